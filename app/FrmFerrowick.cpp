@@ -12,6 +12,7 @@
 #include "ferrowick_appLayouts.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/FileUtils.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/db/DB.h"
@@ -112,9 +113,8 @@ IMPLEMENT_CLASS_WITH(TFormFerrowick, TForm, PublishFormFerrowick)
 IMPLEMENT_CLASS(EDLLLoadError, Exception)
 
 void RegisterFormFerrowickUnit() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterSimpleDataModUnit();
   RegisterUiClasses();
   RegisterDBClasses();

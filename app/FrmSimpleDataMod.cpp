@@ -12,6 +12,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Layout.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
@@ -87,9 +88,8 @@ String ErrorRaisedText() {
 IMPLEMENT_CLASS_WITH(TSimpleDataMod, TDataModule, PublishSimpleDataMod)
 
 void RegisterSimpleDataModUnit() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterCoreClasses();
   RegisterSqlClasses();
   RegisterClientDataSetClasses();

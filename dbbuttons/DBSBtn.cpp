@@ -5,6 +5,7 @@
 #include "dbbuttons/DBSearch.h"
 #include "dbbuttons/DRefresh.h"
 #include "platform/core/Filer.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Graphics.h"
@@ -455,9 +456,8 @@ IMPLEMENT_CLASS(TCustomDBSpeedButton, TSpeedButton)
 IMPLEMENT_CLASS_WITH(TDBSpeedButton, TCustomDBSpeedButton, PublishDBSpeedButton)
 
 void RegisterDBButtonClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterDBClasses();
   RegisterClasses({TDBSpeedButton::StaticClass(), TSearchEdit::StaticClass()});
   RegisterEventTypeName(TGetQuestionEvent::StaticSignature(), u"TGetQuestionEvent");

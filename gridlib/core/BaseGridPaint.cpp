@@ -52,14 +52,14 @@ void TBaseGrid::PaintSelectionLook(const TRect& R, Integer ACol) {
 
 void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) {
   TCanvas* canvas = Canvas();
-  // 1. The reserved last row: blank in the grid colour.
+  // The reserved last row: blank in the grid colour.
   if (FHideLastRow && ARow == RowCount() - 1) {
     canvas->Brush()->SetColor(Color());
     canvas->Pen()->SetColor(Color());
     canvas->Rectangle(ARect);
     return;
   }
-  // 2. A covered cell paints its area once per pass, through the base (the
+  // A covered cell paints its area once per pass, through the base (the
   // record read at the store column the displayed ACol shows).
   Integer bc, br;
   if (!ResolveBaseCell(StoreColIndex(ACol), ARow, bc, br)) {
@@ -70,7 +70,7 @@ void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDr
     }
     return;
   }
-  // 3. A base or single cell.
+  // A base or single cell.
   const bool fixed = IsFixed(ACol, ARow);
   if (fixed) {
     AState -= gdSelected;
@@ -108,7 +108,7 @@ void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDr
   }
   canvas->Pen()->SetColor(canvas->Brush()->Color());
 
-  // 6. Background.
+  // Background.
   if (AState.Contains(gdSelected) && FSelectionStyle != TGridSelectionStyle::ssDefault && FShowSelection) {
     PaintSelectionLook(R, ACol);
   } else if (colorTo == clNone) {
@@ -120,7 +120,7 @@ void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDr
     DrawMirrorGradient(canvas, R, canvas->Brush()->Color(), colorTo, mirror, mirrorTo, true, clNone, false, true);
   }
 
-  // 7. Grid lines, inside the cell.
+  // Grid lines, inside the cell.
   Integer h = 1;
   if (fixed) {
     canvas->Pen()->SetColor(FGridFixedLineColor);
@@ -147,7 +147,7 @@ void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDr
   }
   canvas->Pen()->SetWidth(1);
 
-  // 8. Content.
+  // Content.
   TRect content = R;
   if (fixed) {
     content.Right -= 1;
@@ -158,7 +158,7 @@ void TBaseGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDr
   }
   DrawCellContent(canvas, ACol, ARow, content, AState);
 
-  // 9. drop the cell clip
+  // Drop the cell clip
   if (clip) {
     SelectClipRgn(canvas->Handle(), nullptr);
     DeleteObject(clip);

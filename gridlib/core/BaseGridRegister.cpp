@@ -2,6 +2,7 @@
 // undo component and TBaseGrid's published properties.
 #include "gridlib/core/BaseGrid.h"
 #include "platform/core/ColorIdents.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 
 IMPLEMENT_ENUM_INFO(TVAlignment, u"vtaTop", u"vtaCenter", u"vtaBottom")
@@ -97,9 +98,8 @@ IMPLEMENT_CLASS_WITH(TVynGridUndoRedo, TComponent, PublishUndoRedo)
 IMPLEMENT_CLASS_WITH(TBaseGrid, TStringGrid, PublishBaseGrid)
 
 void RegisterBaseGridClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterGridClasses();
   RegisterClasses({TBaseGrid::StaticClass(), TCellProperties::StaticClass(), TVynGridUndoRedo::StaticClass(),
                    TUndoRedoItem::StaticClass()});

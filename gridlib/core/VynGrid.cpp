@@ -39,9 +39,9 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   // Every column shown (before anything asks the mapping).
   FVisibleCol.fill(true);
   RebuildColumnMap();
-  // 1. accept child controls
+  // Accept child controls
   SetControlStyle(ControlStyle() + TControlStyleItem::csAcceptsControls);
-  // 2. the footer panels and their settings
+  // The footer panels and their settings
   FFooterPanel = new TFooterPanel(this);
   FSearchPanel = new TSearchPanel(this);
   FSearchFooter = new TSearchFooter(this);
@@ -69,7 +69,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FGrouping = new TGrouping;
   FColumnHeaders = new TStringList;
   FColumnHeaders->OnChange = TNotifyEvent(this, &TVynStringGrid::ColumnHeadersListChanged);
-  // 4. column sizes and the fixed cells' font
+  // Column sizes and the fixed cells' font
   FOrigColSizes = new TIntList(0, 0);
   FFixedFont = new TFont;
   FFixedFont->SetName(u"Tahoma");
@@ -79,7 +79,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   if (designing) FActiveCellFont->SetName(u"Tahoma");
   FActiveCellFont->SetStyle(TFontStyles{TFontStyle::fsBold});
   FActiveCellFont->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
-  // 5. header lists and the sort list
+  // Header lists and the sort list
   FRowHeaders = new TStringList;
   FRowHeaders->OnChange = TNotifyEvent(this, &TVynStringGrid::RowHeadersListChanged);
   Sortlist = new TStringList;
@@ -98,15 +98,15 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FBackGround = new TBackGround(this);
   // The window of the scroll and sizing hints, owned by the grid.
   FScrollHintWnd = Create<THTMLHintWindow>(this);
-  // 6. cell controls and progress looks
+  // Cell controls and progress looks
   FControlList = new TControlList;
   FProgressAppearance = new TGridProgressAppearance;
   FProgressAppearance->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
-  // 7. default counts and size
+  // Default counts and size
   SetRowCount(10);
   SetWidth(400);
   SetHeight(250);
-  // 8. hidden rows and the filter
+  // Hidden rows and the filter
   FGridItems = new TGridItems;
   FFilter = new TFilter(this);
   SetAutoSizeProp(false);
@@ -114,7 +114,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FBalloonSettings->OnEnableChange = TNotifyEvent(this, &TVynStringGrid::BalloonEnableChanged);
   FShowModified = new TShowModified;
   FShowModified->OnChange = TNotifyEvent(this, &TVynStringGrid::ShowModifiedChanged);
-  // 9. Follow the owner form.
+  // Follow the owner form.
   if (auto* form = DynCast<TForm>(AOwner); form && !designing) {
     FOnResize = form->OnResize;
     ResizeAssigned = static_cast<bool>(FOnResize);
@@ -122,21 +122,21 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
     PrevSizeX = form->Width();
     PrevSizeY = form->Height();
   }
-  // 11. row heights and gradient colours
+  // Row heights and gradient colours
   SetDefaultRowHeight(22);
   FFixedRowHeight = DefaultRowHeight();
   FZUVGradTo = static_cast<TColor>(ColorToRGB(clBtnFace));
   FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
-  // 12. The version profile.
+  // The version profile.
   FIsWinXP = CheckWin32Version(5, 1);
   FIsWin7 = CheckWin32Version(6, 1);
   FIsWinVista = IsVistaOrLater();
   FIsComCtl6 = ((static_cast<Cardinal>(GetFileVersionNumber(u"COMCTL32.DLL")) >> 16) & 0xFF) > 5;
-  // 13. No old wheel driver exists here.
+  // No old wheel driver exists here.
   UINT lines = 3;
   if (SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) wheelscrl = static_cast<Integer>(lines);
   wheelmsg = WM_MOUSEWHEEL;
-  // 14. notifiers and column order lists
+  // Notifiers and column order lists
   FNotifierList = new TList;
   FColumnOrder = new TIntList(0, 0);
   FIgnoreColumns = new TIntList(0, 0);
@@ -146,7 +146,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
   FFilterList->SetSorted(true);
   FOldLeftCol = LeftCol();
   FOldTopRow = TopRow();
-  // 15. the in-place editors
+  // The in-place editors
   if (!designing) CreateEditors();
   // The hidden rich edit that rich-text cells are read, measured and drawn
   // through.
@@ -159,7 +159,7 @@ TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
     FInplaceRichEdit = new TVynRichEdit(this);
     FInplaceRichEdit->OnSelectionChange = TNotifyEvent(this, &TVynStringGrid::RichEditSelChange);
   }
-  // 16. the link cursor
+  // The link cursor
   gLinkCursor = crHandPoint;
   // The cell model: the shared row check box, the picture cache that
   // measuring draws markup with, every column shown.
@@ -264,20 +264,20 @@ void TVynStringGrid::RestoreFormResize() {
 }
 
 TVynStringGrid::~TVynStringGrid() {
-  // 1. give the form its OnResize back
+  // Give the form its OnResize back
   RestoreFormResize();
   FOnResize = nullptr;
-  // 2. A store that cannot be written must not end the program from a
+  // A store that cannot be written must not end the program from a
   // destructor: the widths are then simply not kept.
   try {
     if (FColumnSize->Save() && GridServices().SaveColSizes) GridServices().SaveColSizes(this);
   } catch (...) {
   }
-  // 3. The cell records go with the base grid, which frees every record
+  // The cell records go with the base grid, which frees every record
   // this grid made exactly once, wherever it lies (beyond the counts too),
   // at a cost that follows the records rather than the cells.
   FClearTextOnly = false;
-  // 4. unregister the notifiers, free the editors
+  // Unregister the notifiers, free the editors
   for (Integer i = 0; i < FNotifierList->Count(); ++i)
     RemoveFreeNotification(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
   FreeEditors();
@@ -393,7 +393,7 @@ void TVynStringGrid::Loaded() {
   UpdateScrollBarsAlways(false);
   InitOrigColSizes();
   SetColumnOrder();
-  // 7. follow the system theme
+  // Follow the system theme
   if (AutoThemeAdapt()) ApplySystemTheme();
 }
 

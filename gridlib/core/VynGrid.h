@@ -2691,9 +2691,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The window's flat bars, when ScrollType asks for them (the window is
   // new, or the type changed to a flat one).
   void InitFlatScrollBars();
-  // The size message's stretch (step 4); answers whether it stretched.
+  // On a size message, the stretch column widened to fill the new width;
+  // answers whether it stretched.
   bool StretchOnSize(Integer NewWidth);
-  // The size message's bars after the platform's handling (step 5).
+  // On a size message, the scroll bars set again after the platform's own
+  // handling.
   void BarsAfterSize();
   void ScaleOtherExtents(bool Columns, Integer Clicked, Integer ClickedSize);
   bool FIsFlat = false;

@@ -112,7 +112,8 @@ bool TVynStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward, TAd
 
 void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool AutoEdit, bool Forward, bool Repeated,
                                  bool Edit) {
-  // 1-3.
+  // Only when advancing is on (or asked for); range-select-and-edit turns
+  // editing on; the first call remembers where the walk started.
   if (!FNavigation->AdvanceOnEnter() && !Always) return;
   if (FMouseActions->RangeSelectAndEdit() && !Options().Contains(goEditing)) SetOptions(Options() + goEditing);
   if (!Repeated) {
@@ -121,7 +122,7 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
   }
   const TPoint start{ACol, ARow};
   FStartEditChar = 0;
-  // 4-8. Cells that may not be clicked are skipped. The walk visits every
+  // Cells that may not be clicked are skipped. The walk visits every
   // cell at most once before it would come round to its start (cells
   // appended on the way included), so it ends on a grid where no cell may
   // be clicked too.
@@ -139,7 +140,7 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
     CanClickCell(DisplayToRealCol(ACol), ARow, allow);
     if (allow) break;
   }
-  // 9. A handler that raises leaves the selection gate as it was.
+  // A handler that raises leaves the selection gate as it was.
   try {
     bool allow = true;
     if (OnAutoAdvance) OnAutoAdvance(this, FAERow, FAECol, ARow, ACol, allow);
@@ -156,13 +157,13 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
       AllowSelectCell(start.X, start.Y);
     }
     FDisableChange = false;
-    // 10. open the editor at the new cell
+    // Open the editor at the new cell
     if (Edit) AdvanceOpenEditor(start, AutoEdit);
   } catch (...) {
     FDisableChange = false;
     throw;
   }
-  // 11. clear the row selection
+  // Clear the row selection
   if (FMouseActions->DisjunctRowSelect()) {
     ClearRowSelect();
     SetRowSelect(Row(), true);
@@ -203,7 +204,7 @@ void TVynStringGrid::KeyPress(Char& Key) {
   auto fire = [&] {
     if (OnKeyPress) OnKeyPress(this, Key);
   };
-  // 1. Escape cancels the edit; the platform never sees it.
+  // Escape cancels the edit; the platform never sees it.
   if (Key == VK_ESCAPE) {
     if (Options().Contains(goEditing) && FEditing) RestoreCellText();
     fire();
@@ -211,13 +212,13 @@ void TVynStringGrid::KeyPress(Char& Key) {
   }
   const Integer realCol = RealCol();
   if (Key == VK_RETURN) {
-    // 3. a read-only cell fires without advancing
+    // A read-only cell fires without advancing
     if (!FNavigation->AdvanceOnEnter() && !IsEditable(realCol, Row())) {
       fire();
       Key = 0;
       return;
     }
-    // 4. An editor has the focus, or the cell's control takes Enter.
+    // An editor has the focus, or the cell's control takes Enter.
     if (!Focused() || HasCellControl(realCol, Row())) {
       AdvanceEdit(Col(), Row(), false, false, true, false, EditMode);
       if (!FNavigation->AdvanceAutoEdit()) {
@@ -232,9 +233,9 @@ void TVynStringGrid::KeyPress(Char& Key) {
       }
     }
   }
-  // 5. incremental search
+  // Incremental search
   if (!Options().Contains(goEditing) && FNavigation->AutoGotoWhenSorted()) IncrementalSearch(Key);
-  // 6. the base grid's key press
+  // The base grid's key press
   TBaseGrid::KeyPress(Key);
 }
 

@@ -76,7 +76,8 @@ bool DrawThemedButtonPart(HWND Wnd, HDC DC, int Part, bool On, bool Enabled, con
 
 void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle Style, bool Enabled) {
   TCanvas* C = Canvas();
-  // 1. and 2.
+  // The enabled look when asked for; the classic style where no theme can
+  // draw.
   if (FControlLook->NoDisabledCheckRadioLook() || FControlLook->CheckAlwaysActive()) Enabled = true;
   if (Style == TGridControlStyle::csTheme && !(FIsWinXP && FIsComCtl6)) Style = TGridControlStyle::csClassic;
   if (Style == TGridControlStyle::csTheme && !VynXPVS::OpenThemeData) Style = TGridControlStyle::csClassic;
@@ -175,12 +176,12 @@ void TVynStringGrid::DrawRadioButton(TCanvas* Canvas, const TRect& R, Integer Co
   const HWND wnd = HandleAllocated() ? Handle() : 0;
   Integer labels = 0;  // the running width of the labels (horizontal)
   for (Integer i = 1; i <= Count; ++i) {
-    // 1. and 2.
+    // The button's label and whether it is the checked one.
     const String label = Options && i - 1 < Options->Count() ? Options->Strings(i - 1) : String();
     const bool hasLabel = Options && i - 1 < Options->Count();
     const bool checked = i == CheckedIndex + 1 || (CheckedIndex == -1 && hasLabel && label == cellText);
     C->Font()->SetColor(Selected && FShowSelection ? FSelectionTextColor : fontColor);
-    // 3. Where the glyph and its label go.
+    // Where the glyph and its label go.
     Integer gx = 0, gy = 0, g = 16, lx = 0, ly = 0;
     if (classic) {
       g = static_cast<Integer>(std::lround(Scale * (Style == TGridControlStyle::csFlat ? rs + 2 : rs)));

@@ -450,9 +450,9 @@ void TVynStringGrid::SearchPanelHighlightClick(TObject* Sender) {
 void TVynStringGrid::UpdateSearchFooter(TObject*) {
   TSearchFooter* f = FSearchFooter;
   TSearchPanel* p = FSearchPanel;
-  // 1. Hiding the footer while highlighting removes the highlight.
+  // Hiding the footer while highlighting removes the highlight.
   if (p->HiliteButton && p->HiliteButton->Down() && p->Visible() && !f->Visible()) UnHilightInGrid(false);
-  // 2. panel colours
+  // Panel colours
   p->SetColor(f->Color());
   p->SetColorTo(f->ColorTo());
   p->SetVisible(f->Visible());
@@ -470,7 +470,7 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
     p->BackwardButton->SetCaption(p->FindPrevCaption);
     p->HiliteButton->SetCaption(p->HighLightCaption);
     p->MatchCase->SetCaption(p->MatchCaseCaption);
-    // 3. The buttons' look by the control style.
+    // The buttons' look by the control style.
     for (TVynGridButton* b : {p->ForwardButton, p->BackwardButton, p->HiliteButton}) {
       if (AutoThemeAdapt()) {
         b->SetAutoThemeAdapt(true);
@@ -494,7 +494,7 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
           break;
       }
     }
-    // 4. button visibility
+    // Button visibility
     p->HiliteButton->SetVisible(f->ShowHighLight());
     p->ExitButton->SetVisible(f->ShowClose());
     p->MatchCase->SetVisible(f->ShowMatchCase());
@@ -511,7 +511,7 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
       h.Control->SetHint(h.Hint);
       h.Control->SetShowHint(!h.Hint.empty());
     }
-    // 5. place the match-case box
+    // Place the match-case box
     p->MatchCase->SetLeft(p->UseRightToLeftAlignment()
                               ? p->Width() - p->MatchCase->Width() - (f->ShowHighLight() ? 425 : 330)
                               : (f->ShowHighLight() ? 425 : 330));
@@ -520,6 +520,6 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
     p->MatchCase->SetHeight(p->MatchCase->Visible() ? 17 : 0);
   }
   p->SetHeight(f->Visible() ? 32 : 0);
-  // 6. keep the last row above the panel
+  // Keep the last row above the panel
   if (f->Visible()) ScrollLastRowAboveSearchPanel();
 }

@@ -95,7 +95,7 @@ class TSelectionPictureForm : public TForm {
 }  // namespace
 
 TForm* TVynStringGrid::SelectionToForm(TGridRect R) {
-  // 1. The grid as its window shows it, an open editor included.
+  // The grid as its window shows it, an open editor included.
   std::unique_ptr<TBitmap> whole(Create<TBitmap>());
   whole->SetSize(Width(), Height());
   if (HandleAllocated()) {
@@ -103,17 +103,17 @@ TForm* TVynStringGrid::SelectionToForm(TGridRect R) {
     BitBlt(whole->Canvas()->Handle(), 0, 0, Width(), Height(), dc, 0, 0, SRCCOPY);
     ReleaseDC(Handle(), dc);
   }
-  // 2. The corner cells, left to right whatever the reading order.
+  // The corner cells, left to right whatever the reading order.
   TRect r1 = CellRect(R.Left, R.Top);
   TRect r2 = CellRect(R.Right, R.Bottom);
   if (r2.Left < r1.Left) std::swap(r1, r2);
-  // 3. One pixel beyond the range's rectangle on the right and bottom.
+  // One pixel beyond the range's rectangle on the right and bottom.
   const Integer w = std::max(1, r2.Right - r1.Left + 1);
   const Integer h = std::max(1, r2.Bottom - r1.Top + 1);
   std::unique_ptr<TBitmap> part(Create<TBitmap>());
   part->SetSize(w, h);
   BitBlt(part->Canvas()->Handle(), 0, 0, w, h, whole->Canvas()->Handle(), r1.Left + 1, r1.Top + 1, SRCCOPY);
-  // 4. The fixed lines a range starting at the first column or row lost.
+  // The fixed lines a range starting at the first column or row lost.
   TCanvas* c = part->Canvas();
   c->Pen()->SetColor(GridFixedLineColor());
   if (R.Left == 0 && FixedCols() > 0 && Options().Contains(goFixedHorzLine)) {
@@ -124,7 +124,7 @@ TForm* TVynStringGrid::SelectionToForm(TGridRect R) {
     c->MoveTo(0, 0);
     c->LineTo(w, 0);
   }
-  // 5. A translucent borderless form holding it.
+  // A translucent borderless form holding it.
   TForm* form = TForm::CreateNew<TSelectionPictureForm>(this);
   try {
     form->SetBorderStyle(TFormBorderStyle::bsNone);

@@ -129,7 +129,7 @@ void TVynStringGrid::GetLookCaption(TGridLook ALook, String& Target) {
 }
 
 void TVynStringGrid::SetLook(TGridLook Value) {
-  // 1. take the new look
+  // Take the new look
   if (Value == FLook) return;
   FLook = Value;
   // While loading only the look and its selection style are taken; the
@@ -143,7 +143,7 @@ void TVynStringGrid::SetLook(TGridLook Value) {
     Invalidate();
     return;
   }
-  // 2. reset the custom gradients
+  // Reset the custom gradients
   if (Value != TGridLook::glCustom) {
     FControlLook->SetFixedGradientMirrorFrom(clNone);
     FControlLook->SetFixedGradientMirrorTo(clNone);
@@ -154,7 +154,7 @@ void TVynStringGrid::SetLook(TGridLook Value) {
     SetZUVGradientMirrorFrom(clNone);
     SetZUVGradientMirrorTo(clNone);
   }
-  // 3. The looks that are a style of their own.
+  // The looks that are a style of their own.
   switch (Value) {
     case TGridLook::glVista:
       SetStyle(TVynGridStyle::gsWindowsVista);
@@ -174,7 +174,7 @@ void TVynStringGrid::SetLook(TGridLook Value) {
     case TGridLook::glCustom:
       break;
     default: {
-      // 4. editors' style and selection style
+      // Editors' style and selection style
       if (!Designing(this)) ApplyStyleToEditors(TZUVStyle::tsWindowsXP);
       SetSelectionStyle(TGridSelectionStyle::ssDefault);
       const bool plain =
@@ -221,7 +221,7 @@ void TVynStringGrid::SetLook(TGridLook Value) {
       break;
     }
   }
-  // 5. repaint with the footer
+  // Repaint with the footer
   Invalidate();
   InvalidateFooterPanel();
 }
@@ -260,7 +260,7 @@ void TVynStringGrid::SetGridImages(TCustomImageList* Value) {
 // ---- Styles ---------------------------------------------------------------------------------------
 
 void TVynStringGrid::SetStyle(TVynGridStyle AStyle) {
-  // 1. default selection colours
+  // Default selection colours
   SetSelectionColor(clHighlight);
   SetSelectionTextColor(clHighlightText);
   SetSelectionStyle(TGridSelectionStyle::ssDefault);
@@ -268,7 +268,7 @@ void TVynStringGrid::SetStyle(TVynGridStyle AStyle) {
   FSortSettings->SetHeaderColorTo(clNone);
   FSortSettings->SetHeaderMirrorColor(clNone);
   FSortSettings->SetHeaderMirrorColorTo(clNone);
-  // 2. the style's look
+  // The style's look
   if (AStyle == TVynGridStyle::gsTerminal) {
     SetLook(TGridLook::glStandard);
   } else if (AStyle != TVynGridStyle::gsCustom) {
@@ -335,7 +335,7 @@ void TVynStringGrid::SetStyle(TVynGridStyle AStyle) {
     }
     if (s.Order == TLookOrder::Last) SetLook(s.Look);
   }
-  // 3. repaint
+  // Repaint
   Invalidate();
 }
 

@@ -238,12 +238,12 @@ void TVynStringGrid::HandleSizeMessage(TWMSize& Message) {
     for (Integer c = from; c <= to && c < FOrigColSizes->Count(); ++c)
       SetColWidths(c, static_cast<Integer>(FOrigColSizes->Items(c) * factor));
   }
-  // 4. A stretched resize ends with the grid's OnResize.
+  // A stretched resize ends with the grid's OnResize.
   if (StretchOnSize(newWidth)) {
     if (OnResize) OnResize(this);
     return;
   }
-  // 5. the base resize, then the scroll bars
+  // The base resize, then the scroll bars
   InheritedMessage(Message);
   BarsAfterSize();
 }
@@ -305,12 +305,12 @@ void TVynStringGrid::HandleColorChanged(TMessage& Message) {
 void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
   const Integer realCol = RealColIndex(Col());
   const String cell = GetCellsDirect(realCol, Row());
-  // 1. Keys of a cell with form controls go to those controls.
+  // Keys of a cell with form controls go to those controls.
   if (CellTextKind(cell, EnableHTML()) == ctkMarkup && HasMarkupControl(cell)) {
     Message.Result = 1;
     return;
   }
-  // 2. edit on double click only
+  // Edit on double click only
   if (FMouseActions->EditOnDblClickOnly()) {
     bool allow = true;
     CanClickCell(realCol, Row(), allow);
@@ -318,14 +318,14 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
   }
   Char ch = static_cast<Char>(Message.WParam);
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  // 3. Clipboard shortcuts are the key-down handler's.
+  // Clipboard shortcuts are the key-down handler's.
   if (FNavigation->AllowClipboardShortCuts() && ctrl && (ch == 3 || ch == 22 || ch == 24)) {
     Message.WParam = 0;
     return;
   }
-  // 4. Typing over a range selection presses the cell, then edits it.
+  // Typing over a range selection presses the cell, then edits it.
   if (RangeSelectTyping(Message, ch)) return;
-  // 5. Normal typing.
+  // Normal typing.
   if (ch == u'.' && ExcelStyleDecimalSeparator() && (Message.LParam & (1 << 22)))
     ch = FormatSettings().DecimalSeparator;
   bool ranPlatform = false;

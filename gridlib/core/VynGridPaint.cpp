@@ -58,13 +58,13 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
   P.Row = ARow;
   P.R = ARect;
   P.State = AState;
-  // 1. Kept as the classic grid does on every cell.
+  // Kept as the classic grid does on every cell.
   SetCtl3D(!FFlat);
-  // 2. real column and selection row
+  // Real column and selection row
   P.RealCol = DisplayToRealCol(ACol);
   P.SelRow = FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow)
                                                                                         : ARow;
-  // 3. The cell's own scroll bar, painted into the canvas at its right.
+  // The cell's own scroll bar, painted into the canvas at its right.
   if (HasScrollBar(P.RealCol, ARow) && FPaintScrollBar) {
     const TScrollProp prop = GetScrollProp(P.RealCol, ARow);
     const Integer pos = GetScrollPosition(P.RealCol, ARow);
@@ -79,58 +79,58 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
       if (FPaintScrollBar->HandleAllocated()) FPaintScrollBar->PaintTo(Canvas->Handle(), P.R.Right, P.R.Top);
     }
   }
-  // 4. visual properties
+  // Visual properties
   P.WordWrap = FWordWrapEx;
   GetVisualProperties(ACol, ARow, P.State, false, false, true, Canvas->Brush(), P.ColorTo, P.MirrorColor,
                       P.MirrorColorTo, Canvas->Font(), P.HAlign, P.VAlign, P.WordWrap, P.Gradient);
-  // 5. graphic metrics and node indent
+  // Graphic metrics and node indent
   P.Graphic = GetCellGraphicMetrics(P.RealCol, ARow, P.GraphicWidth, P.GraphicHeight, P.TextDrawn,
                                     P.GraphicHAlign, P.GraphicVAlign);
   if (P.RealCol == 0 && IsNode(ARow)) P.GraphicWidth = 12 * GetNodeLevel(ARow) + 4;
-  // 6. unfocused selection colour
+  // Unfocused selection colour
   if (P.State.Contains(gdSelected) && !P.State.Contains(gdFocused) && FSelectionColor == clNone)
     Canvas->Brush()->SetColor(clHighlight);
-  // 7. zoom; keep brush and font colours
+  // Zoom; keep brush and font colours
   if (FZoomFactor != 0) Canvas->Font()->SetSize(Canvas->Font()->Size() + FZoomFactor);
   P.SavedBrush = Canvas->Brush()->Color();
   P.SavedFont = Canvas->Font()->Color();
   P.Fixed = IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
-  // 8. fixed cell look
+  // Fixed cell look
   PaintFixedLook(P);
-  // 9. row indicator
+  // Row indicator
   const Integer indicatorShift = [&] {
     const Integer left = P.R.Left;
     PaintRowIndicator(P);
     return P.R.Left - left;
   }();
-  // 10. to 12.
+  // The list-view look, the modified mark and the editor buttons.
   PaintListViewLook(P);
   PaintModifiedMark(P);
   const Integer savedRight = P.R.Right;
   PaintEditorButtons(P);
-  // 13. Interface drawings that go under the text.
+  // Interface drawings that go under the text.
   bool graphicDone = false;
   if (IVynCellDrawer* d = gridcore::CellDrawer(P.Graphic); d && d->DrawBeforeText()) {
     DrawCellGraphic(P, Rect(P.R.Left - 1, P.R.Top - 1, P.R.Right + 1, P.R.Bottom + 1), P.Graphic, P.VAlign);
     graphicDone = true;
   }
-  // 14. cell text unless the user draws
+  // Cell text unless the user draws
   const bool userDraws = static_cast<bool>(OnDrawCell) || static_cast<bool>(OnCustomCellDraw);
   if ((!userDraws || !FNoDefaultDraw) && !(P.Graphic && FNoImageAndText)) DrawCellText(P);
-  // 15. restore the rectangle and colours
+  // Restore the rectangle and colours
   P.R.Right = savedRight;
   Canvas->Brush()->SetColor(P.SavedBrush);
   Canvas->Font()->SetColor(P.SavedFont);
   P.R = Rect(P.R.Left - 1, P.R.Top - 1, P.R.Right + 1, P.R.Bottom + 1);
   DrawCellBorders(Canvas, P.RealCol, ARow, P.R);
   P.R.Left -= indicatorShift;
-  // 16. to 18.
+  // The edges and lines drawn over the cell.
   PaintClassicEdges(P);
   PaintFixedRightLines(P);
   PaintTreeLines(P);
-  // 19. The graphic after the text, so that it can sit beside it.
+  // The graphic after the text, so that it can sit beside it.
   if (P.Graphic && !graphicDone) DrawCellGraphic(P, P.R, P.Graphic, P.VAlign);
-  // 20. and 21. The user's drawing comes last.
+  // The user's drawing comes last.
   if (OnDrawCell) {
     TRect r{P.R.Left + 1, P.R.Top + 1, P.R.Right - FGridLineWidth, P.R.Bottom - FGridLineWidth};
     OnDrawCell(this, P.RealCol, ARow, r, P.State);
@@ -139,7 +139,7 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
     TRect r = P.R;
     OnCustomCellDraw(this, Canvas, P.RealCol, ARow, P.State, r, false);
   }
-  // 22. focus rectangle
+  // Focus rectangle
   PaintFocusRect(P);
 }
 
@@ -274,12 +274,12 @@ void TVynStringGrid::PaintEditorButtons(TCellPaint& P) {
 // ---- After the text -------------------------------------------------------------------------------
 
 void TVynStringGrid::DrawCellBorders(TCanvas* Canvas, Integer RealCol, Integer ARow, TRect R) {
-  // 1. keep the pen
+  // Keep the pen
   auto kept = std::make_unique<TPen>();
   kept->Assign(Canvas->Pen());
   TCellBorders borders;
   GetCellBorder(RealCol, ARow, Canvas->Pen(), borders);
-  // 2. Each side its own copy of the pen the event left.
+  // Each side its own copy of the pen the event left.
   std::unique_ptr<TPen> pens[4];
   for (auto& p : pens) {
     p = std::make_unique<TPen>();
@@ -287,7 +287,7 @@ void TVynStringGrid::DrawCellBorders(TCanvas* Canvas, Integer RealCol, Integer A
   }
   if (OnGetCellBorderProp) OnGetCellBorderProp(this, ARow, RealCol, pens[0].get(), pens[1].get(), pens[2].get(),
                                                pens[3].get());
-  // 3. line offsets from the pen width
+  // Line offsets from the pen width
   const Integer half = (Canvas->Pen()->Width() + 1) / 2;
   const Integer v = Options().Contains(goVertLine) ? half : 0;
   const Integer h = Options().Contains(goHorzLine) ? half : 0;
@@ -307,7 +307,7 @@ void TVynStringGrid::DrawCellBorders(TCanvas* Canvas, Integer RealCol, Integer A
   }
   if (borders.Contains(TCellBorder::cbBottom))
     side(pens[3].get(), R.Left - FGridLineWidth - 1, R.Bottom - 1, R.Right, R.Bottom - 1);
-  // 4. restore the pen
+  // Restore the pen
   Canvas->Pen()->Assign(kept.get());
 }
 

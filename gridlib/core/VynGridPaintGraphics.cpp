@@ -159,13 +159,13 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
   const TCellType type = Graphic->CellType();
   const Integer gw = P.GraphicWidth, gh = P.GraphicHeight;
   const Integer tw = P.TextWidth > 0 ? P.TextWidth + 2 : 0;
-  // 1. inset by the cell offset
+  // Inset by the cell offset
   if (type != TCellType::ctNode && type != TCellType::ctProgress && type != TCellType::ctRangeIndicator &&
       type != TCellType::ctXPProgress)
     R = Rect(R.Left - 1 + FXYOffset.X, R.Top - 1 + FXYOffset.Y, R.Right + 1 - FXYOffset.X,
              R.Bottom + 1 - FXYOffset.Y);
   const Integer rw = R.Width(), rh = R.Height();
-  // 2. Horizontal placement.
+  // Horizontal placement.
   TRect G = R;
   auto notLeftOf = [&](Integer x) { return x < R.Left ? R.Left + 1 : x; };
   switch (Graphic->CellHAlign()) {
@@ -192,7 +192,7 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
       break;
   }
   if (Graphic->CellHAlign() != haFull) G.Right = G.Left + gw;
-  // 3. Vertical placement; check boxes follow the cell's own alignment.
+  // Vertical placement; check boxes follow the cell's own alignment.
   TCellVAlign va = Graphic->CellVAlign();
   const bool checkLike = type == TCellType::ctCheckBox || IsCheckKind(type) || type == TCellType::ctRadioButton;
   if (checkLike && CellVAlign != FVAlignment) va = CellVAlign == vtaTop ? vaTop : CellVAlign == vtaBottom ? vaBottom
@@ -409,7 +409,7 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
   TCanvas* C = P.Canvas;
   const Integer indent = GetNodeIndent(P.Row), ni = FCellNode->NodeIndent();
   const bool contracted = GetNodeState(P.Row);
-  // 1. and 2. The connectors above and below the glyph.
+  // The connectors above and below the glyph.
   R.Left = indent - ni;
   if (FCellNode->ShowTree() && P.Row >= FixedRows()) {
     C->Pen()->SetColor(FCellNode->TreeColor());
@@ -432,7 +432,7 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
          look == TGridLook::glListView))
       R.Left += 1;
   }
-  // 3. node box position
+  // Node box position
   R.Left = indent - ni / 2 - 4;
   TColor bg = C->Brush()->Color();
   if (bg == clNone) bg = FixedCols() < 1 ? Color() : FixedColor();
@@ -441,7 +441,7 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
                          (disjunct && GetRowSelect(P.SelRow) && Options().Contains(goRowSelect) &&
                           P.RealCol >= FixedCols())))
     bg = FSelectionColor;
-  // 4. draw the node box
+  // Draw the node box
   auto box = [&](bool flat) {
     C->Brush()->SetColor(FCellNode->Color());
     const Integer top = R.Top + std::max<Integer>(0, R.Height() - 8) / 2;

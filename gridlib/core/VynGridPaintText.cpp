@@ -75,9 +75,9 @@ void TVynStringGrid::UndoMirror(bool Mirrored, TRect& R, const TRect& Saved) {
 
 void TVynStringGrid::DrawCellText(TCellPaint& P) {
   TCanvas* C = P.Canvas;
-  // 1. link colour
+  // Link colour
   TColor link = URLColor();
-  // 2. The selected look.
+  // The selected look.
   const bool inRowSelect = Options().Contains(goRowSelect) && P.RealCol >= FixedCols() &&
                            P.RealCol <= ColCount() - FFixedRightCols - 1 && P.SelRow >= 0 &&
                            P.SelRow < RowCount() + NumHiddenRows() && GetRowSelect(P.SelRow);
@@ -92,18 +92,18 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       link = URLColor();
     }
   }
-  // 3. formatted text and its kind
+  // Formatted text and its kind
   String text = GetFormattedCellText(P.RealCol, P.Row);
   Integer kind = CellTextKind(text, EnableHTML());
   if (kind == ctkFormula) {
     GetCalcCellText(P.RealCol, P.Row, text);
     kind = CellTextKind(text, EnableHTML());
   }
-  // 4. error marker
+  // Error marker
   Integer errPos = 0, errLen = 0;
   GetMarker(P.RealCol, P.Row, errPos, errLen);
   if (IsPasswordCellQuery(P.RealCol, P.Row)) FillStringChar(text, FPasswordChar);
-  // 5. The text rectangle; a scrolled cell moves its content up.
+  // The text rectangle; a scrolled cell moves its content up.
   TRect TR = P.R;
   if (IsFixed(P.DisplCol, P.Row)) {
     TR.Left += FGridLineWidth;
@@ -115,7 +115,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
     SelectClipRgn(C->Handle(), clip);
     TR.Top -= P.ScrollOffset;
   }
-  // 6. The filter glyph; a missing resource leaves it out.
+  // The filter glyph; a missing resource leaves it out.
   const bool filter = P.Row == FilterDropDownRow() && GetColumnFilterList(P.RealCol);
   if (filter) {
     TBitmap* glyph = FFilterDropDown->Glyph();
@@ -131,7 +131,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       C->Draw(TR.Right - 16, TR.Top, glyph);
     }
   }
-  // 7. Cells outside a disjunct selection show unselected.
+  // Cells outside a disjunct selection show unselected.
   const bool normal = P.RealCol >= FixedCols() && P.Row >= FixedRows();
   if (normal && !MouseIsDown() &&
       ((FMouseActions->DisjunctRowSelect() && !GetRowSelect(P.SelRow)) ||
@@ -142,7 +142,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
     GetCellColor(P.RealCol, P.Row, P.State, C->Brush(), C->Font());
     if (FZoomFactor != 0) C->Font()->SetSize(C->Font()->Size() + FZoomFactor);
   }
-  // 8. and 9. The background picture or gradient.
+  // The background picture or gradient.
   const bool fixedState = P.State.Contains(gdFixed);
   const bool covers = CoversCell(FBackGround->Cells(), fixedState);
   const bool ownBrush = GetCellBrushColor(P.RealCol, P.Row) != clNone;
@@ -167,7 +167,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       C->Brush()->SetColor(brush);
     }
   }
-  // 10. The selection frame and its resizer.
+  // The selection frame and its resizer.
   if (FSelectionRectangle) {
     TGridRect s = Selection();
     if (P.DisplCol >= s.Left && P.DisplCol <= s.Right && P.Row >= s.Top && P.Row <= s.Bottom) {
@@ -196,13 +196,13 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       C->Pen()->SetWidth(1);
     }
   }
-  // 11. Only when the graphic leaves room for the text.
+  // Only when the graphic leaves room for the text.
   if (P.TextDrawn) {
-    // 12. apply the cell offset
+    // Apply the cell offset
     if (!FXYOffsetTopLeftOnly) TR.Right -= FXYOffset.X;
     TR.Left += FXYOffset.X;
     TR.Top += FXYOffset.Y;
-    // 13. Room for the graphic.
+    // Room for the graphic.
     Integer imageOffset = 0;
     if (P.Graphic) {
       const Integer gw = P.GraphicWidth, gh = P.GraphicHeight;
@@ -224,13 +224,13 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       if (P.GraphicVAlign == vaAboveText) TR.Top += gh;
       else if (P.GraphicVAlign == vaUnderText) TR.Bottom -= gh;
     }
-    // 14. Rows under a node are indented.
+    // Rows under a node are indented.
     if (P.RealCol == 0 && HasNodes() && !IsNode(P.Row)) TR.Left += GetNodeIndent(P.Row);
     const bool sortTest = SortTest(P.RealCol, P.Row);
     if (kind == ctkMarkup) {
       DrawCellMarkupText(P, TR, text, link, filter, sortTest);
     } else if (kind == ctkRichText) {
-      // 16. Drawn over the cell's own fill.
+      // Drawn over the cell's own fill.
       C->Pen()->SetColor(C->Brush()->Color());
       if (!(P.State.Contains(gdSelected) && !P.State.Contains(gdFocused) && FSelectionColor == clNone))
         C->Rectangle(TR);
@@ -242,7 +242,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       C->Font()->SetColor(clBlack);
       UndoMirror(mirrored, TR, saved);
     } else {
-      // 17. i: the error underline of a marked cell.
+      // The error underline of a marked cell.
       DrawCellPlainText(P, TR, text, link, imageOffset, filter, sortTest);
       if (errLen > 0 && P.Graphic && P.Graphic->CellType() == TCellType::ctEmpty) {
         TRect er = TR;
@@ -251,7 +251,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       }
     }
   }
-  // 18. drop the text clip
+  // Drop the text clip
   if (clip) {
     SelectClipRgn(C->Handle(), nullptr);
     DeleteObject(clip);
@@ -376,7 +376,7 @@ void TVynStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
       b->SetTransparent(true);
       Canvas->Draw(x, y, b);
     };
-    // 1. The index marks of a multi-column sort.
+    // The index marks of a multi-column sort.
     if (s->IndexShow()) {
       const Integer i = FSortIndexes->FindIndex(ACol);
       if (i == -1) return;
@@ -401,7 +401,7 @@ void TVynStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
       Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
       return;
     }
-    // 2. One direction mark.
+    // One direction mark.
     const bool descending = s->Direction() == TSortDirection::sdDescending;
     if (!glyphOk(s->UpGlyph()) || !glyphOk(s->DownGlyph())) {
       TPen* pen = Canvas->Pen();

@@ -3,6 +3,7 @@
 // default, the published events, and the registration of the classes.
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/ColorIdents.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 
 IMPLEMENT_CLASS(EVynGridError, Exception)
@@ -1012,9 +1013,8 @@ IMPLEMENT_CLASS(TVynRichEdit, TRichEdit)
 void RegisterGridCompanionClasses();
 
 void RegisterVynGridClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterBaseGridClasses();
   RegisterClasses({TVynStringGrid::StaticClass(), TBaseGrid::StaticClass(), TCellProperties::StaticClass(),
                    TVynGridUndoRedo::StaticClass(), TGridChangeNotifier::StaticClass(), TCellNode::StaticClass(),

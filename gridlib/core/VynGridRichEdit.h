@@ -61,7 +61,8 @@ class TVynRichEdit : public TRichEdit {
   bool FFromCell = false;
   void SetSelOffset(LONG Offset);
   LONG SelOffset();
-  // Step 3 of a size request.
+  // On a size request of the in-place editor: its row grown to the asked
+  // height, while the row still fits in the grid.
   void GrowInplaceRow(const TRect& Rect);
   // False: the focus loss is not handled at all.
   bool LosingFocus(HWND To);

@@ -99,8 +99,8 @@ DECLARE_ENUM_INFO(TSearchDirection)
 
 using TCalcFooterEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value)>;
 
-// ---- Part of the first share: node, typing, mouse, column size, navigation,
-// markup export and printing ----------------------------------------------------
+// ---- Settings objects: node, typing, mouse, column size, navigation, markup
+// export and printing -------------------------------------------------------------
 
 class TCellNode : public TPersistent {
   DECLARE_CLASS(TCellNode, TPersistent)

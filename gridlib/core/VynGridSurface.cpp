@@ -74,12 +74,12 @@ void TVynStringGrid::CellToRich(Integer ACol, Integer ARow, TCustomRichEdit* Ric
 }
 
 void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R, TCanvas* Canvas) {
-  // 1. cell text into the rich edit
+  // Cell text into the rich edit
   if (Designing(this) || !FRichEdit) return;
   CellToRich(ACol, ARow, FRichEdit);
   const Integer selRow = FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow;
   const HDC dc = Canvas->Handle();
-  // 2. and 3. The selected look, on screen only.
+  // The selected look, on screen only.
   const Integer dcol = RealToDisplayCol(ACol);
   const bool focusedCurrent = dcol == Col() && ARow == Row() && HandleAllocated() && GetFocus() == Handle() &&
                               !Options().Contains(goDrawFocusSelected);
@@ -94,7 +94,7 @@ void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R
     FRichEdit->SetSelLength(65535);
     if (FSelectionTextColor != clNone) FRichEdit->SelAttributes()->SetColor(FSelectionTextColor);
   }
-  // 4. The rectangle in twips of the device; a DC without a resolution
+  // The rectangle in twips of the device; a DC without a resolution
   // counts as 96 dpi.
   POINT corners[2] = {{R.Left, R.Top}, {R.Right, R.Bottom}};
   LPtoDP(dc, corners, 2);
@@ -113,7 +113,7 @@ void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R
   fr.rcPage = fr.rc;
   fr.chrg.cpMin = 0;
   fr.chrg.cpMax = -1;
-  // 5. draw in MM_TEXT
+  // Draw in MM_TEXT
   const int mode = GetMapMode(dc);
   SetMapMode(dc, MM_TEXT);
   FRichEdit->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&fr));
@@ -125,10 +125,10 @@ void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R
 
 void TVynStringGrid::Paint() {
   TCanvas* C = Canvas();
-  // 1. solid pen, base paint
+  // Solid pen, base paint
   C->Pen()->SetStyle(TPenStyle::psSolid);
   TBaseGrid::Paint();
-  // 2. The frame of the cell being edited.
+  // The frame of the cell being edited.
   if (FEditing) {
     const bool lines = Options().Contains(goHorzLine) || Options().Contains(goVertLine);
     C->Pen()->SetColor(FGridLineWidth < 1 || !lines ? Color() : FGridLineColor);
@@ -136,23 +136,23 @@ void TVynStringGrid::Paint() {
     C->Rectangle(CellRect(Col(), Row()));
     C->Brush()->SetStyle(TBrushStyle::bsSolid);
   }
-  // 3. empty area background
+  // Empty area background
   C->Pen()->SetColor(clBlack);
   if (UsableBitmap(FBackGround->Bitmap()) || FBackGround->ColorTo() != clNone) PaintEmptyArea();
-  // 4. and 5.
+  // The design-time helper, then OnPainted.
   PaintDesignHelper();
   if (OnPainted) OnPainted(this);
 }
 
 void TVynStringGrid::PaintEmptyArea() {
-  // 1. Nothing shows when rows and columns both run on past the view.
+  // Nothing shows when rows and columns both run on past the view.
   if (TopRow() + VisibleRowCount() < RowCount() && LeftCol() + VisibleColCount() < ColCount()) return;
   const TBackGroundDisplay display = FBackGround->Display();
   const bool gradient =
       display == TBackGroundDisplay::bdGradientHorz || display == TBackGroundDisplay::bdGradientVert;
   TBitmap* bitmap = UsableBitmap(FBackGround->Bitmap()) ? FBackGround->Bitmap() : nullptr;
   if (gradient && FBackGround->ColorTo() == clNone) return;
-  // 2. The right and bottom areas.
+  // The right and bottom areas.
   TRect Q = ClientRect();
   HRGN right = nullptr, bottom = nullptr, both = nullptr;
   TRect r = CellRect(ColCount() - 1, TopRow());
@@ -168,10 +168,10 @@ void TVynStringGrid::PaintEmptyArea() {
     CombineRgn(both, right, bottom, RGN_OR);
   }
   const HRGN region = both ? both : right ? right : bottom;
-  // 3. leave out the footers
+  // Leave out the footers
   if (FSearchFooter->Visible()) Q.Bottom -= 32;
   if (FFloatingFooter->Visible() && FFooterPanel) Q.Bottom -= FFooterPanel->Height();
-  // 4. paint the region
+  // Paint the region
   if (region) {
     TCanvas* C = Canvas();
     SelectClipRgn(C->Handle(), region);
@@ -184,7 +184,7 @@ void TVynStringGrid::PaintEmptyArea() {
     } else if (FBackGround->Cells() != TBackGroundCells::bcFixed) {
       PaintBackgroundPictureTiled(Q);
     }
-    // 5. drop the clip
+    // Drop the clip
     SelectClipRgn(C->Handle(), nullptr);
   }
   for (HRGN h : {both, right, bottom})
@@ -305,7 +305,7 @@ void TVynStringGrid::HandleNotifyMessage(TWMNotify& Message) {
 }
 
 void TVynStringGrid::AnswerBalloonRequest(NMTTDISPINFOW& Info) {
-  // 1. The cell under the mouse.
+  // The cell under the mouse.
   POINT pt{};
   GetCursorPos(&pt);
   const TPoint p = ScreenToClient(pt);
@@ -313,7 +313,7 @@ void TVynStringGrid::AnswerBalloonRequest(NMTTDISPINFOW& Info) {
   MouseToCell(p.X, p.Y, c, r);
   const bool valid = c >= 0 && r >= 0;
   const Integer rc = valid ? RealColIndex(c) : -1;
-  // 2. The text made plain by its kind.
+  // The text made plain by its kind.
   String text;
   if (valid) {
     text = GetCell(rc, r);
@@ -334,14 +334,14 @@ void TVynStringGrid::AnswerBalloonRequest(NMTTDISPINFOW& Info) {
         break;
     }
   }
-  // 3. Tabs as blanks; leading breaks and tabs dropped; long texts cut.
+  // Tabs as blanks; leading breaks and tabs dropped; long texts cut.
   for (Char& ch : text)
     if (ch == u'\t') ch = u' ';
   std::size_t skip = 0;
   while (skip < text.size() && (text[skip] == u'\r' || text[skip] == u'\n' || text[skip] == u'\t')) ++skip;
   if (text.size() > 2048) text = text.substr(skip, 2045) + u"...";
   else text.erase(0, skip);
-  // 4. icon and title
+  // Icon and title
   Integer icon = 1;
   String title = u" ";
   if (valid) {
@@ -354,14 +354,14 @@ void TVynStringGrid::AnswerBalloonRequest(NMTTDISPINFOW& Info) {
     }
   }
   if (OnCellBalloon) OnCellBalloon(this, c, r, title, text, icon);
-  // 5. Into the grid's buffer, which the tool tip reads.
+  // Into the grid's buffer, which the tool tip reads.
   FLastBalloonPos = {c, r};
   const std::size_t n = std::min(text.size(), FTipBuffer.size() - 1);
   std::copy_n(text.begin(), n, FTipBuffer.begin());
   FTipBuffer[n] = 0;
   Info.lpszText = FTipBuffer.data();
   if (title.size() > 100) title = title.substr(0, 97) + u"...";
-  // 6. To the tool tip that asked.
+  // To the tool tip that asked.
   const HWND tip = Info.hdr.hwndFrom;
   if (FBalloonSettings->TextColor() != clNone)
     SendMessage(tip, TTM_SETTIPTEXTCOLOR, ColorToRGB(FBalloonSettings->TextColor()), 0);

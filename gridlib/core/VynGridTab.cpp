@@ -81,13 +81,13 @@ void TVynStringGrid::PostTabToParent() {
 // ---- AdvanceOnTab ----------------------------------------------------------------------------------
 
 void TVynStringGrid::AdvanceOnTab(bool Backward) {
-  // 1. A key handler that changes the key cancels the advance.
+  // A key handler that changes the key cancels the advance.
   if (OnKeyDown) {
     Word key = VK_TAB;
     OnKeyDown(this, key, Backward ? TShiftState{ssShift} : TShiftState{});
     if (key != VK_TAB) return;
   }
-  // 2. A nested advance on the cell its caller started from ends the
+  // A nested advance on the cell its caller started from ends the
   // repeats; so does nesting beyond one advance per normal row (each
   // runaway repeat moves one row, so by then every row was visited).
   const Integer L = RowCount() - FFixedFooters - 1;
@@ -110,7 +110,7 @@ void TVynStringGrid::AdvanceOnTab(bool Backward) {
     FForceSel = false;
     throw;
   }
-  // 8. The platform grid's own press and release inside the cell (a cell
+  // The platform grid's own press and release inside the cell (a cell
   // out of view has no rectangle, and a press at the client origin would
   // pick another cell).
   if (FNavigation->AdvanceAutoEdit()) {
@@ -121,14 +121,13 @@ void TVynStringGrid::AdvanceOnTab(bool Backward) {
       TCustomGrid::MouseUp(TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
     }
   }
-  // 9, 10.
+  // The guard off again, and the focus back for an always-open editor.
   FLastTabCol = -1;
   FLastTabRow = -1;
   if (FNavigation->AlwaysEdit() && CanFocus()) SetFocus();
 }
 
-// Steps 3 to 7: the move itself and the repeats on a cell that may not be
-// edited.
+// The move itself and the repeats on a cell that may not be edited.
 void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
   const Integer L = RowCount() - FFixedFooters - 1;
   const Integer N = ColCount() - VisibleFixedRightCols();
@@ -137,7 +136,7 @@ void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
   if (!Backward && leftRight) {
     TabForwardLeftRight(Backward, C, R);
   } else if (!Backward) {
-    // 4. move below a merged cell
+    // Down a column: below a merged cell, then on to the next column
     const Integer S = CellSpan(C, R).Y;
     if (R + S + 1 < RowCount() - FFixedFooters) {
       SetRow(R + S + 1);
@@ -153,7 +152,7 @@ void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
   } else if (leftRight) {
     TabBackwardLeftRight(Backward, C, R);
   } else {
-    // 6. up one row
+    // Up a column: one row up, then on to the previous column
     if (R > FixedRows()) {
       SetRow(R - 1);
     } else {
@@ -161,11 +160,11 @@ void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
       SetCol(F < C ? C - 1 : N - 1);
     }
   }
-  // 7. skip a read-only cell
+  // A read-only cell is skipped
   if (Options().Contains(goEditing) && !IsEditable(DisplayToRealCol(Col()), Row())) AdvanceOnTab(Backward);
 }
 
-// Step 3: forward, row by row.
+// Forward, row by row.
 void TVynStringGrid::TabForwardLeftRight(bool Backward, Integer C, Integer R) {
   const Integer L = RowCount() - FFixedFooters - 1;
   const Integer N = ColCount() - VisibleFixedRightCols();
@@ -237,7 +236,7 @@ void TVynStringGrid::TabForwardLeftRight(bool Backward, Integer C, Integer R) {
   PostTabToParent();
 }
 
-// Step 5: backward, row by row.
+// Backward, row by row.
 void TVynStringGrid::TabBackwardLeftRight(bool, Integer C, Integer R) {
   const Integer L = RowCount() - FFixedFooters - 1;
   const Integer N = ColCount() - VisibleFixedRightCols();

@@ -52,20 +52,20 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
                                          TColor& AMirrorColorTo, TFont* AFont, TAlignment& HA, TVAlignment& VA,
                                          bool& WordWrap, TCellGradientDirection& GD) {
   const bool fixedArea = ACol < FixedCols() || ARow < FixedRows();
-  // 1. The font.
+  // The font.
   const bool printFonts = Print && !FPrintSettings->UseDisplayFont();
   if (!fixedArea) AFont->Assign(printFonts ? FPrintSettings->Font() : Font());
   else AFont->Assign(printFonts ? FPrintSettings->FixedFont() : FFixedFont);
-  // 2. The record's column and the row of the row flags.
+  // The record's column and the row of the row flags.
   const Integer RCol = Remap ? DisplayToRealCol(ACol) : ACol;
   const Integer selRow = FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent()
                              ? DisplayToRealRow(ARow)
                              : ARow;
-  // 3. clear the colours
+  // Clear the colours
   TColor brush = clNone;
   AColorTo = AMirrorColor = AMirrorColorTo = clNone;
   bool ownColor = false;
-  // 4. The cell's record (of the real column, and its type with it).
+  // The cell's record (of the real column, and its type with it).
   if (TCellProperties* p = CellRecord(RCol, ARow); p && FPrintSettings->UseDisplayFont()) {
     const TCellType t = GetCellType(RCol, ARow);
     if (t == TCellType::ctNone || t == TCellType::ctRotated || t == TCellType::ctEmpty) {
@@ -81,9 +81,9 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
     AColorTo = p->BrushColorTo();
     GD = p->GradientDirection();
   }
-  // 5. selected cells' gradient direction
+  // Selected cells' gradient direction
   if (AState.Contains(gdSelected)) GD = TCellGradientDirection::GradientVertical;
-  // 6. Default colouring; displayed columns against the displayed counts.
+  // Default colouring; displayed columns against the displayed counts.
   if (brush == clNone) {
     brush = Color();
     if (FBands->Active() && (!Print || FBands->Print()) && ACol >= FixedCols() &&
@@ -93,7 +93,7 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
                                                                                      : FBands->SecondaryColor();
     if (fixedArea || ACol >= ColCount() - FFixedRightCols || ARow >= RowCount() - FFixedFooters) brush = FixedColor();
   }
-  // 7. Fixed cells without their own colour.
+  // Fixed cells without their own colour.
   const bool fixed = IsFixed(ACol, ARow) || fixedArea;
   if (fixed && !ownColor) {
     if (!Print) {
@@ -108,14 +108,14 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
       AMirrorColorTo = FZUVGradMirrorTo;
     }
   }
-  // 8. gradient event
+  // Gradient event
   if (OnGetCellGradient) OnGetCellGradient(this, ARow, RCol, brush, AColorTo, AMirrorColor, AMirrorColorTo, GD);
   ABrush->SetColor(brush);
-  // 9. cell or print colour
+  // Cell or print colour
   if (Print) GetCellPrintColor(RCol, ARow, AState, ABrush, AFont);
   else GetCellColor(RCol, ARow, AState, ABrush, AFont);
   const TColor eventBrush = ABrush->Color(), eventFont = AFont->Color();
-  // 10. The selected look. A hidden selection shows on no cell.
+  // The selected look. A hidden selection shows on no cell.
   if (FSelHidden) AState -= gdSelected;
   const bool show = FShowSelection && !FSelHidden;
   auto select = [&] {
@@ -158,9 +158,9 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
       AFont->SetColor(eventFont);
     }
   }
-  // 11. word wrap
+  // Word wrap
   GetCellWordWrap(RCol, ARow, WordWrap);
-  // 12. alignment
+  // Alignment
   const Word align = GetCellAlignment(RCol, ARow);
   HA = static_cast<TAlignment>(align & 0xFF);
   VA = static_cast<TVAlignment>(align >> 8);
@@ -250,7 +250,7 @@ TSize TVynStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, Integer A
     DrawMarkup(canvas, p);
     return {p.XSize + 2, p.YSize + 2};
   }
-  // 5a. A rich-text cell measures with the rich edit's font and text.
+  // A rich-text cell measures with the rich edit's font and text.
   const bool rich = kind == ctkRichText && FRichEdit && !ComponentState().Contains(TComponentStateItem::csDesigning);
   if (rich) {
     FRichEdit->Clear();
@@ -290,7 +290,7 @@ TSize TVynStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, Integer A
     cx = std::abs(part(h * std::sin(a)) - part(w * std::cos(a))) + 12;
     cy = std::abs(part(h * std::cos(a)) - part(w * std::sin(a))) + 12;
   }
-  // 5e. The rich edit's own size for the text, with the offsets.
+  // The rich edit's own size for the text, with the offsets.
   if (rich) {
     FRichEdit->SetBounds(0, 0, R.Right - R.Left, R.Bottom - R.Top);
     FRichEdit->SetWordWrap(true);

@@ -88,7 +88,7 @@ bool TVynStringGrid::WheelMessage(TMessage& Message) {
     TBaseGrid::WndProc(Message);
     return true;
   };
-  // 1. The parent may take the wheel first (the framework's shift state in
+  // The parent may take the wheel first (the framework's shift state in
   // the low word, as its own wheel notification carries it).
   if (Parent()) {
     const Word shift = static_cast<Word>(KeysToShiftState(LOWORD(static_cast<DWORD>(Message.WParam))).ToInt());
@@ -96,7 +96,7 @@ bool TVynStringGrid::WheelMessage(TMessage& Message) {
                              Message.LParam) != 0;
     if (took) return inherited();
   }
-  // 2. Ctrl zooms.
+  // Ctrl zooms.
   if (GetKeyState(VK_CONTROL) < 0 && IntelliZoom()) {
     Zoom(delta < 0 ? wheelscrl : -wheelscrl);
     AutoSizeCells(true, 4, 4);
@@ -104,7 +104,7 @@ bool TVynStringGrid::WheelMessage(TMessage& Message) {
     return inherited();
   }
   if (EnableWheel()) {
-    // 3. A grid of its header row alone swallows the wheel.
+    // A grid of its header row alone swallows the wheel.
     if (FixedRowAlways() && RowCount() == 1) return true;
     if (delta != 0) WheelStep(delta, Message);
     took = true;
@@ -112,8 +112,8 @@ bool TVynStringGrid::WheelMessage(TMessage& Message) {
   return inherited();
 }
 
-// Steps 4 to 9 of the wheel message: the rows moved by one notch, the hook
-// and the selection's event.
+// The wheel message's move: the rows moved by one notch, the hook and the
+// selection's event.
 void TVynStringGrid::WheelStep(Integer Delta, TMessage& Message) {
   const bool scroll = FMouseActions->WheelAction() == TWheelAction::waScroll;
   Integer step = FMouseActions->WheelIncrement();
@@ -343,7 +343,7 @@ void TVynStringGrid::InvalidatePanMark() {
 // ---- After a scroll ------------------------------------------------------------------------------------
 
 void TVynStringGrid::TopLeftMoved() {
-  // 1. The cells under the fixed picture before the view moved.
+  // The cells under the fixed picture before the view moved.
   TGridRect oldBackground = BackgroundCells();
   const bool fixedPicture = oldBackground.Left != -1 || oldBackground.Top != -1;
   if (fixedPicture) {

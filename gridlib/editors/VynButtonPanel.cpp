@@ -413,13 +413,13 @@ void TCustomButtonPanel::DrawButton(Integer Index, TCanvas* Canvas) {
     auto graphics = Gp<TGPGraphics>(Canvas->Handle());
     TGPGraphics& g = *graphics;
     g.SetSmoothingMode(SmoothingModeAntiAlias);
-    // 1. The lower half.
+    // The lower half.
     FillGradient(g, L, m, fillW, B - 1 - m, ColorToARGB(face), ColorToARGB(faceTo), LinearGradientModeVertical);
-    // 2. The upper half with its gloss.
+    // The upper half with its gloss.
     g.FillRectangle(Gp<TGPSolidBrush>(ColorToARGB(face)).get(), L, T, fillW, m - T);
     FillGradient(g, L, T, fillW, m - T, WithAlpha(a->ShineColor(), 160), WithAlpha(a->ShineColor(), 90),
                  LinearGradientModeVertical);
-    // 3. The white line under the top edge and the inner line round the
+    // The white line under the top edge and the inner line round the
     // rest.
     auto top = Gp<TGPGraphicsPath>(FillModeAlternate);
     top->AddLine(L, T + 1, R, T + 1);
@@ -429,9 +429,9 @@ void TCustomButtonPanel::DrawButton(Integer Index, TCanvas* Canvas) {
     inner->AddLine(L + 1, B - 2, R - 1, B - 2);
     inner->AddLine(R - 1, B - 2, R - 1, T + 1);
     g.DrawPath(Gp<TGPPen>(ColorToARGB(static_cast<TColor>(0xE7E0C7)), 1.0f).get(), inner.get());
-    // 4. The border.
+    // The border.
     g.DrawRectangle(Gp<TGPPen>(ColorToARGB(border), 1.0f).get(), L, T, R - L, B - T - 1);
-    // 5. The halo: the border once more, then eight gradients fading out
+    // The halo: the border once more, then eight gradients fading out
     // from the button.
     if (halo != clNone) {
       g.DrawRectangle(Gp<TGPPen>(WithAlpha(halo, 100), 1.0f).get(), L, T, R - L, B - T - 1);

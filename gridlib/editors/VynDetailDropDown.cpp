@@ -187,7 +187,7 @@ void TVynDetailDropDown::DrawDetailItem(TCanvas* Canvas, TRect R, Integer Index)
   }
   if (Index < 0 || Index >= FItems->Count()) return;
   TDetailItem* item = FItems->Items(Index);
-  // 1. The picture: the item's own, else the image list's.
+  // The picture: the item's own, else the image list's.
   TCustomImageList* images = Images();
   const bool centred = item->Caption().empty();
   if (HasPicture(item->Image())) {
@@ -201,7 +201,7 @@ void TVynDetailDropDown::DrawDetailItem(TCanvas* Canvas, TRect R, Integer Index)
     images->Draw(Canvas, x, R.Top + (R.Height() - images->Height()) / 2, item->ImageIndex(), true);
     R.Left += images->Width() + 4;
   }
-  // 2. The caption, coloured for the hot and the chosen item (chosen wins).
+  // The caption, coloured for the hot and the chosen item (chosen wins).
   TVynCustomItemSelector* list = Selector();
   auto colour = [&](TFont* font) {
     Canvas->Font()->Assign(font);
@@ -217,7 +217,7 @@ void TVynDetailDropDown::DrawDetailItem(TCanvas* Canvas, TRect R, Integer Index)
   const String& caption = item->Caption();
   DrawTextW(Canvas->Handle(), caption.c_str(), static_cast<int>(caption.size()), &rc,
             DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX | DT_LEFT | DT_TOP);
-  // 3. The notes under a line of the caption font, as markup.
+  // The notes under a line of the caption font, as markup.
   if (!item->Notes().empty()) {
     R.Top += Canvas->TextHeight(u"gh");
     colour(FNotesFont);

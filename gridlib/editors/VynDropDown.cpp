@@ -44,30 +44,30 @@ bool Designing(const TComponent* C) { return C->ComponentState().Contains(TCompo
 // ---- Construction --------------------------------------------------------------------------------
 
 TVynCustomDropDown::TVynCustomDropDown(TComponent* AOwner) : TCustomMaskEdit(AOwner) {
-  // 1. A string edit of 200 x 21 with a 17-pixel button.
+  // A string edit of 200 x 21 with a 17-pixel button.
   FEditType = TDropDownEditType::etString;
   SetBounds(Left(), Top(), 200, 21);
   FDropDownButtonWidth = 17;
-  // 2. The window (a descendant that overrides CreateDropDownForm calls it
+  // The window (a descendant that overrides CreateDropDownForm calls it
   // again from its own constructor: the form exists by then).
   if (!Designing(this)) CreateDropDownForm();
-  // 3. The glyph and the button.
+  // The glyph and the button.
   FButtonGlyph = new TBitmap;
   FButtonGlyph->OnChange = TNotifyEvent(this, &TVynCustomDropDown::ButtonGlyphChanged);
   CreateDropDownButton();
-  // 4. Text is not the caption.
+  // Text is not the caption.
   controlStyle_ -= TControlStyleItem::csSetCaption;
-  // 5. Defaults (the fields' initial values) and the empty text.
+  // Defaults (the fields' initial values) and the empty text.
   SetReadOnly(false);
   SetText(String());
-  // 6. The header, button and footer settings.
+  // The header, button and footer settings.
   FDropDownHeader = new THeaderAppearance(this);
   FButtonAppearance = new TVynButtonAppearance;
   FDropDownFooter = new TFooterAppearance(this);
-  // 7. The version flags.
+  // The version flags.
   FIsWinXP = WindowsXPOrLater();
   FIsThemed = ComCtl6();
-  // 8. editing defaults
+  // Editing defaults
   FCanUndo = true;
   FAutoThousandSeparator = true;
   SetSelectionColorStyle(TSelectionColorStyle::scOffice2007);
@@ -462,29 +462,29 @@ void TVynCustomDropDown::UpdateDropDownSize() {
 void TVynCustomDropDown::DoShowDropDown() {
   TDropDownForm* form = FDropDownForm;
   if (Designing(this) || !form || form->Visible() || !Enabled() || ReadOnly()) return;
-  // 1, 2.
+  // The handler first; the text to restore on a cancel.
   BeforeDropDown();
   FOldText = GetText();
-  // 3, 4. The shadow of this opening.
+  // The shadow of this opening.
   form->SetShadow(FDropDownShadow);
   form->InitializeAndUpdate();
   DWORD style = GetClassLongW(form->Handle(), GCL_STYLE);
   style = form->Shadow() ? (style | CS_DROPSHADOW) : (style & ~DWORD(CS_DROPSHADOW));
   SetClassLongW(form->Handle(), GCL_STYLE, static_cast<LONG>(style));
-  // 5, 6. Provisional place, size, the control, the smallest size.
+  // Provisional place, size, the control, the smallest size.
   form->SetLeft(Left());
   form->SetTop(Top());
   UpdateDropDownSize();
   AdaptDropDownControl();
   form->Constraints()->SetMinWidth(80);
   form->Constraints()->SetMinHeight(50);
-  // 7. Keys typed in the control reach the edit.
+  // Keys typed in the control reach the edit.
   if (auto* control = DynCast<TWinControl>(FControl)) {
     control->OnKeyDown = TKeyEvent(this, &TVynCustomDropDown::DropDownControlKeyDown);
     control->OnKeyPress = TKeyPressEvent(this, &TVynCustomDropDown::DropDownControlKeyPress);
     control->OnKeyUp = TKeyEvent(this, &TVynCustomDropDown::DropDownControlKeyUp);
   }
-  // 8, 9. Below the edit, or above it near the bottom of the screen (the
+  // Below the edit, or above it near the bottom of the screen (the
   // edit's top is what is tested).
   const TPoint p = Parent() ? Parent()->ClientToScreen(TPoint{Left(), Top()}) : ClientToScreen(TPoint{0, 0});
   const Integer below = p.Y + Height() - 1, above = p.Y - form->Height();
@@ -496,11 +496,11 @@ void TVynCustomDropDown::DoShowDropDown() {
     case TDropPosition::dpDown: form->SetBounds(p.X, below, form->Width(), form->Height()); break;
     case TDropPosition::dpUp: form->SetBounds(p.X, above, form->Width(), form->Height()); break;
   }
-  // 10, 11. The handler may refuse, or move the window.
+  // The handler may refuse, or move the window.
   bool accept = true;
   if (OnDropDown) OnDropDown(this, accept);
   const Integer left = form->Left(), top = form->Top();
-  // 12, 13. A size the user gave with the grip.
+  // A size the user gave with the grip.
   if (FUserWidth != -1) {
     form->SetWidth(FUserWidth);
     form->SetHeight(FUserHeight);
@@ -509,7 +509,7 @@ void TVynCustomDropDown::DoShowDropDown() {
   // A refused opening shows nothing: the edit keeps the focus, nothing
   // closes later and no deactivation is recorded.
   if (!accept) return;
-  // 14. Placed and sized before the window is shown, so that a display
+  // Placed and sized before the window is shown, so that a display
   // never shows it elsewhere or empty.
   form->SetBounds(left, top, w, h);
   form->Show();
@@ -618,24 +618,24 @@ void TVynCustomDropDown::HandleKeyDownMessage(TWMKey& Message) {
     return;
   }
   const Word key = Message.CharCode();
-  // 1. Alt+Up and Alt+Down open and close the window.
+  // Alt+Up and Alt+Down open and close the window.
   if (GetKeyState(VK_MENU) < 0 && (key == VK_UP || key == VK_DOWN)) {
     if (FDroppedDown) DoHideDropDown(false);
     else DoShowDropDown();
     return;
   }
-  // 2. A disabled editor: Enter, Escape and F4 only.
+  // A disabled editor: Enter, Escape and F4 only.
   if (!FEditorEnabled && Enabled()) {
     if (!ReadOnly()) EnterEscapeF4(key);
     if (key == VK_RETURN || key == VK_ESCAPE) InheritedMessage(Message);
     return;
   }
-  // 3. Ctrl+Tab and Ctrl+Enter pass on
+  // Ctrl+Tab and Ctrl+Enter pass on
   if (GetKeyState(VK_CONTROL) < 0 && (key == VK_TAB || key == VK_RETURN)) {
     InheritedMessage(Message);
     return;
   }
-  // 4. The value's editing keys, the edit, then Enter, Escape and F4.
+  // The value's editing keys, the edit, then Enter, Escape and F4.
   if (!EditingKeyDown(Message)) return;
   InheritedMessage(Message);
   AfterEditingKeyDown(Message);

@@ -333,7 +333,7 @@ void TCustomItemSelector::DrawItem(Integer Index, TCanvas* Canvas) {
   const TRect r = item->FRect;
   if (r.Left < 0 && r.Right < 0) return;
   TItemAppearance* a = FVynItemSelector->ItemAppearance();
-  // 1, 2. The state's background (selection wins over hot).
+  // The state's background (selection wins over hot).
   const bool selected = Index == FItemIndex, hot = !selected && Index == FItemHot;
   if (!selected && !hot) {
     Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
@@ -350,12 +350,12 @@ void TCustomItemSelector::DrawItem(Integer Index, TCanvas* Canvas) {
       DrawSelectionGradient(Canvas, top, bottom, mirror, mirrorTo, a->BorderColorTop(), a->BorderColorBottom(),
                             a->BorderColor(), a->EdgeColor(), Color(), r, 0);
   }
-  // 3. A drawing handler takes over the content.
+  // A drawing handler takes over the content.
   if (FVynItemSelector->OnDrawItem) {
     FVynItemSelector->OnDrawItem(this, Canvas, r, Index);
     return;
   }
-  // 4, 5.
+  // The item's box and caption in the state's font colour.
   const TSize box = BoxSize(Index);
   TRect t{r.Left + FItemOffSetX, r.Top + FItemOffSetY, r.Right - FItemOffSetX, r.Bottom - FItemOffSetY};
   const TRect b = t;
@@ -368,7 +368,7 @@ void TCustomItemSelector::DrawItem(Integer Index, TCanvas* Canvas) {
   const bool hasCaption = !caption.empty();
   const bool colorBox = SelectorType() == TSelectorType::stColor;
   const bool drawsBox = colorBox || box.cx > 0 || box.cy > 0;
-  // 6. The caption in a rectangle: measured, optionally centred vertically.
+  // The caption in a rectangle: measured, optionally centred vertically.
   auto measure = [&](const TRect& rect) {
     TSize s;
     DrawMarkupText(Canvas, caption, rect, Images(), false, wnd, s);
@@ -384,7 +384,7 @@ void TCustomItemSelector::DrawItem(Integer Index, TCanvas* Canvas) {
   };
   auto boxY = [&] { return colorBox ? b.Top : b.Top + (b.Height() - box.cy) / 2; };
   const Integer centredX = b.Left + (b.Width() - box.cx) / 2;
-  // 7. By layout.
+  // By layout.
   switch (ItemLayout()) {
     case TItemLayout::ilCaptionLeft:
       if (hasCaption) {

@@ -466,15 +466,15 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
   // A selection the program put into the prefix or the suffix: what is
   // typed goes into the value, never into them.
   if (!FPrefix.empty() || !FSuffix.empty()) ClampSelection();
-  // 1. Typing over the whole value tells no change for this key.
+  // Typing over the whole value tells no change for this key.
   if (WholeValueSelected()) FBlockChange = true;
-  // 2. Ctrl+Enter finishes
+  // Ctrl+Enter finishes
   if (ctrl && (key == u'\r' || key == u'\n')) {
     Message.Result = 1;
     finish();
     return;
   }
-  // 3. Enter fires OnKeyPress and goes no further.
+  // Enter fires OnKeyPress and goes no further.
   if (key == u'\r') {
     Char k = key;
     if (OnKeyPress) OnKeyPress(this, k);
@@ -487,7 +487,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
     finish();
     return;
   }
-  // 4. Escape
+  // Escape
   if (key == 27) {
     if (!FDefaultHandling && Parent()) {
       TCustomForm* form = GetParentForm(this);
@@ -506,23 +506,23 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
       return;
     }
   }
-  // 5. clipboard keys pass on
+  // Clipboard keys pass on
   if (ctrl && (key == 3 || key == 22 || key == 24)) {
     pass();
     finish();
     return;
   }
-  // 6. The keypad's decimal key.
+  // The keypad's decimal key.
   const TFormatSettings& fs = FormatSettings();
   if (FExcelStyleDecimalSeparator && (key == u'.' || key == u',') && (Message.LParam & (LPARAM(1) << 22)))
     key = fs.DecimalSeparator;
   const TValueSelection v = ValueSelection();
-  // 7. Backspace never eats into the prefix.
+  // Backspace never eats into the prefix.
   if (key == 8 && !FPrefix.empty() && v.Start == v.End && v.Start <= 0) {
     finish();
     return;
   }
-  // 8. The integral digits at their limit.
+  // The integral digits at their limit.
   if (FLengthLimit > 0 && NumericType(FEditType) && v.Start == v.End) {
     const Integer decPos = Find(v.Value, fs.DecimalSeparator);
     const String integral = decPos >= 0 ? v.Value.substr(0, static_cast<std::size_t>(decPos)) : v.Value;
@@ -534,7 +534,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
       return;
     }
   }
-  // 9. Backspace.
+  // Backspace.
   if (key == 8) {
     const bool whole = WholeValueSelected();
     pass();
@@ -542,7 +542,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
     finish();
     return;
   }
-  // 10. Ctrl+line feed finishes
+  // Ctrl+line feed finishes
   if (ctrl && key == u'\n') {
     finish();
     return;
@@ -555,7 +555,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
   // a typed number always reads as one.
   if (NumericType(FEditType) && key != u'-' && v.Start == 0 && v.End == 0 && !v.Value.empty() && v.Value[0] == u'-')
     SetSel(v.Prefix + 1, v.Prefix + 1);
-  // 11. The edit type decides.
+  // The edit type decides.
   const Integer selStart = v.Prefix + v.Start;
   if (TypeCharacter(key, Message)) {
     pass();

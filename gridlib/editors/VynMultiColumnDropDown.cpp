@@ -242,13 +242,13 @@ void TVynColGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGrid
     d->OnDropDownDrawItem(d, ACol, ARow, canvas, ARect);
     return;
   }
-  // 1. cell rectangle and sides
+  // Cell rectangle and sides
   TRect r{ARect.Left, ARect.Top, ARect.Left + std::max(0, ColWidths(ACol)), ARect.Top + std::max(0, RowHeights(ARow))};
   Integer sides = 3;
   if (ColCount() == 1) sides = 0;
   else if (ACol == 0) sides = 1;
   else if (ACol == ColCount() - 1) sides = 2;
-  // 2. defaults of the item's look
+  // Defaults of the item's look
   TColor background = Color();
   TAlignment alignment = TAlignment::taLeftJustify;
   bool wordwrap = false, ellipsis = false;
@@ -269,9 +269,9 @@ void TVynColGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGrid
       text = item->TextOf(ACol);
     }
   }
-  // 3. item text event
+  // Item text event
   if (d && d->OnDropDownGetItemText) d->OnDropDownGetItemText(d, ACol, ARow, text);
-  // 4. header or selected look
+  // Header or selected look
   const bool header = ARow == 0;
   const bool selected = !header && AState.Contains(gdSelected);
   if (header) {
@@ -298,7 +298,7 @@ void TVynColGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGrid
     canvas->Pen()->SetWidth(1);
     canvas->Rectangle(r);
   }
-  // 5. grid lines
+  // Grid lines
   const TGridOptions o = Options();
   Integer c;
   bool horz, vert;
@@ -328,7 +328,7 @@ void TVynColGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGrid
       canvas->LineTo(x, r.Top - c);
     }
   }
-  // 6. inset by the lines
+  // Inset by the lines
   r.Left += FGridLineWidth;
   r.Top += FGridLineWidth;
   r.Right -= FGridLineWidth;
@@ -340,7 +340,7 @@ void TVynColGrid::DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGrid
   } else {
     r.Left += 2;
   }
-  // 7. draw the text
+  // Draw the text
   if (text.empty()) return;
   canvas->Font()->Assign(header ? FHeaderFont : font);
   if (selected && d) canvas->Font()->SetColor(d->SelectionTextColor());

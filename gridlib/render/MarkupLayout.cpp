@@ -9,6 +9,7 @@
 #include "gridlib/render/PictureContainer.h"
 #include "gridlib/render/PicturePaths.h"
 #include "gridlib/render/VynXPVS.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
 #include "platform/graphics/GdiText.h"
@@ -25,14 +26,12 @@ constexpr Integer kMaxTiles = 65536;
 
 Integer ClampExtent(Int64 V) { return static_cast<Integer>(std::clamp<Int64>(V, -kMaxExtent, kMaxExtent)); }
 
-Char Up(Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - 32) : c; }
-
 // The first occurrence of Name (ASCII case ignored) in S from From.
 std::size_t FindNoCase(StringView S, StringView Name, std::size_t From = 0) {
   if (Name.empty() || S.size() < Name.size()) return StringView::npos;
   for (std::size_t i = From; i + Name.size() <= S.size(); ++i) {
     std::size_t k = 0;
-    while (k < Name.size() && Up(S[i + k]) == Up(Name[k])) ++k;
+    while (k < Name.size() && fw::AsciiUpper(S[i + k]) == fw::AsciiUpper(Name[k])) ++k;
     if (k == Name.size()) return i;
   }
   return StringView::npos;
@@ -660,7 +659,7 @@ void TLayout::CloseAnchor(TState& St, TLine& L, const TRect& LR, const TPass& Pa
 bool TLayout::ApplyTag(TState& St, TLine& L, const TRect& LR, const TPass& Pass, StringView Tag) {
   // Tag is "<...>". Letters select it (case ignored).
   const std::size_t n = Tag.size();
-  auto at = [&](std::size_t i) { return i < n ? Up(Tag[i]) : Char(0); };
+  auto at = [&](std::size_t i) { return i < n ? fw::AsciiUpper(Tag[i]) : Char(0); };
   if (at(1) == u'/') {
     if (n < 4) return true;
     const Char c = at(2), c2 = at(3);

@@ -7,6 +7,7 @@
 
 #include "gridlib/render/TextScan.h"
 #include "gridlib/render/VynUtil.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -83,12 +84,10 @@ static_assert(std::size(kEntities) == 51);
 // The four names every markup text decodes, in any case.
 constexpr TEntity kBasicEntities[] = {{u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&amp;", u'&'}, {u"&quot;", u'"'}};
 
-Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? Char(C - 32) : C; }
-
 bool StartsWithIgnoringCase(StringView S, std::size_t At, StringView Upper) {
   if (S.size() - At < Upper.size()) return false;
   for (std::size_t k = 0; k < Upper.size(); ++k)
-    if (AsciiUpper(S[At + k]) != AsciiUpper(Upper[k])) return false;
+    if (fw::AsciiUpper(S[At + k]) != fw::AsciiUpper(Upper[k])) return false;
   return true;
 }
 

@@ -415,7 +415,7 @@ void TVynGridButton::LayoutContent(const TRect& R, TPoint& GlyphPos, TRect& Text
 
 void TVynGridButton::Paint() {
   TCanvas* c = Canvas();
-  // 1. The state.
+  // The state.
   if (!Enabled()) {
     FState = TButtonState::bsDisabled;
     FDragging = false;
@@ -424,12 +424,12 @@ void TVynGridButton::Paint() {
   }
   const bool check = FStyle == TVynGridButtonStyle::tasCheck;
   if (check && FDown) FState = TButtonState::bsDown;
-  // 2. font and rectangle
+  // Font and rectangle
   c->Font()->Assign(Font());
   TRect r = Rect(0, 0, Width(), Height());
   const bool designing = ComponentState().Contains(TComponentStateItem::csDesigning);
   const bool hot = FMouseInControl && Enabled() && !designing;
-  // 3. Flat.
+  // Flat.
   if (FFlat) {
     if (FBorderDownColor == clNone || FRounded) InflateRect(&r, -1, -1);
     TRect grown = r;
@@ -472,7 +472,7 @@ void TVynGridButton::Paint() {
     }
     InflateRect(&r, -1, -1);
   } else {
-    // 4. Not flat.
+    // Not flat.
     const bool themed = IsWinXPOrLater() && FAutoXPStyle && FIsComCtl6 && ThemeActive() && VynXPVS::OpenThemeData;
     HTHEME theme = themed && Parent() ? VynXPVS::OpenThemeData(Parent()->Handle(), u"button") : 0;
     if (theme) {
@@ -484,7 +484,7 @@ void TVynGridButton::Paint() {
                        DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (Pressed(FState) ? DFCS_PUSHED : 0));
     }
   }
-  // 5. The content offset.
+  // The content offset.
   TPoint offset{0, 0};
   if (Pressed(FState)) {
     if (!FFlat && !designing) offset = {1, 1};
@@ -496,7 +496,7 @@ void TVynGridButton::Paint() {
   }
   const bool raised = hot && Enabled() && FShaded && FFlat && FState != TButtonState::bsDown;
   if (raised) offset = {-1, -1};
-  // 6. The drop-down part.
+  // The drop-down part.
   if (FDropDownButton) {
     const Integer m = r.Top + r.Height() / 2;
     const TColor fc = Font()->Color();
@@ -505,7 +505,7 @@ void TVynGridButton::Paint() {
     c->Polygon({{r.Right - 8, m - 1}, {r.Right - 4, m - 1}, {r.Right - 6, m + 1}});
     r.Right -= 12;
   }
-  // 7. Glyph and caption.
+  // Glyph and caption.
   TBitmap* glyph = FGlyph;
   if (hot) {
     if (Pressed(FState)) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gridlib/render/VynUtil.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 
@@ -73,7 +74,7 @@ class TValue {
     for (std::size_t i = 0; i < Text.size(); ++i) {
       const Char c = Text[i];
       ascii &= c < 0x80;
-      p[i] = c >= u'a' && c <= u'z' ? Char(c - 32) : c;
+      p[i] = fw::AsciiUpper(c);
     }
     if (!ascii) CharUpperBuff(p, static_cast<DWORD>(Text.size()));
     text_ = StringView(p, Text.size());

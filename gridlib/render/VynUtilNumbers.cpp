@@ -4,6 +4,7 @@
 #include <array>
 
 #include "gridlib/render/VynUtil.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Character.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
@@ -257,7 +258,7 @@ bool ParseDateTimeText(StringView S, TDateTime& Value) {
   Part parts[3] = {{StringView::npos, &day}, {StringView::npos, &month}, {StringView::npos, &year}};
   const String& format = fs.ShortDateFormat;
   for (std::size_t i = format.size(); i-- > 0;) {
-    const Char c = format[i] >= u'a' && format[i] <= u'z' ? Char(format[i] - 32) : format[i];
+    const Char c = fw::AsciiUpper(format[i]);
     if (c == u'D') parts[0].At = i;
     else if (c == u'M') parts[1].At = i;
     else if (c == u'Y') parts[2].At = i;

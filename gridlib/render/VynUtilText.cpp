@@ -5,6 +5,7 @@
 
 #include "gridlib/render/TextScan.h"
 #include "gridlib/render/VynUtil.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr Char CR = 13, LF = 10, VT = 11;
-
-Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? Char(C - 32) : C; }
 
 // One character mapped to a replacement text (or dropped) in one pass; the
 // text comes back as it is when it holds no character that maps.
@@ -39,7 +38,7 @@ Integer UpperPos(StringView Sub, StringView S) {
   if (Sub.empty() || Sub.size() > S.size()) return 0;
   for (std::size_t i = 0; i + Sub.size() <= S.size(); ++i) {
     std::size_t k = 0;
-    while (k < Sub.size() && AsciiUpper(S[i + k]) == Sub[k]) ++k;
+    while (k < Sub.size() && fw::AsciiUpper(S[i + k]) == Sub[k]) ++k;
     if (k == Sub.size()) return static_cast<Integer>(i + 1);
   }
   return 0;

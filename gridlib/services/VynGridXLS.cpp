@@ -10,6 +10,7 @@
 #include "gridlib/services/OfficeServers.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/WorkbookLimits.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
@@ -42,7 +43,7 @@ bool ParseCorner(StringView Part, Integer& Col, Integer& Row) {
   if (i < Part.size() && Part[i] == u'$') ++i;
   const std::size_t letters = i;
   for (; i < Part.size(); ++i) {
-    const Char ch = Part[i] >= u'a' && Part[i] <= u'z' ? Char(Part[i] - 32) : Part[i];
+    const Char ch = fw::AsciiUpper(Part[i]);
     if (ch < u'A' || ch > u'Z') break;
     Col = Col * 26 + (ch - u'A' + 1);
     if (Col > kSheetColumns) return false;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Locale.h"
 #include "platform/core/NameIndex.h"
 #include "platform/core/SysUtils.h"
@@ -15,8 +16,6 @@ namespace {
 
 UChar32 ToUpper(UChar32 c) { return u_toupper(c); }
 UChar32 ToLower(UChar32 c) { return u_tolower(c); }
-Char AsciiUpper(Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - 32) : c; }
-Char AsciiLower(Char c) { return c >= u'A' && c <= u'Z' ? static_cast<Char>(c + 32) : c; }
 
 template <UChar32 (*Map)(UChar32), Char (*Ascii)(Char)>
 void MapCase(Char* p, std::size_t n) {
@@ -45,8 +44,8 @@ void MapCase(Char* p, std::size_t n) {
   }
 }
 
-void UpperInPlace(Char* p, std::size_t n) { MapCase<ToUpper, AsciiUpper>(p, n); }
-void LowerInPlace(Char* p, std::size_t n) { MapCase<ToLower, AsciiLower>(p, n); }
+void UpperInPlace(Char* p, std::size_t n) { MapCase<ToUpper, fw::AsciiUpper>(p, n); }
+void LowerInPlace(Char* p, std::size_t n) { MapCase<ToLower, fw::AsciiLower>(p, n); }
 
 // A collator and whether it tells apart every two plain names (see
 // IsPlainName) that differ in more than ASCII case: it does unless it reads
@@ -123,7 +122,7 @@ Integer Collate(StringView a, StringView b) {
 bool SameIgnoringAsciiCase(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && (a[i] >= 0x80 || b[i] >= 0x80 || AsciiUpper(a[i]) != AsciiUpper(b[i]))) return false;
+    if (a[i] != b[i] && (a[i] >= 0x80 || b[i] >= 0x80 || fw::AsciiUpper(a[i]) != fw::AsciiUpper(b[i]))) return false;
   return true;
 }
 
@@ -232,7 +231,7 @@ void TNameIndex::Add(StringView Name) {
     return;
   }
   String key(Name);
-  for (Char& c : key) c = AsciiUpper(c);
+  for (Char& c : key) c = fw::AsciiUpper(c);
   plain_.try_emplace(std::move(key), at);
 }
 
@@ -246,7 +245,7 @@ Integer TNameIndex::Find(StringView Name) const {
   // A plain name matches another plain one exactly when the two are equal
   // but for ASCII case; an earlier name of another kind may still match.
   String key(Name);
-  for (Char& c : key) c = AsciiUpper(c);
+  for (Char& c : key) c = fw::AsciiUpper(c);
   const auto it = plain_.find(key);
   const Integer first = it == plain_.end() ? -1 : it->second;
   for (Integer at : others_) {

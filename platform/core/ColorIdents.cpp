@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 
@@ -94,11 +95,8 @@ namespace {
 bool SameAsciiText(StringView a, const char16_t* b) {
   std::size_t i = 0;
   for (; i < a.size(); ++i) {
-    Char x = a[i], y = b[i];
-    if (y == 0) return false;
-    if (x >= u'a' && x <= u'z') x = static_cast<Char>(x - 32);
-    if (y >= u'a' && y <= u'z') y = static_cast<Char>(y - 32);
-    if (x != y) return false;
+    if (b[i] == 0) return false;
+    if (fw::AsciiUpper(a[i]) != fw::AsciiUpper(b[i])) return false;
   }
   return b[i] == 0;
 }

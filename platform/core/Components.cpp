@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/BasicAction.h"
 #include "platform/core/Collections.h"
 #include "platform/core/Exceptions.h"
@@ -22,12 +23,10 @@ namespace {
 
 using CS = TComponentStateItem;
 
-Char FoldAscii(Char c) { return (c >= u'a' && c <= u'z') ? Char(c - 32) : c; }
-
 bool SameName(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (fw::AsciiUpper(a[i]) != fw::AsciiUpper(b[i])) return false;
   return true;
 }
 

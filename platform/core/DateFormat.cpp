@@ -1,4 +1,5 @@
 // FormatDateTime and the short forms built on it.
+#include "platform/core/AsciiCase.h"
 #include "platform/core/DateFormatTokens.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
@@ -9,7 +10,7 @@ namespace {
 bool MatchAt(StringView fmt, std::size_t i, std::string_view pat) {
   if (fmt.size() - i < pat.size()) return false;
   for (std::size_t k = 0; k < pat.size(); ++k)
-    if (datefmt::AsciiUpper(fmt[i + k]) != static_cast<Char>(pat[k])) return false;
+    if (fw::AsciiUpper(fmt[i + k]) != static_cast<Char>(pat[k])) return false;
   return true;
 }
 

@@ -3,6 +3,7 @@
 // walk over a format that both the formatter and the picker follow.
 #pragma once
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Locale.h"
 #include "platform/core/System.h"
 
@@ -13,9 +14,24 @@ std::size_t FormatAmPmLength(StringView format, std::size_t i);
 // 12-hour, whether the token stands before or after them.
 bool FormatHasAmPm(StringView format);
 
-namespace datefmt {
-inline Char AsciiUpper(Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; }
-}  // namespace datefmt
+// The letters that start a field run, upper-cased: year, month, day,
+// hour, minute ('N'), second, millisecond ('Z'), and the locale formats
+// named by 't' and 'c'. The walk below and the date-time edits' own reader
+// both ask this one table.
+constexpr bool IsDateFormatLetter(Char Upper) {
+  switch (Upper) {
+    case u'Y':
+    case u'M':
+    case u'D':
+    case u'H':
+    case u'N':
+    case u'S':
+    case u'Z':
+    case u'T':
+    case u'C': return true;
+    default: return false;
+  }
+}
 
 // Reads a format as FormatDateTime does and hands what it finds to Sink:
 //  - Sink.Literal(StringView): text shown as it is (a quoted run without
@@ -44,41 +60,33 @@ void ReadDateFormat(StringView fmt, const TFormatSettings& fs, Sink& sink, int l
   std::size_t i = 0;
   while (i < fmt.size()) {
     const Char c = fmt[i];
-    const Char u = datefmt::AsciiUpper(c);
-    switch (u) {
-      case u'Y':
-      case u'M':
-      case u'D':
-      case u'H':
-      case u'N':
-      case u'S':
-      case u'Z':
-      case u'T':
-      case u'C': {
-        std::size_t count = 1;
-        while (i + count < fmt.size() && datefmt::AsciiUpper(fmt[i + count]) == u) ++count;
-        i += count;
-        if (u == u'M' && count <= 2 && sinceHour >= 0 && sinceHour <= 1) {
-          sink.Field(u'N', count, twelveHour);
-          sinceHour = -1;
-          break;
-        }
-        if (u == u'D' && count >= 5) {
-          ReadDateFormat(count == 5 ? fs.ShortDateFormat : fs.LongDateFormat, fs, sink, level + 1);
-        } else if (u == u'T') {
-          ReadDateFormat(count == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, fs, sink, level + 1);
-        } else if (u == u'C') {
-          ReadDateFormat(fs.ShortDateFormat, fs, sink, level + 1);
-          if (sink.TimeAfterDate()) {
-            sink.Literal(u" ");
-            ReadDateFormat(fs.LongTimeFormat, fs, sink, level + 1);
-          }
-        } else {
-          sink.Field(u, count, twelveHour);
-        }
-        sinceHour = u == u'H' ? 0 : -1;
-        break;
+    const Char u = fw::AsciiUpper(c);
+    if (IsDateFormatLetter(u)) {
+      std::size_t count = 1;
+      while (i + count < fmt.size() && fw::AsciiUpper(fmt[i + count]) == u) ++count;
+      i += count;
+      if (u == u'M' && count <= 2 && sinceHour >= 0 && sinceHour <= 1) {
+        sink.Field(u'N', count, twelveHour);
+        sinceHour = -1;
+        continue;
       }
+      if (u == u'D' && count >= 5) {
+        ReadDateFormat(count == 5 ? fs.ShortDateFormat : fs.LongDateFormat, fs, sink, level + 1);
+      } else if (u == u'T') {
+        ReadDateFormat(count == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, fs, sink, level + 1);
+      } else if (u == u'C') {
+        ReadDateFormat(fs.ShortDateFormat, fs, sink, level + 1);
+        if (sink.TimeAfterDate()) {
+          sink.Literal(u" ");
+          ReadDateFormat(fs.LongTimeFormat, fs, sink, level + 1);
+        }
+      } else {
+        sink.Field(u, count, twelveHour);
+      }
+      sinceHour = u == u'H' ? 0 : -1;
+      continue;
+    }
+    switch (u) {
       case u'A': {
         const std::size_t len = FormatAmPmLength(fmt, i);
         if (len == 0) {

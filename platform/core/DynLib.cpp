@@ -7,12 +7,12 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/FileUtils.h"
 
 namespace {
-Char Lower(Char c) { return (c >= u'A' && c <= u'Z') ? Char(c + 32) : c; }
 String LowerAscii(String s) {
-  for (Char& c : s) c = Lower(c);
+  for (Char& c : s) c = fw::AsciiLower(c);
   return s;
 }
 

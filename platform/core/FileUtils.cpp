@@ -17,6 +17,7 @@
 #include <iterator>
 #include <mutex>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
 
@@ -34,8 +35,6 @@ Integer LastDelimiter(const String& s, bool withDot) {
   }
   return 0;
 }
-
-Char FoldChar(Char c) { return (c >= u'a' && c <= u'z') ? Char(c - 32) : c; }
 
 String Dec(Int64 v) { return Utf8ToString(std::to_string(v)); }
 
@@ -433,7 +432,7 @@ Integer FindFirst(const String& Path, Integer Attr, TSearchRec& F) {
   std::sort(state->found.begin(), state->found.end(), [](const TSearchRec& a, const TSearchRec& b) {
     std::size_t n = std::min(a.Name.size(), b.Name.size());
     for (std::size_t i = 0; i < n; ++i) {
-      Char x = FoldChar(a.Name[i]), y = FoldChar(b.Name[i]);
+      Char x = fw::AsciiUpper(a.Name[i]), y = fw::AsciiUpper(b.Name[i]);
       if (x != y) return x < y;
     }
     if (a.Name.size() != b.Name.size()) return a.Name.size() < b.Name.size();

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -22,10 +23,7 @@ void AppendUnsigned(String& s, UInt64 v, unsigned base, int minDigits) {
   char buf[32];
   char* end = std::to_chars(buf, buf + sizeof buf, v, base).ptr;
   for (int n = static_cast<int>(end - buf); n < minDigits; ++n) s.push_back(u'0');
-  for (const char* p = buf; p != end; ++p) {
-    char c = *p;
-    s.push_back(static_cast<Char>(c >= 'a' ? c - 32 : c));
-  }
+  for (const char* p = buf; p != end; ++p) s.push_back(static_cast<Char>(fw::AsciiUpper(*p)));
 }
 
 class Formatter {
@@ -109,8 +107,7 @@ class Formatter {
       if (!Number(i, prec) || prec < 0) prec = -1;
     }
     if (i >= n) RaiseInvalid(format_);
-    Char type = format_[i++];
-    if (type >= u'A' && type <= u'Z') type = static_cast<Char>(type + 32);
+    const Char type = fw::AsciiLower(format_[i++]);
     String text;
     switch (type) {
       case u'd': case u'u': case u'x': IntegerArg(type, prec, text); break;

@@ -3,21 +3,21 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
-Char FoldAscii(Char c) { return (c >= u'a' && c <= u'z') ? Char(c - 32) : c; }
 bool SameAscii(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (fw::AsciiUpper(a[i]) != fw::AsciiUpper(b[i])) return false;
   return true;
 }
 struct FoldLess {
   bool operator()(const String& a, const String& b) const {
     std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-      Char x = FoldAscii(a[i]), y = FoldAscii(b[i]);
+      Char x = fw::AsciiUpper(a[i]), y = fw::AsciiUpper(b[i]);
       if (x != y) return x < y;
     }
     return a.size() < b.size();

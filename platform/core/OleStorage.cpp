@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/ComEnum.h"
 
 const IID IID_ILockBytes{0x0000000A, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -117,8 +118,7 @@ class HGlobalLockBytes final : public TInterfacedImpl<ILockBytes, &IID_ILockByte
 // the upper-cased name, the entry keeps the name as given.
 String NameKey(const String& name) {
   String k = name;
-  for (auto& c : k)
-    if (c >= u'a' && c <= u'z') c = static_cast<WideChar>(c - u'a' + u'A');
+  for (auto& c : k) c = fw::AsciiUpper(c);
   return k;
 }
 

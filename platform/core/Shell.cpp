@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/Threads.h"
 
@@ -26,8 +27,7 @@ bool SameAscii(const String& a, const char16_t* b) {
   String bb(b);
   if (a.size() != bb.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    Char x = a[i] >= u'A' && a[i] <= u'Z' ? Char(a[i] + 32) : a[i];
-    if (x != bb[i]) return false;
+    if (fw::AsciiLower(a[i]) != bb[i]) return false;
   }
   return true;
 }

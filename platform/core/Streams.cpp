@@ -7,6 +7,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileUtils.h"
@@ -312,8 +313,7 @@ struct ResourceEntry {
 String ResourceKey(const TResourceName& n) {
   if (n.IsId()) return u"#" + n.ToString();
   String k = n.Name;
-  for (Char& c : k)
-    if (c >= u'a' && c <= u'z') c = Char(c - 32);
+  for (Char& c : k) c = fw::AsciiUpper(c);
   return k;
 }
 struct ResourceTable {

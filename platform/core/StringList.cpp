@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Lists.h"
@@ -16,7 +17,6 @@ IMPLEMENT_CLASS(TStrings, TPersistent)
 IMPLEMENT_CLASS(TStringList, TStrings)
 
 namespace {
-Char FoldAscii(Char c) { return (c >= u'a' && c <= u'z') ? Char(c - 32) : c; }
 
 Integer OrdinalCompare(const String& a, const String& b) {
   int r = a.compare(b);
@@ -26,7 +26,7 @@ Integer OrdinalCompare(const String& a, const String& b) {
 Integer FoldCompare(const String& a, const String& b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    Char x = FoldAscii(a[i]), y = FoldAscii(b[i]);
+    Char x = fw::AsciiUpper(a[i]), y = fw::AsciiUpper(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
@@ -541,7 +541,7 @@ bool TStringList::FastCompare() const {
 
 std::size_t fw::KeyHash::operator()(StringView s) const {
   std::size_t h = 1469598103934665603ull;
-  for (Char c : s) h = (h ^ (fold ? FoldAscii(c) : c)) * 1099511628211ull;
+  for (Char c : s) h = (h ^ (fold ? fw::AsciiUpper(c) : c)) * 1099511628211ull;
   return h;
 }
 
@@ -549,7 +549,7 @@ bool fw::KeyEqual::operator()(StringView a, StringView b) const {
   if (a.size() != b.size()) return false;
   if (!fold) return a == b;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (fw::AsciiUpper(a[i]) != fw::AsciiUpper(b[i])) return false;
   return true;
 }
 

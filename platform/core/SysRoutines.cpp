@@ -7,6 +7,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Exceptions.h"
 
 Integer MulDiv(Integer Number, Integer Numerator, Integer Denominator) {
@@ -269,12 +270,11 @@ bool CheckWin32Version(Integer AMajor, Integer AMinor) {
 namespace {
 constexpr char kVersionMagic[8] = {'F', 'W', 'V', 'E', 'R', 'S', 'I', 'N'};
 
-Char Fold(Char c) { return (c >= u'A' && c <= u'Z') ? Char(c + 32) : c; }
 String ModuleKey(StringView name) {
   std::size_t cut = name.find_last_of(u"/\\");
   if (cut != StringView::npos) name = name.substr(cut + 1);
   String k;
-  for (Char c : name) k.push_back(Fold(c));
+  for (Char c : name) k.push_back(fw::AsciiLower(c));
   if (k.size() > 4 && k.compare(k.size() - 4, 4, u".dll") == 0) k.resize(k.size() - 4);
   return k;
 }

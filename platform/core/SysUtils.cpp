@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Locale.h"
 
@@ -138,20 +139,17 @@ Integer LastDelimiter(StringView delimiters, StringView s) {
 // ---------------------------------------------------------------------------
 // ASCII case and ordinal comparison
 
-namespace {
-inline Char AsciiUpper(Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; }
-inline Char AsciiLower(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
-}  // namespace
+namespace {}  // namespace
 
 String UpperCase(StringView s) {
   String out(s);
-  for (Char& c : out) c = AsciiUpper(c);
+  for (Char& c : out) c = fw::AsciiUpper(c);
   return out;
 }
 
 String LowerCase(StringView s) {
   String out(s);
-  for (Char& c : out) c = AsciiLower(c);
+  for (Char& c : out) c = fw::AsciiLower(c);
   return out;
 }
 
@@ -165,7 +163,7 @@ Integer CompareStr(StringView a, StringView b) {
 Integer CompareText(StringView a, StringView b) {
   std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    Char x = AsciiUpper(a[i]), y = AsciiUpper(b[i]);
+    Char x = fw::AsciiUpper(a[i]), y = fw::AsciiUpper(b[i]);
     if (x != y) return static_cast<Integer>(x) - static_cast<Integer>(y);
   }
   return static_cast<Integer>(a.size()) - static_cast<Integer>(b.size());
@@ -255,7 +253,7 @@ String HexText(T bits, Integer digits) {
   auto r = std::to_chars(buf, buf + sizeof buf, bits, 16);
   String out;
   if (digits > r.ptr - buf) out.assign(static_cast<std::size_t>(digits - (r.ptr - buf)), u'0');
-  for (const char* p = buf; p != r.ptr; ++p) out.push_back(AsciiUpper(static_cast<Char>(*p)));
+  for (const char* p = buf; p != r.ptr; ++p) out.push_back(fw::AsciiUpper(static_cast<Char>(*p)));
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Exceptions.h"
 
 // ---- Type information records ---------------------------------------------
@@ -243,16 +244,15 @@ PTypeInfo SetTypeInfo(PTypeInfo elementType) {
 // ---- Per-class tables ---------------------------------------------------------
 
 namespace {
-Char Fold(Char c) { return (c >= u'a' && c <= u'z') ? Char(c - 32) : c; }
 bool SameName(StringView a, StringView b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
+    if (a[i] != b[i] && fw::AsciiUpper(a[i]) != fw::AsciiUpper(b[i])) return false;
   return true;
 }
 std::uint32_t FoldHash(StringView s) {
   std::uint32_t h = 2166136261u;
-  for (Char c : s) h = (h ^ Fold(c)) * 16777619u;
+  for (Char c : s) h = (h ^ fw::AsciiUpper(c)) * 16777619u;
   return h;
 }
 

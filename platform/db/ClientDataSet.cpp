@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/core/FileUtils.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
@@ -238,9 +239,8 @@ static void PublishClientDataSet(TClassInfo& ci) {
 IMPLEMENT_CLASS_WITH(TClientDataSet, TDataSet, PublishClientDataSet)
 
 void RegisterClientDataSetClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterDBClasses();
   RegisterClasses({TClientDataSet::StaticClass(), TIndexDefs::StaticClass(), TIndexDef::StaticClass(),
                    TDataSetProvider::StaticClass()});

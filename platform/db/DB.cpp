@@ -1,12 +1,12 @@
 // Class registration of the data framework.
 #include "platform/db/DB.h"
 
+#include "platform/core/RegisterOnce.h"
 #include "platform/db/MemCursor.h"
 
 void RegisterDBClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterClasses({TDataSource::StaticClass(), TField::StaticClass(), TStringField::StaticClass(),
                    TWideStringField::StaticClass(), TNumericField::StaticClass(), TIntegerField::StaticClass(),
                    TSmallintField::StaticClass(), TWordField::StaticClass(), TAutoIncField::StaticClass(),

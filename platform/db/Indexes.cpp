@@ -2,6 +2,7 @@
 // their orders are made with.
 #include <algorithm>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/db/ClientStore.h"
@@ -184,7 +185,7 @@ namespace fw::cds {
 namespace {
 
 inline Char Fold(Char c) {
-  if (c < 0x80) return (c >= u'a' && c <= u'z') ? Char(c - 32) : c;
+  if (c < 0x80) return fw::AsciiUpper(c);
   Char u = c;
   CharUpperBuff(&u, 1);
   return u;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/core/PlatformTexts.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
@@ -1267,9 +1268,8 @@ static void PublishSQLQuery(TClassInfo& ci) {
 IMPLEMENT_CLASS_WITH(TSQLQuery, TCustomSQLDataSet, PublishSQLQuery)
 
 void RegisterSqlClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterDBClasses();
   RegisterEventTypeName(TSQLConnectionLoginEvent::StaticSignature(), u"TSQLConnectionLoginEvent");
   RegisterClasses({TSQLConnection::StaticClass(), TSQLQuery::StaticClass(), TSQLDataSet::StaticClass()});

@@ -2,6 +2,8 @@
 // server, everywhere the server would read them as markers and nowhere else.
 #include "platform/db/SqlExpr.h"
 
+#include "platform/core/AsciiCase.h"
+
 namespace fw {
 namespace {
 
@@ -9,8 +11,6 @@ bool IsNameChar(Char c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' ||
          c == u'$' || c >= 0x80;
 }
-
-Char AsciiUpper(Char c) { return c >= u'a' && c <= u'z' ? static_cast<Char>(c - u'a' + u'A') : c; }
 
 // Index just past a comment starting at i, or i when none starts there.
 std::size_t SkipComment(StringView s, std::size_t i) {
@@ -75,7 +75,7 @@ String NextWord(const String& s, std::size_t& i) {
     i = j;
   }
   String w;
-  while (i < n && IsNameChar(s[i])) w += AsciiUpper(s[i++]);
+  while (i < n && IsNameChar(s[i])) w += fw::AsciiUpper(s[i++]);
   return w;
 }
 

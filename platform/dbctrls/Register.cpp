@@ -1,6 +1,7 @@
 // Type information of the data controls: classes, published properties,
 // enumerations, sets and event types.
 #include "platform/core/ColorIdents.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 #include "platform/dbctrls/DBCtrls.h"
 #include "platform/dbctrls/DBGrids.h"
@@ -102,9 +103,8 @@ IMPLEMENT_CLASS_WITH(TDBCheckBox, TCustomCheckBox, PublishDBCheckBox)
 IMPLEMENT_CLASS_WITH(TDBImage, TCustomControl, PublishDBImage)
 
 void RegisterDBControlClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterGridClasses();
   RegisterClasses({TCustomDBGrid::StaticClass(), TDBGrid::StaticClass(), TColumn::StaticClass(),
                    TDBGridColumns::StaticClass(), TDBNavigator::StaticClass(), TDBCheckBox::StaticClass(),

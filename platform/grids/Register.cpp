@@ -1,6 +1,7 @@
 // Type information of the grids: classes, published properties, the
 // enumerations and sets layouts name, and the event types.
 #include "platform/core/ColorIdents.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 #include "platform/grids/Grids.h"
 
@@ -48,9 +49,8 @@ IMPLEMENT_CLASS_WITH(TDrawGrid, TCustomGrid, PublishDrawGrid)
 IMPLEMENT_CLASS(TStringGrid, TDrawGrid)
 
 void RegisterGridClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterUiClasses();
   RegisterClasses({TCustomGrid::StaticClass(), TInplaceEdit::StaticClass(), TDrawGrid::StaticClass(),
                    TStringGrid::StaticClass()});

@@ -3,16 +3,17 @@
 // the class registry.
 #include "platform/core/ColorIdents.h"
 #include "platform/core/Filer.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/ActnList.h"
-#include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/StdButtons.h"
-#include "platform/ui/StdCtrls.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/CustomHints.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/StdButtons.h"
+#include "platform/ui/StdCtrls.h"
 
 IMPLEMENT_ENUM_INFO(TShiftStateItem, u"ssShift", u"ssAlt", u"ssCtrl", u"ssLeft", u"ssRight", u"ssMiddle", u"ssDouble")
 IMPLEMENT_ENUM_INFO(TMouseButton, u"mbLeft", u"mbRight", u"mbMiddle")
@@ -331,9 +332,8 @@ const TIdentMapEntry kCursorNames[] = {
 }  // namespace
 
 void RegisterUiClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterIntegerConsts(NamedIntegerTypeInfo(u"TCursor"), kCursorNames);
   RegisterCoreClasses();
   RegisterClasses({TControl::StaticClass(), TWinControl::StaticClass(), TCustomControl::StaticClass(),

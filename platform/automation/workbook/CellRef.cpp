@@ -1,4 +1,5 @@
 #include "platform/automation/workbook/CellRef.h"
+#include "platform/core/AsciiCase.h"
 
 #include <algorithm>
 
@@ -10,8 +11,7 @@ std::int32_t ReadColumn(auto text, std::size_t& i) {
   std::int64_t col = 0;
   std::size_t start = i;
   while (i < text.size()) {
-    auto ch = text[i];
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<decltype(ch)>(ch - 'a' + 'A');
+    const auto ch = fw::AsciiUpper(text[i]);
     if (ch < 'A' || ch > 'Z') break;
     col = col * 26 + (ch - 'A' + 1);
     if (col > kMaxCol) return 0;

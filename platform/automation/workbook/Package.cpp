@@ -12,14 +12,14 @@
 #include <thread>
 
 #include "platform/automation/WorkbookLimits.h"
+#include "platform/core/AsciiCase.h"
 
 namespace fw::xl {
 namespace {
 
 std::string Lower(std::string_view s) {
   std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : r) c = fw::AsciiLower(c);
   return r;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/automation/workbook/Readers.h"
 #include "platform/automation/workbook/Xml.h"
 #include "platform/automation/workbook/ZipOut.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/AtomicFile.h"
 
 namespace fw::xl {
@@ -37,8 +38,7 @@ constexpr const char* kSstType = "application/vnd.openxmlformats-officedocument.
 
 std::string Lower(std::string_view s) {
   std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : r) c = fw::AsciiLower(c);
   return r;
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Utf16.h"
 #include "platform/db/fb/FbApi.h"
 #include "platform/db/fb/FbDates.h"
@@ -145,9 +146,7 @@ bool SameName(const String& a, const char16_t* b) {
   const std::size_t n = std::char_traits<char16_t>::length(b);
   if (a.size() != n) return false;
   for (std::size_t i = 0; i < n; ++i) {
-    Char c = a[i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<Char>(c - u'A' + u'a');
-    if (c != b[i]) return false;
+    if (fw::AsciiLower(a[i]) != b[i]) return false;
   }
   return true;
 }
@@ -158,8 +157,7 @@ struct ConnectSettings {
 };
 
 std::string Upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : s) c = fw::AsciiUpper(c);
   return s;
 }
 

@@ -1,6 +1,7 @@
 // Type information of the standard buttons, panels, bars, menus and
 // dialogs: the published properties and events layouts set, and the
 // registration with the class registry.
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ExtCtrls.h"
@@ -200,9 +201,8 @@ IMPLEMENT_CLASS(TLabel, TCustomLabel)
 IMPLEMENT_CLASS_WITH(TScrollBar, TWinControl, PublishScrollBar)
 
 void RegisterStdButtonClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterClasses({TButtonControl::StaticClass(), TCustomButton::StaticClass(), TButton::StaticClass(),
                    TCustomCheckBox::StaticClass(), TCheckBox::StaticClass(), TRadioButton::StaticClass(),
                    TCustomGroupBox::StaticClass(), TGroupBox::StaticClass(), TCustomLabel::StaticClass(),

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/core/ColorIdents.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/richedit/RichEditWindow.h"
 
@@ -385,9 +386,8 @@ IMPLEMENT_CLASS_WITH(TProgressBar, TCustomControl, PublishProgressBar)
 IMPLEMENT_CLASS_WITH(TTrackBar, TCustomControl, PublishTrackBar)
 
 void RegisterComCtrlClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterClasses({TProgressBar::StaticClass(), TTrackBar::StaticClass(), TCustomRichEdit::StaticClass(),
                    TRichEdit::StaticClass(), TDateTimePicker::StaticClass(), TTabControl::StaticClass(),
                    TTabSheet::StaticClass(), TPageControl::StaticClass(), THeaderControl::StaticClass(),

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/comctrls/TipDrawing.h"
@@ -244,9 +245,8 @@ IMPLEMENT_CLASS_WITH(TCustomHint, TComponent, PublishCustomHint)
 IMPLEMENT_CLASS(TBalloonHint, TCustomHint)
 
 void RegisterCustomHintClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterClasses({TCustomHint::StaticClass(), TBalloonHint::StaticClass()});
   CustomHintShowProc = &ShowForApplication;
   CustomHintHideProc = &HideForApplication;

@@ -2,11 +2,12 @@
 // each title, day name, week number and day goes) and its hit test.
 #include <algorithm>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
-#include "platform/core/PlatformTexts.h"
 #include "platform/ui/comctrls/MonthCalWindow.h"
 #include "platform/ui/edits/TextMeasure.h"
 
@@ -41,8 +42,6 @@ String LastCharacter(const String& S) {
   return S.substr(n > 1 && IsLowSurrogate(S[n - 1]) && IsHighSurrogate(S[n - 2]) ? n - 2 : n - 1);
 }
 
-Char LowerAscii(Char C) { return C >= u'A' && C <= u'Z' ? static_cast<Char>(C + 32) : C; }
-
 // How the long date format orders the title: whether the year comes
 // before the month, and the literal written right after the year token
 // (quoted, or an unquoted run of characters beyond ASCII such as 年).
@@ -62,9 +61,9 @@ TTitleOrder TitleOrder() {
       i = close == String::npos ? f.size() : close + 1;
       continue;
     }
-    const Char lower = LowerAscii(c);
+    const Char lower = fw::AsciiLower(c);
     std::size_t end = i + 1;
-    while (end < f.size() && LowerAscii(f[end]) == lower) ++end;
+    while (end < f.size() && fw::AsciiLower(f[end]) == lower) ++end;
     if (lower == u'y' && yearAt == String::npos) {
       yearAt = i;
       if (end < f.size() && (f[end] == u'\'' || f[end] == u'"')) {

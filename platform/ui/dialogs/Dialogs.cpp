@@ -6,6 +6,7 @@
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/PlatformTexts.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Dialogs.h"
@@ -267,9 +268,8 @@ int DialogMessageBox(HWND owner, const String& text, const String& caption, UINT
 }  // namespace
 
 void ui::InstallDialogMessageBox() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   PreviousMessageBoxProc = ui::SetMessageBoxProc(&DialogMessageBox);
 }
 
@@ -310,9 +310,8 @@ std::vector<std::pair<String, String>> ui::ParseDialogScript(const String& Scrip
 }
 
 void ui::RegisterDialogLayouts() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterUiClasses();
   RegisterLayouts_platform_ui();
 }
@@ -566,8 +565,7 @@ IMPLEMENT_CLASS_WITH(TOpenDialog, TCommonDialog, PublishOpenDialog)
 IMPLEMENT_CLASS(TSaveDialog, TOpenDialog)
 
 void RegisterDialogClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterClasses({TOpenDialog::StaticClass(), TSaveDialog::StaticClass(), TPrintDialog::StaticClass()});
 }

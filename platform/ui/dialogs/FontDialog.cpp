@@ -6,6 +6,7 @@
 
 #include "platform/core/ColorIdents.h"
 #include "platform/core/PlatformTexts.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
@@ -485,9 +486,8 @@ IMPLEMENT_CLASS_WITH(TFontDialog, TCommonDialog, PublishFontDialog)
 void RegisterFontDialogForm() { RegisterClass(TFontForm::StaticClass()); }
 
 void RegisterCommonDialogClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   ui::RegisterDialogLayouts();
   RegisterClasses({TFindDialog::StaticClass(), TReplaceDialog::StaticClass(), TFontDialog::StaticClass()});
   RegisterFindDialogForms();

@@ -1,5 +1,6 @@
 // Type information of the text-entry controls: the published properties and
 // events layouts set, and their registration.
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Mask.h"
@@ -116,9 +117,8 @@ IMPLEMENT_CLASS_WITH(TCustomComboBox, TWinControl, PublishComboBox)
 IMPLEMENT_CLASS(TComboBox, TCustomComboBox)
 
 void RegisterStdEditClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   ui::RegisterEditClass();
   ui::RegisterListBoxClass();
   ui::RegisterComboBoxClass();

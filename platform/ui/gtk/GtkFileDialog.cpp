@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/gtk/GtkPrivate.h"
@@ -34,8 +35,8 @@ namespace {
 std::string CaselessPattern(const std::string& pattern) {
   std::string out;
   for (char c : pattern) {
-    char lo = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    char up = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    char lo = fw::AsciiLower(c);
+    char up = fw::AsciiUpper(c);
     if (lo != up) {
       out += '[';
       out += lo;

@@ -1,5 +1,6 @@
 // Type information of the menu classes: the published properties and
 // events layouts set, and their registration.
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/Menus.h"
 
@@ -90,9 +91,8 @@ IMPLEMENT_CLASS_WITH(TPopupMenu, TMenu, PublishPopupMenu)
 void InstallMenuHooks();
 
 void RegisterMenuClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterClasses({TMenuItem::StaticClass(), TMenu::StaticClass(), TMainMenu::StaticClass(),
                    TPopupMenu::StaticClass()});
   RegisterEventTypeName(TMenuDrawItemEvent::StaticSignature(), u"TMenuDrawItemEvent");

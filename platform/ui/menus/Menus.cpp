@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -48,8 +49,6 @@ std::vector<TMenu*>& Menus() {
 }
 
 bool IsHotkeyChar(Char c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-
-Char UpperAscii(Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; }
 
 }  // namespace
 
@@ -370,14 +369,14 @@ bool TMenuItem::RethinkHotkeys() {
     std::vector<Char> used;
     for (TMenuItem* i : items_) {
       String hk = GetHotkey(i->caption_);
-      if (!hk.empty()) used.push_back(UpperAscii(hk[0]));
+      if (!hk.empty()) used.push_back(fw::AsciiUpper(hk[0]));
     }
     for (TMenuItem* i : items_) {
       if (!i->visible_ || i->IsLine() || i->caption_.empty() || !GetHotkey(i->caption_).empty()) continue;
       for (std::size_t k = 0; k < i->caption_.size(); ++k) {
         Char c = i->caption_[k];
-        if (!IsHotkeyChar(c) || std::find(used.begin(), used.end(), UpperAscii(c)) != used.end()) continue;
-        used.push_back(UpperAscii(c));
+        if (!IsHotkeyChar(c) || std::find(used.begin(), used.end(), fw::AsciiUpper(c)) != used.end()) continue;
+        used.push_back(fw::AsciiUpper(c));
         String nc = i->caption_;
         nc.insert(k, 1, u'&');
         i->caption_ = nc;

@@ -6,6 +6,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Layout.h"
 #include "platform/core/PlatformTexts.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/ComCtrls.h"
@@ -130,9 +131,8 @@ void PublishObjectProperties(TClassInfo& ci) {
 }
 
 void RegisterOleDialogClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterUiClasses();
   RegisterClass(TMetafile::StaticClass());
   RegisterClass(TOleInsertObjectForm::StaticClass());

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Icons.h"
 #include "platform/ui/richedit/RichEditOps.h"
@@ -46,9 +47,7 @@ bool TrailingPunctuation(Char c) {
 bool StartsWithNoCase(StringView Text, std::size_t At, StringView Prefix) {
   if (Text.size() - At < Prefix.size()) return false;
   for (std::size_t i = 0; i < Prefix.size(); ++i) {
-    Char c = Text[At + i];
-    if (c >= u'A' && c <= u'Z') c = static_cast<Char>(c + 32);
-    if (c != Prefix[i]) return false;
+    if (fw::AsciiLower(Text[At + i]) != Prefix[i]) return false;
   }
   return true;
 }

@@ -2,6 +2,8 @@
 // the characters keys give with Shift, Ctrl and Caps Lock.
 #include "platform/ui/winsys/WindowCore.h"
 
+#include "platform/core/AsciiCase.h"
+
 namespace ui {
 namespace {
 
@@ -129,9 +131,7 @@ UINT MapVirtualKeyW(UINT code, UINT mapType) {
     case MAPVK_VK_TO_CHAR: {
       const TKeyInfo* k = Find(static_cast<Word>(code));
       if (!k || !k->Plain) return 0;
-      Char c = k->Plain;
-      if (c >= 'a' && c <= 'z') c = static_cast<Char>(c - 'a' + 'A');
-      return c;
+      return fw::AsciiUpper(k->Plain);
     }
   }
   return 0;

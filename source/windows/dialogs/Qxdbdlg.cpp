@@ -314,13 +314,13 @@ Integer TqxLookupDlg::FitColumns(Integer MinWidth) {
 void TqxLookupDlg::SizeForm(bool ColumnsOnly) {
   const bool okCancel = Options.Contains(LDO::opShowOKCancel);
   const bool caption1 = !UserButton1->Caption().empty(), caption2 = !UserButton2->Caption().empty();
-  // 1. The narrowest the buttons allow; the last column takes what the
+  // The narrowest the buttons allow; the last column takes what the
   // columns leave of it.
   const Integer w = MinimumWidth();
   const Integer c = FitColumns(w);
   if (ColumnsOnly) return;
 
-  // 2. The grid within the limits; the form follows its width.
+  // The grid within the limits; the form follows its width.
   TqxDBGrid* grid = qxDBGrid1;
   LimitToScreen(MaxWidth, MaxHeight);
   grid->SetHeight(MaxHeight);
@@ -331,14 +331,14 @@ void TqxLookupDlg::SizeForm(bool ColumnsOnly) {
   SetWidth(Width() + grid->Width() - oldWidth);
   SetLeft(OrigLeft >= 0 ? OrigLeft : (Screen->Width() - Width()) / 2);
 
-  // 3. Label, search edit and grid from the top.
+  // Label, search edit and grid from the top.
   TqxIncrementalSearch* edit = qxIncrementalSearch1;
   SearchCharacterLabel->SetTop(8);
   edit->SetTop(qxScaleByPPI(13, PixelsPerInch()) + SearchCharacterLabel->Top() + 3);
   grid->SetTop(edit->Top() + edit->Height() + 8);
   Integer y = grid->Top() + grid->Height();
 
-  // 4. The status header, for sequenced tables only.
+  // The status header, for sequenced tables only.
   const bool header = Options.Contains(LDO::opShowStatusBar) && qxIsKindOfNamed(ThisDataSet, u"TTable") &&
                       qxHasDatabaseProp(ThisDataSet) && ThisDataSet->IsSequenced();
   StatusHeader->SetVisible(header);
@@ -348,7 +348,7 @@ void TqxLookupDlg::SizeForm(bool ColumnsOnly) {
     y = StatusHeader->Top() + StatusHeader->Height();
   }
 
-  // 5. The search controls.
+  // The search controls.
   if (!KeyComboShown()) {
     edit->SetWidth(grid->Width());
   } else if (Options.Contains(LDO::opGroupControls)) {
@@ -368,7 +368,7 @@ void TqxLookupDlg::SizeForm(bool ColumnsOnly) {
   SortByLabel->SetVisible(KeyComboShown());
   qxKeyCombo1->SetVisible(KeyComboShown());
 
-  // 6. The user buttons, on a panel beside OK and Cancel.
+  // The user buttons, on a panel beside OK and Cancel.
   Integer panelBottom = y;
   if (caption1 || caption2) {
     UserButtonPanel->SetTop(y + 5);
@@ -385,7 +385,7 @@ void TqxLookupDlg::SizeForm(bool ColumnsOnly) {
     panelBottom = UserButtonPanel->Top() + UserButtonPanel->Height();
   }
 
-  // 7. OK and Cancel, and the height.
+  // OK and Cancel, and the height.
   const Integer allowance = GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYDLGFRAME) + 9;
   if (okCancel) {
     const Integer shift = grid->Width() == w ? 5 : 0;
@@ -400,7 +400,7 @@ void TqxLookupDlg::SizeForm(bool ColumnsOnly) {
     SetHeight(panelBottom + allowance);
   }
 
-  // 8. A short label over a half-width edit.
+  // A short label over a half-width edit.
   if (KeyComboShown() && Options.Contains(LDO::opGroupControls) && edit->Width() < SearchCharacterLabel->Width() &&
       qxGlobalIntl)
     SearchCharacterLabel->SetCaption(qxGlobalIntl->SearchDialog()->SearchCharShortLabel());

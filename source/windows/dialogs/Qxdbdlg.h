@@ -112,8 +112,6 @@ class TqxLookupDlg : public TForm {
   void DataSource1DataChange(TObject* Sender, TField* Field);
   void UserButton1Click(TObject* Sender);
   void UserButton2Click(TObject* Sender);
-  void qxKeyCombo1Change(TObject* Sender);
-  void qxKeyCombo1Enter(TObject* Sender);
   // The sort order chosen in the key combo: the search edit emptied
   // (unless showing), the order applied, the columns fitted again, the
   // focus back in the search edit, OnSortChange.

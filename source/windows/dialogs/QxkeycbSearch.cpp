@@ -226,7 +226,7 @@ void TqxIncrementalSearch::FindValue() {
   TIndexDefs* defs = nullptr;
   qxGetIndexDefs(dataSet, defs);
 
-  // 3-4. The case: from the current index, unless the property decides.
+  // The case: from the current index, unless the property decides.
   bool detected = false;
   if (!qxIsKindOfNamed(dataSet, u"TBDEDataSet")) {
     if (typed.empty()) {
@@ -267,7 +267,7 @@ void TqxIncrementalSearch::FindValue() {
     }
   }
 
-  // 8. Report, then complete the text with what was found.
+  // Report, then complete the text with what was found.
   if (OnAfterSearch) OnAfterSearch(this, found);
   if (FShowMatchText && found) ShowMatch(dataSet, typed, field);
 }

@@ -27,7 +27,7 @@ void TqxRecordViewLayout::Horizontal() {
   TqxMargin* margin = D->Margin();
   const bool maximizeMemo = D->Options.Contains(RVO::rvoMaximizeMemoWidth);
   const bool minWidth = D->Options.Contains(RVO::rvoSetControlMinWidth);
-  // 1-3.
+  // The start offset, the form's first width and the room it leaves.
   D->EditStartOffset = margin->LeftOffset();
   const Integer minFormWidth = D->FormPosition()->Width() < 1 ? 400 : 0;
   F->SetWidth(InitialFormWidth(minFormWidth));
@@ -39,7 +39,7 @@ void TqxRecordViewLayout::Horizontal() {
     y += spacing->BetweenLabelEdit() + spacing->BetweenRow() + rowH + labelH;
     rowH = 0;
   };
-  // 4-5.
+  // The controls in rows, a new row where one does not fit.
   for (const auto& row : Rows) {
     if (!row.Field) {
       newRow();
@@ -103,7 +103,7 @@ void TqxRecordViewLayout::Horizontal() {
     x += std::max(w, labelSpan) + spacing->BetweenEditsInRow();
     right = std::max(right, x - spacing->BetweenEditsInRow());
   }
-  // 6-7.
+  // The menu, then the form sized round the rows.
   PutMenu();
   y += spacing->BetweenLabelEdit() + rowH + labelH + margin->BottomOffset();
   SizingTail(y, right, start + right + margin->RightOffset(), spacing->BetweenRow() + rowH, true, minFormWidth);

@@ -102,7 +102,7 @@ void TqxRecordViewLayout::SizingTail(Integer Y, Integer Right, Integer HorzRange
   const Integer fixed = D->FixedEditWidthConst, right = D->Margin()->RightOffset();
   TRect area;
   qxGetWorkArea(area);
-  // 1-2: the height, limited to the work area.
+  // The height, limited to the work area.
   Integer formHeight = GetSystemMetrics(SM_CYCAPTION) + F->RecordPanel->Top() + Y + fixed + BtnH;
   if (D->Menu() && F->BorderStyle() != TFormBorderStyle::bsDialog) formHeight += GetSystemMetrics(SM_CYMENU);
   D->FormHeight = formHeight;
@@ -120,7 +120,7 @@ void TqxRecordViewLayout::SizingTail(Integer Y, Integer Right, Integer HorzRange
   vert->SetRange(Y);
   const bool scrolls = F->RecordPanel->Height() - 12 < Y;
   if (scrolls) F->SetWidth(F->Width() + GetSystemMetrics(SM_CXHTHUMB));
-  // 4-5: the width the content needs; a narrower form gets room for a
+  // The width the content needs; a narrower form gets room for a
   // horizontal scroll bar.
   const Integer formWidth = F->RecordPanel->Left() + Box->Left() + D->EditStartOffset + Right + fixed + right - 6;
   D->FormWidth = formWidth;

@@ -18,12 +18,12 @@ using RVO = TqxRecordViewOption;
 void TqxRecordViewLayout::Vertical() {
   TqxVertEditSpacing* spacing = D->EditSpacing()->VerticalView();
   TqxMargin* margin = D->Margin();
-  // 1-2: the label column and the widest field.
+  // The label column and the widest field.
   Integer labelW = 0;
   for (const auto& row : Rows)
     if (GetsRow(row)) labelW = std::max(labelW, TextWidth(D->LabelFont(), qxStrReplaceChar(row.Label, u'~', u' ')));
   D->EditStartOffset = margin->LeftOffset() + labelW + spacing->BetweenLabelEdit();
-  // 3-4: the form's width and the room it leaves a control.
+  // The form's width and the room it leaves a control.
   F->SetWidth(InitialFormWidth(0));
   const Integer fixed = D->FixedEditWidthConst, start = D->EditStartOffset;
   Room = F->Width() - fixed - margin->RightOffset() - start;
@@ -74,7 +74,7 @@ void TqxRecordViewLayout::Vertical() {
     y += control->Height() + spacing->BetweenRow();
     lastH = control->Height();
   }
-  // 6-7.
+  // The menu, then the form sized round the rows.
   PutMenu();
   y += margin->BottomOffset() - spacing->BetweenRow();
   const Integer horzRange =

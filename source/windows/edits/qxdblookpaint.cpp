@@ -219,7 +219,7 @@ String PaintedText(TqxDBCustomLookupCombo* C, bool Copy) {
   return grid->FoundValue() && grid->DisplayFld() ? grid->DisplayFld()->DisplayText() : String();
 }
 
-// Steps 1-4 of the owner drawing: font colour, the window-frame border and
+// The owner drawing's first part: font colour, the window-frame border and
 // the background. R ends as the client rectangle shrunk by one; ThemedFace
 // tells whether the themed push button was drawn.
 void PaintBackground(TqxDBCustomLookupCombo* C, TCanvas* Canvas, HDC Given, bool Copy, TRect& R, bool& ThemedFace) {
@@ -261,7 +261,7 @@ void PaintBackground(TqxDBCustomLookupCombo* C, TCanvas* Canvas, HDC Given, bool
   InflateRect(&R, -1, -1);
 }
 
-// Step 8: where the text starts, from the combo's place and the display
+// Where the text starts, from the combo's place and the display
 // field's alignment.
 TPoint TextPosition(TqxDBCustomLookupCombo* C, TCanvas* Canvas, const TRect& R, const String& T) {
   const bool inInspector = qxParentIsInspector(C);
@@ -290,7 +290,7 @@ TPoint TextPosition(TqxDBCustomLookupCombo* C, TCanvas* Canvas, const TRect& R, 
   return TPoint{X, Y};
 }
 
-// Steps 5-12 of the owner drawing: the text, the selection look, the focus
+// The owner drawing's second part: the text, the selection look, the focus
 // rectangle and the frame.
 void PaintText(TqxDBCustomLookupCombo* C, TCanvas* Canvas, bool Copy, TRect R, bool ThemedFace) {
   const bool gridCell = IsFocusedGridCell(C);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Locale.h"
@@ -754,7 +755,7 @@ void TEditRun::TypeWeekdayLetter(Char letter) {
 }
 
 Integer TEditRun::TypeAmPmLetter(Integer hour, Char letter) const {
-  const Char upper = (letter >= u'a' && letter <= u'z') ? static_cast<Char>(letter - 32) : letter;
+  const Char upper = fw::AsciiUpper(letter);
   if (seg.Token.size() != 4) {
     if (hour < 12 && upper == u'P') return hour + 12;
     if (hour >= 12 && upper == u'A') return hour - 12;
@@ -762,8 +763,7 @@ Integer TEditRun::TypeAmPmLetter(Integer hour, Char letter) const {
   }
   const TFormatSettings& fs = FormatSettings();
   if (fs.TimeAMString.empty() || fs.TimePMString.empty()) return hour;
-  auto up = [](Char c) { return (c >= u'a' && c <= u'z') ? static_cast<Char>(c - 32) : c; };
-  const Char am = up(fs.TimeAMString[0]), pm = up(fs.TimePMString[0]);
+  const Char am = fw::AsciiUpper(fs.TimeAMString[0]), pm = fw::AsciiUpper(fs.TimePMString[0]);
   if (am == pm) return hour < 12 ? hour + 12 : hour - 12;
   if (upper == pm && hour < 12) return hour + 12;
   if (upper == am && hour >= 12) return hour - 12;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/DateFormatTokens.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Exceptions.h"
@@ -24,23 +25,6 @@ Integer qxCompleteTwoDigitYear(Integer Year, Integer Epoch) {
 namespace qxedits {
 namespace {
 
-Char AsciiLower(Char c) { return (c >= u'A' && c <= u'Z') ? static_cast<Char>(c + 32) : c; }
-
-bool IsRunLetter(Char u) {
-  switch (u) {
-    case u'Y':
-    case u'M':
-    case u'D':
-    case u'H':
-    case u'N':
-    case u'S':
-    case u'Z':
-    case u'T':
-    case u'C': return true;
-    default: return false;
-  }
-}
-
 bool AllLower(StringView run) {
   for (Char c : run)
     if (c < u'a' || c > u'z') return false;
@@ -54,7 +38,7 @@ bool AllLower(StringView run) {
 TLexeme Lex(StringView fmt, std::size_t i, int sinceHour) {
   TLexeme lx;
   const Char c = fmt[i];
-  const Char u = datefmt::AsciiUpper(c);
+  const Char u = fw::AsciiUpper(c);
   if (c == u'\'' || c == u'"') {
     std::size_t end = fmt.find(c, i + 1);
     if (end == StringView::npos) end = fmt.size();
@@ -73,9 +57,9 @@ TLexeme Lex(StringView fmt, std::size_t i, int sinceHour) {
       return lx;
     }
   }
-  if (IsRunLetter(u)) {
+  if (IsDateFormatLetter(u)) {
     std::size_t count = 1;
-    while (i + count < fmt.size() && datefmt::AsciiUpper(fmt[i + count]) == u) ++count;
+    while (i + count < fmt.size() && fw::AsciiUpper(fmt[i + count]) == u) ++count;
     lx.kind = TLexeme::Run;
     lx.letter = u;
     lx.length = count;
@@ -413,9 +397,9 @@ String TqxDTFormatModel::ReadFormatToken(StringView Format, Integer& Pos) {
       if (lx.kind == TLexeme::AmPm) return lx.text;
       if (lx.kind != TLexeme::Run) return String();
       if (lx.letter == u'Z' || lx.letter == u'T' || lx.letter == u'C') return String();
-      if (lx.letter == u'N' && datefmt::AsciiUpper(lx.text[0]) == u'M') return String(lx.length, u'n');
+      if (lx.letter == u'N' && fw::AsciiUpper(lx.text[0]) == u'M') return String(lx.length, u'n');
       String token;
-      for (Char c : lx.text) token.push_back(AsciiLower(c));
+      for (Char c : lx.text) token.push_back(fw::AsciiLower(c));
       return token;
     }
     if (lx.kind == TLexeme::Run) sinceHour = lx.letter == u'H' ? 0 : -1;
@@ -467,7 +451,7 @@ bool TqxDTFormatModel::FormatHasTimePart(StringView Format) {
     i += lx.length;
     if (lx.kind == TLexeme::Quoted) continue;
     for (Char c : lx.text) {
-      const Char u = datefmt::AsciiUpper(c);
+      const Char u = fw::AsciiUpper(c);
       if (u == u'H' || u == u'N' || u == u'S' || u == u'T' || u == u'C') return true;
     }
   }

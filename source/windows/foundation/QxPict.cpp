@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/SysUtils.h"
 
 IMPLEMENT_CLASS(TqxPictureValidator, TObject)
@@ -10,7 +11,6 @@ namespace {
 
 bool IsDigit(Char C) { return C >= u'0' && C <= u'9'; }
 bool IsLetter(Char C) { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') || C > 128; }
-Char AsciiUpper(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - 32) : C; }
 
 Char LocaleUpper(Char C) {
   CharUpperBuff(&C, 1);
@@ -217,7 +217,7 @@ TqxPicResult TqxPictureValidator::MatchSequence() {
         const Char p = PicAt(I);
         const bool finalBlank = c == u' ' && J == textLen;
         TqxProcessData& level = ProcessArray[static_cast<std::size_t>(ProcessLevel)];
-        if (AsciiUpper(p) != AsciiUpper(c)) {
+        if (fw::AsciiUpper(p) != fw::AsciiUpper(c)) {
           if (level.SkipAutoFill || !finalBlank) return prError;
         } else if (finalBlank) {
           level.SkipAutoFill = true;

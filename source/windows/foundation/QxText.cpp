@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 
@@ -21,8 +22,7 @@ Char At(StringView S, Integer Index) { return S[static_cast<std::size_t>(Index -
 
 String AsciiUpper(StringView S) {
   String r(S);
-  for (Char& c : r)
-    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - 32);
+  for (Char& c : r) c = fw::AsciiUpper(c);
   return r;
 }
 

@@ -107,19 +107,19 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight
   const bool effective = FFrame->IsFrameEffective();
   const bool transparent = isTransparentEffective();
   const bool themedButton = UseThemedButtonHotTrack();
-  // 1. The font and its colour.
+  // The font and its colour.
   Canvas->Font()->Assign(Font());
   if (!Enabled() && Color() != clGrayText) Canvas->Font()->SetColor(clGrayText);
   else if (gridCopy && GivenDC) Canvas->Font()->SetColor(copyTextColor);
   else if (inGrid) Canvas->Font()->SetColor(GridFontColor());
   TRect client = ClientRect();
-  // 2. The window frame line of an edit with a border.
+  // The window frame line of an edit with a border.
   if (BorderStyle() != TBorderStyle::bsNone &&
       (!NewStyleControls() || !Ctl3D() || (!copy && Parent() && qxIsKindOfNamed(Parent(), u"TqxDBGrid")))) {
     Canvas->Brush()->SetColor(clWindowFrame);
     Canvas->FrameRect(client);
   }
-  // 3, 4. The background.
+  // The background.
   Canvas->Brush()->SetColor(Color());
   Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
   TRect r = client;
@@ -144,12 +144,12 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight
       Canvas->FillRect(client);
     }
   }
-  // 5, 6. The text rectangle and the text.
+  // The text rectangle and the text.
   TRect textRect = client;
   if (GetShowButton() && !gridCopy) GetEditClientRect(textRect);
   InflateRect(&textRect, -1, -1);
   const String text = PaintedText(copy);
-  // 7. The highlight of a focused grid or of a list that cannot be typed in.
+  // The highlight of a focused grid or of a list that cannot be typed in.
   const bool highlight = !copy && (IsInFocusedGrid() || (!IsTextEditable() && Focused() && !GetDroppedDown()));
   if (highlight) {
     if (!themedButton) {
@@ -163,7 +163,7 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight
         ev(Parent(), Field(), TGridDrawState{}, true, Canvas->Font(), Canvas->Brush());
     }
   }
-  // 8, 9. Where the text goes.
+  // Where the text goes.
   Integer indent = inInspector ? 1 : inGrid ? (InRowLineGrid() ? 2 : 1) : NewStyleControls() ? 1 : 2;
   Integer left = indent + 1;
   if (inGrid) left = 2;
@@ -183,14 +183,14 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight
   if (copy && !NewStyleControls() && Field()) top = indent + 1;
   else if (copy && !(inGrid && !inInspector)) --left;
   if (inGrid) textRect.Bottom = gridCopy && CopyHeight != 0 ? textRect.Top + CopyHeight : client.Bottom;
-  // 10. The colours of an unfocused edit.
+  // The colours of an unfocused edit.
   if (!FFocused) {
     if (transparent && FFrame->FNonFocusTransparentFontColor != clNone)
       Canvas->Font()->SetColor(FFrame->FNonFocusTransparentFontColor);
     else if (FFrame->Enabled() && FFrame->FNonFocusFontColor != clNone)
       Canvas->Font()->SetColor(FFrame->FNonFocusFontColor);
   }
-  // 11. The text.
+  // The text.
   const bool noFill = faceDrawn || gridCopy || (transparent && !FFocused);
   const bool focusedFrame = effective && FFocused;
   if (focusedFrame) {
@@ -206,9 +206,9 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight
     if (focusedFrame) qxDrawCellText(Canvas, textRect, 1, 0, text, static_cast<Integer>(a), flags);
     else qxDrawCellText(Canvas, textRect, left - 1, top - 1, text, static_cast<Integer>(a), flags);
   }
-  // 12. The frame.
+  // The frame.
   if (effective) DrawFrame(Canvas);
-  // 13. The focus of the highlight.
+  // The focus of the highlight.
   if (highlight) {
     TRect f{};
     GetEditClientRect(f);

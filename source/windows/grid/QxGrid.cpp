@@ -6,6 +6,7 @@
 #include "source/windows/grid/QxGrid.h"
 
 #include "platform/core/ColorIdents.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/TypInfo.h"
 #include "platform/dbctrls/DBGrids.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -208,9 +209,8 @@ IMPLEMENT_CLASS(TqxCustomDBGrid, TCustomGrid)
 IMPLEMENT_CLASS_WITH(TqxDBGrid, TqxCustomDBGrid, qxgrid::PublishDBGrid)
 
 void RegisterQxGridClasses() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterDBControlClasses();
   RegisterClasses({TqxBitmap::StaticClass(), TqxGridPaintOptions::StaticClass(), TqxCustomDBGrid::StaticClass(),
                    TqxDBGrid::StaticClass(), TqxGridDataLink::StaticClass(), TqxColumn::StaticClass(),

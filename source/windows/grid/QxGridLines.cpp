@@ -95,7 +95,7 @@ void TqxCustomDBGrid::DrawGridLines() {
   const bool singleOnCurrent = FLineStyle == TqxGridLineStyle::glsSingle ||
                                (FLineStyle == TqxGridLineStyle::glsDynamic && currentWhite);
 
-  // 1. Vertical lines between data columns.
+  // Vertical lines between data columns.
   if (!hide && colLines && active) {
     const bool single = FLineStyle == TqxGridLineStyle::glsSingle ||
                         (FLineStyle == TqxGridLineStyle::glsDynamic && white);
@@ -113,14 +113,14 @@ void TqxCustomDBGrid::DrawGridLines() {
     }
   }
 
-  // 2. The line under the current cell.
+  // The line under the current cell.
   if (!hide && active && rowLines && !FOptions.Contains(QO::dgRowSelect) && FGroupFieldName.empty() &&
       (!anyFlags || FFocused || (flagsOf(Col(), Row()) & 1) == 0)) {
     const TRect r = cell(Col(), Row());
     if (!empty(r)) line(singleOnCurrent ? dataColor : shadow, r.Left, r.Bottom, r.Right, r.Bottom);
   }
 
-  // 3. The fixed columns.
+  // The fixed columns.
   if (!hide && active && fixedCols > 0) {
     const bool disableFixedRows = FOptions.Contains(QO::dgRowLinesDisableFixed);
     if (!themed && (!disableFixedRows || titles)) {
@@ -163,7 +163,7 @@ void TqxCustomDBGrid::DrawGridLines() {
     }
   }
 
-  // 4. The title row.
+  // The title row.
   if (titles && !hide && !themed) {
     const Integer yB = titleBottom - (HaveAnyRowLines() ? 0 : 1);
     const bool padHeader = FPadColumnStyle == TqxPadColumnStyle::pcsPadHeader;
@@ -207,7 +207,7 @@ void TqxCustomDBGrid::DrawGridLines() {
     }
   }
 
-  // 5. The right edge, when every column is fully visible.
+  // The right edge, when every column is fully visible.
   if (active && !hide && info.Horz.LastFullVisibleCell >= lastCol && (!rowLines || !colLines)) {
     line(fixedColor, rightEdge, 0, rightEdge, titleBottom);
     if (FPadColumnStyle != TqxPadColumnStyle::pcsPlain) {
@@ -219,10 +219,10 @@ void TqxCustomDBGrid::DrawGridLines() {
     }
   }
 
-  // 6. The pressed title.
+  // The pressed title.
   DrawPressedTitleButton(TitleClickColumn, TitleClickRow);
 
-  // 7. The area below the last record.
+  // The area below the last record.
   const bool padAll = FPadColumnStyle == TqxPadColumnStyle::pcsPadHeaderAndData;
   if (active && (padAll || picture)) {
     Integer top = GetDataRowsBottom(info);

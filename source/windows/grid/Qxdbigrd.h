@@ -796,7 +796,7 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // the search cell moves instead.
   void TabWalk(bool Forward);
 
-  // ---- Steps shared by the Parts ----
+  // ---- Shared helpers: the record, the scroll bar, the focus, cell text ----
   void RecordChanged(TField* Field);
   void UpdateData();
   void RefreshScrollBar();

@@ -2,11 +2,12 @@
 // length, registering and preparing the dialog forms.
 #include <cmath>
 
+#include "ferrowick_qx_richtextLayouts.h"
+#include "platform/core/RegisterOnce.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "source/windows/foundation/QxText.h"
 #include "source/windows/foundation/Qxintl.h"
-#include "ferrowick_qx_richtextLayouts.h"
 #include "source/windows/richtext/qxrchdlg.h"
 #include "source/windows/richtext/qxrichdlgInternal.h"
 #include "source/windows/richtext/qxriched.h"
@@ -32,9 +33,8 @@ bool ReadDialogLength(TqxCustomRichEdit* Edit, const String& Text, Integer& Twip
 }
 
 void RegisterRichDialogs() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  static TRegisterOnce once;
+  if (!once.First()) return;
   RegisterUiClasses();
   RegisterLayouts_ferrowick_qx_richtext();
   RegisterClass(TqxRichTabDialog::StaticClass());

@@ -151,11 +151,11 @@ void PlaceWindow(TqxCustomRichEdit* Caller, TqxRichEditForm* Form) {
 bool TqxCustomRichEdit::Execute() {
   TqxRichEditForm* form = nullptr;
   TqxDBRichEdit* inner = nullptr;
-  const TCursor savedCursor = Screen ? Screen->Cursor() : crDefault;
+  TBusyCursor busy;
   auto cleanUp = [&] {
     DialogRichEdit = nullptr;
     RichEditForm = nullptr;
-    if (Screen) Screen->SetCursor(savedCursor);
+    busy.Restore();
     if (inner) inner->Lines()->Clear();
     if (form) form->Free();
   };
@@ -163,7 +163,6 @@ bool TqxCustomRichEdit::Execute() {
   try {
     form = Create<TqxRichEditForm>(Application);
     RichEditForm = form;
-    if (Screen) Screen->SetCursor(crHourGlass);
     LoadMemo();
     TqxRulerPanel* ruler = MakeRuler(this, form);
     inner = MakeInnerRichEdit(this, form, ruler->Height());

@@ -158,17 +158,17 @@ void TqxCustomRichEdit::PopupItemClick(TObject* Sender) {
 }
 
 void TqxCustomRichEdit::DefaultPopupMenuPopup(TObject*) {
-  // 1. The click that opened the menu is spent; a version forced for the
+  // The click that opened the menu is spent; a version forced for the
   // release goes back.
   BeforePopup = false;
   if (OrigWin32MajorVersion) {
     SystemProfile().MajorVersion = static_cast<DWORD>(OrigWin32MajorVersion);
     OrigWin32MajorVersion = 0;
   }
-  // 2. Spelling needs a checker.
+  // Spelling needs a checker.
   TqxRichEditPopupOptions options = FPopupOptions;
   if (!qxIsKindOfNamed(this, u"TqxDBRichEditMSWord") && !OnSpellCheck) options.Exclude(Option::rpoPopupMSWordSpellCheck);
-  // 3. Read-only: viewing, the clipboard and find only.
+  // Read-only: viewing, the clipboard and find only.
   const bool readOnly = GetReadOnly();
   if (readOnly)
     options *= TqxRichEditPopupOptions{Option::rpoPopupEdit, Option::rpoPopupCut, Option::rpoPopupCopy,
@@ -176,7 +176,7 @@ void TqxCustomRichEdit::DefaultPopupMenuPopup(TObject*) {
   WithLabels([&](const Labels& labels) {
     if (PopupEdit) PopupEdit->SetCaption(readOnly ? labels.ViewCaption() : labels.EditCaption());
   });
-  // 4. Items by option; separators where something stands on both sides.
+  // Items by option; separators where something stands on both sides.
   const bool ole = !FOleOptions.Contains(TqxRichEditOleOption::reoDisableOLE);
   for (const TPopupRow& row : kPopupRows)
     if (row.Caption && this->*row.Item) (this->*row.Item)->SetVisible(options.Contains(row.Shown));
@@ -196,12 +196,12 @@ void TqxCustomRichEdit::DefaultPopupMenuPopup(TObject*) {
                                           Option::rpoPopupTabs}) &&
                           (findOrReplace || insertObject || spelling));
   if (PopupSep5) PopupSep5->SetVisible(insertObject && findOrReplace);
-  // 5. What can be done now.
+  // What can be done now.
   const bool canCut = CanCut();
   if (PopupCut) PopupCut->SetEnabled(canCut && !readOnly);
   if (PopupCopy) PopupCopy->SetEnabled(canCut);
   if (PopupPaste) PopupPaste->SetEnabled(CanPaste() && !readOnly);
-  // 6. Marks from the selection.
+  // Marks from the selection.
   if (PopupBullet) PopupBullet->SetChecked(Numbering() == TqxRichEditNumberingLetter::renBullet);
   const TFontStyles style = SelAttributes()->Style();
   if (PopupBold) PopupBold->SetChecked(style.Contains(TFontStyle::fsBold));

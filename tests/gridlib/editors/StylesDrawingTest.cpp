@@ -186,7 +186,7 @@ TEST_F(StylesDrawingTest, TheGradientFollowsTheBandRule) {
   auto v = sheet(4, 12);
   DrawGradient(v->Canvas(), 0x000000, 0x0000C8, 4, TRect{0, 0, 3, 10}, false);
   for (Integer y = 0; y < 10; ++y) EXPECT_EQ(v->Canvas()->Pixels(2, y), expected[y]) << y;
-  // Steps 0 is one band of the first colour, system colours are resolved,
+  // A step count of 0 is one band of the first colour, system colours are resolved,
   // no second colour is one rectangle, negative steps draw nothing.
   auto z = sheet(12, 4);
   DrawGradient(z->Canvas(), clBtnFace, 0x0000C8, 0, TRect{0, 0, 10, 3}, true);

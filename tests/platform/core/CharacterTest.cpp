@@ -1,6 +1,7 @@
-// Unicode categories of single UTF-16 units.
+// Unicode categories and ASCII case of single code units.
 #include <gtest/gtest.h>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Character.h"
 
 namespace {
@@ -37,6 +38,43 @@ TEST(UnicodeCategory, CharactersOfEveryKindAnswerTheirCategory) {
 TEST(UnicodeCategory, AsciiTableAgreesWithTheUnicodeDatabase) {
   for (Char c = 0; c < 0x80; ++c)
     EXPECT_EQ(GetUnicodeCategory(c), fw::UnicodeDatabaseCategory(c)) << static_cast<int>(c);
+}
+
+// The neighbours of each letter range, and letters outside ASCII, stay as
+// they are in both code-unit types.
+TEST(AsciiCase, OnlyTheTwentySixLettersOfEachCaseChange) {
+  struct Case {
+    char16_t in, upper, lower;
+  };
+  const Case cases[] = {
+      {u'a', u'A', u'a'},
+      {u'z', u'Z', u'z'},
+      {u'A', u'A', u'a'},
+      {u'Z', u'Z', u'z'},
+      {u'm', u'M', u'm'},
+      {u'@', u'@', u'@'},
+      {u'[', u'[', u'['},
+      {u'`', u'`', u'`'},
+      {u'{', u'{', u'{'},
+      {u'0', u'0', u'0'},
+      {u'\0', u'\0', u'\0'},
+      {u'\u00E9', u'\u00E9', u'\u00E9'},
+      {u'\u00C9', u'\u00C9', u'\u00C9'},
+      {u'\u0161', u'\u0161', u'\u0161'},
+      {Char(0xD83D), Char(0xD83D), Char(0xD83D)},  // lead surrogate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.in));
+    EXPECT_EQ(fw::AsciiUpper(c.in), c.upper);
+    EXPECT_EQ(fw::AsciiLower(c.in), c.lower);
+    if (c.in < 0x80) {
+      EXPECT_EQ(fw::AsciiUpper(static_cast<char>(c.in)), static_cast<char>(c.upper));
+      EXPECT_EQ(fw::AsciiLower(static_cast<char>(c.in)), static_cast<char>(c.lower));
+    }
+  }
+  // A byte of a UTF-8 sequence is not a letter.
+  EXPECT_EQ(fw::AsciiUpper('\xC3'), '\xC3');
+  EXPECT_EQ(fw::AsciiLower('\xA9'), '\xA9');
 }
 
 }  // namespace

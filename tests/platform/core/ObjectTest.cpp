@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/RegisterOnce.h"
 
 TEST(ObjectModel, ExceptionClassNamesAndAncestry) {
   EReadError e(u"bad");
@@ -23,4 +24,22 @@ TEST(System, Utf8EdgesNeverThrow) {
   EXPECT_EQ(Utf8ToString("a\xFF" "b"), u"a\uFFFDb");
   EXPECT_EQ(StringToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
   EXPECT_EQ(StringToUtf8(String(1, Char(0xD800))), "\xEF\xBF\xBD");
+}
+
+// A registration that reaches itself again through another unit's returns
+// at once, and one that failed half-way is not repeated.
+TEST(ObjectModel, RegisterOnceRunsTheBodyOnceEvenWhenItComesBackToItself) {
+  static TRegisterOnce once;
+  static int bodies = 0;
+  struct Unit {
+    static void Register() {
+      if (!once.First()) return;
+      ++bodies;
+      Register();  // another unit's registration calling this one back
+      throw EListError(u"half-way");
+    }
+  };
+  EXPECT_THROW(Unit::Register(), EListError);
+  Unit::Register();
+  EXPECT_EQ(bodies, 1);
 }
