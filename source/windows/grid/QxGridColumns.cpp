@@ -334,7 +334,9 @@ TqxColumn* TqxCustomDBGrid::ColumnByName(const String& AFieldName) const {
   }
   // Upper-casing keeps the length, so equal keys are the same text
   // ignoring case.
-  const auto found = FColumnIndex.find(AnsiUpperCase(AFieldName));
+  FLookupKey = AFieldName;
+  CharUpperBuff(FLookupKey.data(), static_cast<DWORD>(FLookupKey.size()));
+  const auto found = FColumnIndex.find(FLookupKey);
   return found == FColumnIndex.end() ? FDummyColumn : found->second;
 }
 
@@ -347,7 +349,10 @@ bool TqxCustomDBGrid::FindSelectedLine(const String& FieldName, Integer& Index) 
     }
     FSelectedIndexAt = FSelected->Changes;
   }
-  const auto found = FSelectedIndex.find(UpperCase(FieldName));
+  FLookupKey = FieldName;
+  for (Char& c : FLookupKey)
+    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - u'a' + u'A');
+  const auto found = FSelectedIndex.find(FLookupKey);
   if (found == FSelectedIndex.end()) return false;
   Index = found->second;
   return true;

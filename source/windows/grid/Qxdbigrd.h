@@ -935,11 +935,13 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // SavedColItems, by upper-cased name; dropped by ColumnsChanged, which
   // every change of the two lists calls) and the Selected lines (the first
   // line of each upper-cased first item; made again once the lines
-  // changed).
+  // changed). FLookupKey holds the upper-cased name of a look-up, its
+  // buffer reused.
   mutable std::unordered_map<String, TqxColumn*> FColumnIndex;
   mutable bool FColumnIndexBuilt = false;
   mutable std::unordered_map<String, Integer> FSelectedIndex;
   mutable std::uint64_t FSelectedIndexAt = ~std::uint64_t{0};
+  mutable String FLookupKey;
   void ColumnsChanged() {
     FColumnIndex.clear();
     FColumnIndexBuilt = false;
