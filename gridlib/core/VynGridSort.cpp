@@ -89,6 +89,22 @@ bool NumericValue(String T, const String& Prefix, const String& Suffix, bool Fin
   return code == 0;
 }
 
+// The number of a text in a column of numbers: texts of ASCII digits
+// alone (a "-" before them allowed, at most 15: exact in a double) read
+// directly, as the conversion would read them; 0 where it fails.
+double NumberOf(const String& T) {
+  const std::size_t from = !T.empty() && T[0] == u'-' ? 1 : 0;
+  if (T.size() > from && T.size() - from <= 15 &&
+      std::all_of(T.begin() + static_cast<std::ptrdiff_t>(from), T.end(),
+                  [](Char c) { return c >= u'0' && c <= u'9'; })) {
+    double v = 0;
+    for (std::size_t i = from; i < T.size(); ++i) v = v * 10 + (T[i] - u'0');
+    return from ? -v : v;
+  }
+  double v = 0;
+  return NumericValue(T, {}, {}, false, v) ? v : 0;
+}
+
 TDateTime DateValue(TSortStyle Style, const String& T) {
   try {
     switch (Style) {
@@ -100,6 +116,16 @@ TDateTime DateValue(TSortStyle Style, const String& T) {
   } catch (const Exception&) {
     return 0;
   }
+}
+
+// With IgnoreBlanks, one empty text of two lands at BlankPos whatever the
+// direction.
+Integer PlaceBlanks(bool IgnoreBlanks, TSortBlankPosition BlankPos, Integer R, bool Empty1, bool Empty2,
+                    bool Descending) {
+  if (!IgnoreBlanks || Empty1 == Empty2) return R;
+  const Integer first = BlankPos == TSortBlankPosition::blFirst ? -1 : 1;
+  const Integer r = Empty1 ? first : -first;
+  return Descending ? -r : r;
 }
 
 }  // namespace
@@ -180,20 +206,28 @@ bool TVynStringGrid::SortVirtualsAreOwn() const {
 // ---- What a sort keeps of the cells -----------------------------------------------------------------
 // While no handler, display rule or overridden virtual can make a text
 // differ from the stored one (or differ from one comparison to the next), a
-// sort parses each column it compares once into keys kept by row position:
-// a reference to the stored text (no copy; row exchanges move no text, so
-// it stays on its text), its first four code units packed so that one
-// integer comparison orders most pairs, its length, its number kind, its
-// separator tests, its check box type and, once a comparison asked for it,
-// its number or date. A swap exchanges the two rows' keys; the pivot copy
-// reads the keys of the row it was copied from, wherever swaps take it.
+// sort parses each column it compares once into keys kept by row position,
+// each holding a reference to the stored text (no copy; row exchanges move
+// no text, so it stays on its text). A swap exchanges the two rows' keys;
+// the pivot copy reads the keys of the row it was copied from, wherever
+// swaps take it.
 //
-// From all keys of a column its style is decided once where the detection
-// cannot find another one for any pair: all numbers, all dates, all times,
-// or texts none of which has a number, a date or a time in front. Such a
-// column compares two keys directly; any other compares them by the
-// detection's rules, pair by pair. The comparisons, their count and order
-// stay those of the texts read afresh.
+// The parse decides the column's style from all its texts where the
+// detection cannot find another one for any pair: all numbers, all dates,
+// all times, or texts none of which has a number, a date or a time in
+// front. Such a column keeps 16 bytes a row: a text's first four code
+// units packed so that one integer comparison orders most pairs, with its
+// length; or the number or date. Any other column keeps each text's number
+// kind, separator tests, check box type and, once a comparison asked for
+// it, its number or date (32 bytes), and compares them by the detection's
+// rules, pair by pair.
+//
+// A row comparison goes over the decided columns' keys in one loop, with
+// the settings it needs (direction, blanks, ignored columns, the index
+// list) read once and again only after anything that may have run a
+// handler; it hands over to the cell comparison at the first column that
+// is not decided. The comparisons, their count and order stay those of the
+// texts read afresh.
 //
 // A column is parsed once the comparisons have reached it for an eighth of
 // the rows to sort (the first sort column at once): a parse costs about
@@ -250,6 +284,8 @@ Integer NoCaseOrdinal(const String& A, const String& B) {
 
 class TVynStringGrid::TSortCache {
  public:
+  // A text's key while one comparison works on it: the scratch keys, and
+  // the kept keys of a column whose texts are of several kinds.
   struct TKey {
     // The first four code units, the first in the top bits, 0 past the end.
     std::uint64_t Head = 0;
@@ -258,6 +294,26 @@ class TVynStringGrid::TSortCache {
     std::uint32_t Length = 0;
     signed char Kind = -1, CheckBox = -1, Separators = -1;  // -1: not yet known
     unsigned char Parsed = kParsedNothing;
+  };
+  // The kept key of a column of texts alone, in 16 bytes: the head as
+  // TKey's, and the text's address (below 2^48, as user space addresses
+  // are on the 64-bit platforms this program builds for; Fits tells) with
+  // its length, at most 0xFFFF, in the top 16 bits.
+  struct TTextKey {
+    std::uint64_t Head;
+    std::uint64_t TextLength;
+    const String& Text() const {
+      return *reinterpret_cast<const String*>(static_cast<std::uintptr_t>(TextLength & kAddress));
+    }
+    std::uint64_t Length() const { return TextLength >> 48; }
+    static constexpr std::uint64_t kAddress = (std::uint64_t{1} << 48) - 1;
+    static bool Fits(const String& T) { return (reinterpret_cast<std::uintptr_t>(&T) & ~kAddress) == 0; }
+  };
+  // The kept key of a column of numbers, dates or times: the number or
+  // date, 0 where the text did not convert.
+  struct TValueKey {
+    const String* Text;
+    double Value;
   };
   // Where no comparison can detect another style than the one decided.
   enum TDecided : unsigned char { kMixed, kText, kNumbers, kDates, kTimes };
@@ -270,12 +326,22 @@ class TVynStringGrid::TSortCache {
       k.Head = (k.Head << 16) | (i < T.size() ? static_cast<std::uint16_t>(T[i]) : 0u);
     return k;
   }
+  static TTextKey TextKeyOf(const String& T) {
+    const TKey k = KeyOf(T);
+    return {k.Head, reinterpret_cast<std::uintptr_t>(&T) | std::min<std::uint64_t>(T.size(), 0xFFFF) << 48};
+  }
   // The ordinal order of the two keys' texts: -1, 0 or 1. Equal heads
   // decide by the lengths when one text ends within them.
   static Integer OrdinalOf(const TKey& A, const TKey& B) {
     if (A.Head != B.Head) return A.Head < B.Head ? -1 : 1;
     if (A.Length <= 4 || B.Length <= 4) return A.Length == B.Length ? 0 : (A.Length < B.Length ? -1 : 1);
     return Ordinal(*A.Text, *B.Text);
+  }
+  [[gnu::always_inline]] static Integer OrdinalOf(const TTextKey& A, const TTextKey& B) {
+    if (A.Head != B.Head) return A.Head < B.Head ? -1 : 1;
+    const std::uint64_t la = A.Length(), lb = B.Length();
+    if (la <= 4 || lb <= 4) return la == lb ? 0 : (la < lb ? -1 : 1);
+    return Ordinal(A.Text(), B.Text());
   }
   // ASCII letters upper-cased, then ordinally as they stand.
   static Integer NoCaseOf(const TKey& A, const TKey& B) {
@@ -284,6 +350,15 @@ class TVynStringGrid::TSortCache {
     if (fa != fb) r = fa < fb ? -1 : 1;
     else if (A.Length <= 4 || B.Length <= 4) r = A.Length == B.Length ? 0 : (A.Length < B.Length ? -1 : 1);
     else r = FoldedOrdinal(*A.Text, *B.Text, 4);
+    return r != 0 ? r : OrdinalOf(A, B);
+  }
+  static Integer NoCaseOf(const TTextKey& A, const TTextKey& B) {
+    const std::uint64_t fa = FoldHead(A.Head), fb = FoldHead(B.Head);
+    const std::uint64_t la = A.Length(), lb = B.Length();
+    Integer r;
+    if (fa != fb) r = fa < fb ? -1 : 1;
+    else if (la <= 4 || lb <= 4) r = la == lb ? 0 : (la < lb ? -1 : 1);
+    else r = FoldedOrdinal(A.Text(), B.Text(), 4);
     return r != 0 ? r : OrdinalOf(A, B);
   }
   static bool IsNumber(TKey& K) {
@@ -330,6 +405,7 @@ class TVynStringGrid::TSortCache {
   void Start(TVynStringGrid& G, Integer Left, Integer Right, Integer FirstCol, bool DeferMoves) {
     lo_ = std::max<Integer>(Left, 0);
     hi_ = std::min(Right, rows_ - 1);
+    stale_ = keysChanged_ = true;
     if (DeferMoves && hi_ >= lo_) {
       order_.resize(static_cast<std::size_t>(hi_) + 1);
       std::iota(order_.begin(), order_.end(), 0);
@@ -349,18 +425,47 @@ class TVynStringGrid::TSortCache {
     return true;
   }
   // The deferred order (position i holds store row Order[i]), which the
-  // store is to take now; moves are made directly from here on.
-  std::vector<Integer> TakeOrder() { return std::exchange(order_, {}); }
+  // store is to take now; moves are made directly from here on. The keys
+  // are let go first (a later comparison parses them again), so that the
+  // store's move does not add to their memory.
+  std::vector<Integer> TakeOrder() {
+    if (!order_.empty()) {
+      columns_ = {};
+      stale_ = keysChanged_ = true;
+    }
+    return std::exchange(order_, {});
+  }
   // The key of (ACol, ARow), or nil outside the rows sorted and the pivot.
   TKey* Find(TVynStringGrid& G, Integer ACol, Integer ARow, int Slot) {
     if (ACol < 0 || ACol >= G.SortColSpan()) return nullptr;
     const Integer p = Position(ARow);
     if (p < 0) return nullptr;
     TColumn& col = Column(ACol);
-    if (col.Keys.empty() && ++col.Reached >= std::max<Integer>((hi_ - lo_ + 1) / 8, 1)) Parse(G, ACol);
-    if (!col.Keys.empty()) return &col.Keys[static_cast<std::size_t>(p - lo_)];
-    scratch_[Slot] = KeyOf(G.CellsRef(ACol, StoreRow(p)));
-    return &scratch_[Slot];
+    if (!col.Parsed && ++col.Reached >= std::max<Integer>((hi_ - lo_ + 1) / 8, 1)) Parse(G, ACol);
+    const auto i = static_cast<std::size_t>(p - lo_);
+    if (col.Parsed && col.Decided == kMixed) return &col.Keys[i];
+    TKey& k = scratch_[Slot];
+    if (col.Parsed && col.Decided == kText) {
+      // The text key holds the head, the address and the length (at most
+      // 0xFFFF: the rules compare lengths only where one is at most 4).
+      const TTextKey& t = col.Texts[i];
+      k = TKey{};
+      k.Head = t.Head;
+      k.Text = &t.Text();
+      k.Length = static_cast<std::uint32_t>(t.Length());
+    } else {
+      k = KeyOf(col.Parsed ? *col.Values[i].Text : G.CellsRef(ACol, StoreRow(p)));
+    }
+    if (col.Parsed && col.Basis == TSortStyle::ssAutomatic) {
+      // What the column's decision found of every text.
+      k.CheckBox = 0;
+      k.Kind = col.Decided == kNumbers ? 1 : 0;
+      if (col.Decided != kText) {
+        k.Value = col.Values[i].Value;
+        k.Parsed = static_cast<unsigned char>(ParseOf(col.Decided) | kConverted);
+      }
+    }
+    return &k;
   }
   // The comparison of two rows in a column whose style was decided for the
   // comparisons' Basis style (no format changed it): true with R and the
@@ -372,31 +477,90 @@ class TVynStringGrid::TSortCache {
     if (col.Decided == kMixed || col.Basis != Basis) return false;
     const Integer p1 = Position(ARow1), p2 = Position(ARow2);
     if (p1 < 0 || p2 < 0) return false;
-    const TKey& k1 = col.Keys[static_cast<std::size_t>(p1 - lo_)];
-    const TKey& k2 = col.Keys[static_cast<std::size_t>(p2 - lo_)];
-    switch (col.Decided) {
-      case kText: R = NoCase ? NoCaseOf(k1, k2) : OrdinalOf(k1, k2); break;
-      case kNumbers:
-        // A text that does not convert counts as 0; two such are equal.
-        R = (k1.Parsed | k2.Parsed) & kConverted ? Sign(k1.Value, k2.Value) : 0;
-        break;
-      default: R = Sign(k1.Value, k2.Value); break;
-    }
-    Empty1 = k1.Length == 0;
-    Empty2 = k2.Length == 0;
+    R = CompareKeys(col, static_cast<std::size_t>(p1 - lo_), static_cast<std::size_t>(p2 - lo_), NoCase, Empty1,
+                    Empty2);
     return true;
   }
+
+  // A handler may have run (a cell read afresh, a row moved in the store,
+  // the pivot written): the settings the row comparisons hold are read
+  // again before the next one.
+  void MayHaveChanged() { stale_ = true; }
+  // A comparison of two rows over the kept keys from column Col on (the
+  // sort column, ties going on while Full): true with R where every column
+  // it reached was decided, each counted in Compares as a cell comparison;
+  // false with Col at the first column the cell comparison must take (the
+  // ones before it counted).
+  [[gnu::always_inline]] bool CompareLine(TVynStringGrid& G, Integer& Col, Integer ARow1, Integer ARow2, Integer& R) {
+    // A format handler may give any column any style: its cells are compared one by one.
+    if (G.OnGetFormat) return false;
+    const TPlan& plan = Plan(G);
+    const Integer p1 = Position(ARow1), p2 = Position(ARow2);
+    if (p1 < 0 || p2 < 0 || Col < 0) return false;
+    Integer compares = 0;
+    bool decided = true;
+    for (Integer c = Col;; ++c) {
+      Integer r = 0;
+      if (c >= plan.Span || !Step(plan.Columns[static_cast<std::size_t>(c)], p1, p2, plan.Descending, r)) {
+        Col = c;
+        decided = false;
+        break;
+      }
+      compares += r != kIgnored;
+      if (r == kIgnored) r = 0;
+      if (r != 0 || !plan.Full || c > plan.Span - 2) {
+        R = r;
+        break;
+      }
+    }
+    G.Compares += compares;
+    return decided;
+  }
+  // The same by the index list from entry Depth on, each entry's
+  // direction applied.
+  [[gnu::always_inline]] bool CompareLineIndexed(TVynStringGrid& G, Integer& Depth, Integer ARow1, Integer ARow2,
+                                                 Integer& R) {
+    if (G.OnGetFormat) return false;
+    const TPlan& plan = Plan(G);
+    const Integer p1 = Position(ARow1), p2 = Position(ARow2);
+    if (p1 < 0 || p2 < 0 || Depth < 0) return false;
+    Integer compares = 0;
+    bool decided = true;
+    R = 0;
+    for (auto d = static_cast<std::size_t>(Depth); d < plan.Indexes.size(); ++d) {
+      const auto [col, descending] = plan.Indexes[d];
+      Integer r = 0;
+      if (col >= plan.Span || !Step(plan.Columns[static_cast<std::size_t>(col)], p1, p2, descending, r)) {
+        Depth = static_cast<Integer>(d);
+        decided = false;
+        break;
+      }
+      compares += r != kIgnored;
+      if (r == kIgnored) r = 0;
+      if (r != 0 || !plan.Full) {
+        R = descending ? -r : r;
+        break;
+      }
+    }
+    G.Compares += compares;
+    return decided;
+  }
+
   void Swap(Integer A, Integer B) {
     if (pivotSource_ == A) pivotSource_ = B;
     else if (pivotSource_ == B) pivotSource_ = A;
-    const bool inside = A >= lo_ && A <= hi_ && B >= lo_ && B <= hi_;
+    const bool inA = A >= lo_ && A <= hi_, inB = B >= lo_ && B <= hi_;
+    const auto a = static_cast<std::size_t>(A - lo_), b = static_cast<std::size_t>(B - lo_);
     for (TColumn& col : columns_) {
-      if (col.Keys.empty()) continue;
-      if (inside) {
-        std::swap(col.Keys[static_cast<std::size_t>(A - lo_)], col.Keys[static_cast<std::size_t>(B - lo_)]);
-      } else if ((A >= lo_ && A <= hi_) || (B >= lo_ && B <= hi_)) {
+      if (!col.Parsed) continue;
+      if (inA && inB) {
+        if (!col.Texts.empty()) std::swap(col.Texts[a], col.Texts[b]);
+        if (!col.Values.empty()) std::swap(col.Values[a], col.Values[b]);
+        if (!col.Keys.empty()) std::swap(col.Keys[a], col.Keys[b]);
+      } else if (inA || inB) {
         // A row from outside came in: the column is parsed afresh.
         col = TColumn{};
+        stale_ = keysChanged_ = true;
       }
     }
   }
@@ -415,18 +579,129 @@ class TVynStringGrid::TSortCache {
   }
 
  private:
+  // A parsed column holds one of: Texts (kText), Values (kNumbers, kDates,
+  // kTimes) or Keys (kMixed), for rows lo_..hi_.
   struct TColumn {
-    std::vector<TKey> Keys;  // rows lo_..hi_, once parsed
+    std::vector<TTextKey> Texts;
+    std::vector<TValueKey> Values;
+    std::vector<TKey> Keys;
     Integer Reached = 0;
+    bool Parsed = false;
     TSortStyle Basis = TSortStyle::ssAutomatic;
     TDecided Decided = kMixed;
   };
-
+  // What a row comparison reads of a column: its kept keys where its
+  // style was decided for the comparisons' basis (else kMixed).
+  struct TColumnView {
+    const TTextKey* Texts = nullptr;
+    const TValueKey* Values = nullptr;
+    TDecided Decided = kMixed;
+    bool Ignored = false;
+  };
+  // What a row comparison reads of the settings and the columns, read
+  // again whenever a handler may have changed the one or a parse or a
+  // reset the other.
+  struct TPlan {
+    bool Full = false, Descending = false, NoCase = false, IgnoreBlanks = false;
+    TSortBlankPosition BlankPos = TSortBlankPosition::blFirst;
+    TSortStyle Basis = TSortStyle::ssAutomatic;
+    Integer Span = 0;
+    bool AnyIgnored = false;
+    std::vector<TColumnView> Columns;               // by column, Span of them
+    std::vector<std::pair<Integer, bool>> Indexes;  // the index list: column, descending
+  };
+  // A Step's result for an ignored column, which is not counted.
+  static constexpr Integer kIgnored = 2;
   static std::uint64_t FoldHead(std::uint64_t H) {
     std::uint64_t folded = 0;
     for (int shift = 48; shift >= 0; shift -= 16)
       folded = (folded << 16) | FoldAscii(static_cast<Char>((H >> shift) & 0xFFFF));
     return folded;
+  }
+  static unsigned char ParseOf(TDecided D) {
+    return D == kNumbers ? kParsedNumber : D == kDates ? kParsedDateTime : D == kTimes ? kParsedTime : kParsedNothing;
+  }
+  static Integer CompareKeys(const TColumn& Col, std::size_t A, std::size_t B, bool NoCase, bool& EmptyA,
+                             bool& EmptyB) {
+    if (Col.Decided == kText) {
+      const TTextKey &a = Col.Texts[A], &b = Col.Texts[B];
+      EmptyA = a.Length() == 0;
+      EmptyB = b.Length() == 0;
+      return NoCase ? NoCaseOf(a, b) : OrdinalOf(a, b);
+    }
+    // Every text of a column of numbers, dates or times has a number in
+    // front: none is empty. A text that does not convert counts as 0.
+    EmptyA = EmptyB = false;
+    return Sign(Col.Values[A].Value, Col.Values[B].Value);
+  }
+  // One column of a row comparison by positions P1 and P2: -1, 0 or 1 in
+  // R (kIgnored for an ignored column); false when its keys cannot decide.
+  // Inlined: the row comparisons' loop is the sort's inner loop.
+  [[gnu::always_inline]] bool Step(const TColumnView& V, Integer P1, Integer P2, bool Descending, Integer& R) const {
+    if (V.Ignored) {
+      R = kIgnored;
+      return true;
+    }
+    if (P1 == P2) {
+      R = 0;
+      return true;
+    }
+    const auto a = static_cast<std::size_t>(P1 - lo_), b = static_cast<std::size_t>(P2 - lo_);
+    switch (V.Decided) {
+      case kMixed: return false;
+      case kText: {
+        const TTextKey &ka = V.Texts[a], &kb = V.Texts[b];
+        R = plan_.NoCase ? NoCaseOf(ka, kb) : OrdinalOf(ka, kb);
+        if (plan_.IgnoreBlanks)
+          R = PlaceBlanks(true, plan_.BlankPos, R, ka.Length() == 0, kb.Length() == 0, Descending);
+        return true;
+      }
+      default:
+        // Every text of a column of numbers, dates or times has a number
+        // in front: none is empty.
+        R = Sign(V.Values[a].Value, V.Values[b].Value);
+        return true;
+    }
+  }
+  const TPlan& Plan(TVynStringGrid& G) {
+    if (stale_) Replan(G);
+    return plan_;
+  }
+  void Replan(TVynStringGrid& G) {
+    stale_ = false;
+    TSortSettings& s = *G.FSortSettings;
+    plan_.Full = s.Full();
+    plan_.Descending = s.Direction() == TSortDirection::sdDescending;
+    plan_.NoCase = s.IgnoreCase();
+    plan_.IgnoreBlanks = s.IgnoreBlanks();
+    plan_.BlankPos = s.BlankPos();
+    const TSortStyle basis = s.AutoFormat() ? TSortStyle::ssAutomatic
+                                            : (plan_.NoCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+    const Integer span = std::max<Integer>(G.SortColSpan(), 0);
+    const bool anyIgnored = G.FIgnoreColumns->Count() > 0;
+    plan_.Indexes.clear();
+    for (Integer d = 0; d < G.FSortIndexes->Count(); ++d) {
+      const Integer entry = G.FSortIndexes->Items(d);
+      plan_.Indexes.emplace_back(entry & 0x7FFFFFFF, (static_cast<std::uint32_t>(entry) & 0x80000000u) != 0);
+    }
+    // The column views stay while the keys, the basis, the span and the
+    // ignored columns (none before, none now) do.
+    if (!keysChanged_ && basis == plan_.Basis && span == plan_.Span && !anyIgnored && !plan_.AnyIgnored) return;
+    keysChanged_ = false;
+    plan_.Basis = basis;
+    plan_.Span = span;
+    plan_.AnyIgnored = anyIgnored;
+    plan_.Columns.assign(static_cast<std::size_t>(plan_.Span), TColumnView{});
+    for (Integer c = 0; c < plan_.Span; ++c) {
+      TColumnView& v = plan_.Columns[static_cast<std::size_t>(c)];
+      v.Ignored = G.IsIgnoredColumn(c);
+      if (static_cast<std::size_t>(c) >= columns_.size()) continue;
+      const TColumn& col = columns_[static_cast<std::size_t>(c)];
+      if (!col.Parsed || col.Basis != basis) continue;
+      v.Decided = col.Decided;
+      v.Texts = col.Texts.data();
+      v.Values = col.Values.data();
+    }
   }
   // Rows as the keys know them: the pivot copy is the row it came from;
   // -1 outside the rows sorted.
@@ -440,50 +715,89 @@ class TVynStringGrid::TSortCache {
   }
   void Parse(TVynStringGrid& G, Integer ACol) {
     TColumn& col = Column(ACol);
-    if (!col.Keys.empty() || hi_ < lo_) return;
-    col.Keys.reserve(static_cast<std::size_t>(hi_ - lo_ + 1));
-    for (Integer r = lo_; r <= hi_; ++r) col.Keys.push_back(KeyOf(G.CellsRef(ACol, StoreRow(r))));
+    if (col.Parsed || hi_ < lo_) return;
+    col.Parsed = true;
+    stale_ = keysChanged_ = true;
+    const auto n = static_cast<std::size_t>(hi_ - lo_ + 1);
     const bool automatic = G.FSortSettings->AutoFormat();
     col.Basis = automatic ? TSortStyle::ssAutomatic
                           : (G.FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
-    if (!automatic) {
-      col.Decided = kText;
-      return;
-    }
-    // What the detection would find for any pair, from each text alone.
-    const TFormatSettings& fs = FormatSettings();
-    bool numbers = true, texts = true, dates = true, times = true;
     // A check box is a cell object, or any cell of column 0 by the mouse
     // settings: a column that never held objects has none elsewhere.
     const bool boxes = ACol == 0 || G.ColumnHadObjects(ACol);
-    for (Integer r = lo_; r <= hi_; ++r) {
-      TKey& k = col.Keys[static_cast<std::size_t>(r - lo_)];
-      const TCellType ct = boxes ? G.GetCellType(ACol, StoreRow(r)) : TCellType::ctEmpty;
-      k.CheckBox = ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
-                           ct == TCellType::ctRowCheckBox
-                       ? 1
-                       : 0;
-      const bool number = IsNumber(k);
-      const unsigned s = SeparatorsOfKey(k, fs);
-      if (k.CheckBox) numbers = texts = dates = times = false;
-      numbers = numbers && number;
-      texts = texts && !number && !(s & (kDatePlaced | kTimePlaced));
-      dates = dates && !number && (s & kDatePlaced) && (s & kDateBetween);
-      times = times && !number && !(s & kDatePlaced) && (s & kTimePlaced) && (s & kTimeBetween);
-    }
-    double v = 0;
-    if (numbers) col.Decided = kNumbers;
-    else if (texts) col.Decided = kText;
-    else if (dates) col.Decided = kDates;
-    else if (times) col.Decided = kTimes;
-    const unsigned char parse = col.Decided == kNumbers ? kParsedNumber
-                                : col.Decided == kDates ? kParsedDateTime
-                                : col.Decided == kTimes ? kParsedTime
-                                                        : kParsedNothing;
-    // Converted now, in row order: converting each key when first compared
-    // would read the texts in the comparisons' order, all over the store.
-    if (parse != kParsedNothing)
-      for (TKey& k : col.Keys) ValueOf(k, parse, v);
+    const auto isCheckBox = [&](Integer StoreRow) {
+      const TCellType ct = boxes ? G.GetCellType(ACol, StoreRow) : TCellType::ctEmpty;
+      return ct == TCellType::ctCheckBox || ct == TCellType::ctDataCheckBox || ct == TCellType::ctVirtCheckBox ||
+             ct == TCellType::ctRowCheckBox;
+    };
+    // The texts are read in the store's order, each key placed at its
+    // row's position: once swaps have shuffled the deferred order, reading
+    // by position would jump all over the store.
+    std::vector<Integer> positions;  // by store row; empty: each row where it stands
+    for (std::size_t p = 0; p < order_.size() && positions.empty(); ++p)
+      if (order_[p] != static_cast<Integer>(p)) {
+        positions.resize(order_.size());
+        for (std::size_t q = 0; q < order_.size(); ++q)
+          positions[static_cast<std::size_t>(order_[q])] = static_cast<Integer>(q);
+      }
+    // F(index of the key, store row) for every row sorted; false stops.
+    const auto eachRow = [&](auto F) {
+      if (positions.empty()) {
+        for (Integer r = lo_; r <= hi_; ++r)
+          if (!F(static_cast<std::size_t>(r - lo_), r)) return;
+        return;
+      }
+      for (std::size_t s = 0; s < positions.size(); ++s) {
+        const Integer p = positions[s];
+        if (p >= lo_ && p <= hi_ && !F(static_cast<std::size_t>(p - lo_), static_cast<Integer>(s))) return;
+      }
+    };
+    const TFormatSettings& fs = FormatSettings();
+    // One pass decides, from each text alone, what the detection would
+    // find for any pair, and builds the keys of the one kind the texts read
+    // so far leave possible (from the first text on, at most one is; the
+    // keys of the kind ruled out are let go). Converted now: converting
+    // each key when first compared would read the texts in the
+    // comparisons' order, all over the store.
+    bool numbers = automatic, texts = true, dates = automatic, times = automatic;
+    eachRow([&](std::size_t i, Integer r) {
+      const String& t = G.CellsRef(ACol, r);
+      if (automatic) {
+        if (isCheckBox(r)) numbers = texts = dates = times = false;
+        const bool number = IsNumberKind(t);
+        const unsigned s = SeparatorsOf(t, fs);
+        numbers = numbers && number;
+        texts = texts && !number && !(s & (kDatePlaced | kTimePlaced));
+        dates = dates && !number && (s & kDatePlaced) && (s & kDateBetween);
+        times = times && !number && !(s & kDatePlaced) && (s & kTimePlaced) && (s & kTimeBetween);
+      }
+      // A text whose address does not fit its key: every key is kept whole.
+      texts = texts && TTextKey::Fits(t);
+      if (!texts && !col.Texts.empty()) col.Texts = {};
+      if (texts) {
+        if (col.Texts.empty()) col.Texts.resize(n);
+        col.Texts[i] = TextKeyOf(t);
+      } else if (numbers || dates || times) {
+        if (col.Values.empty()) col.Values.resize(n);
+        col.Values[i] = {&t, numbers ? NumberOf(t) : DateValue(dates ? TSortStyle::ssDateTime : TSortStyle::ssTime, t)};
+      } else {
+        return false;
+      }
+      return true;
+    });
+    col.Decided = texts ? kText : numbers ? kNumbers : dates ? kDates : times ? kTimes : kMixed;
+    if (col.Decided != kMixed) return;
+    col.Texts = {};
+    col.Values = {};
+    col.Keys.resize(n);
+    eachRow([&](std::size_t i, Integer r) {
+      TKey& k = col.Keys[i];
+      k = KeyOf(G.CellsRef(ACol, r));
+      k.CheckBox = isCheckBox(r) ? 1 : 0;
+      IsNumber(k);
+      SeparatorsOfKey(k, fs);
+      return true;
+    });
   }
 
   Integer rows_;
@@ -491,6 +805,8 @@ class TVynStringGrid::TSortCache {
   Integer lo_ = 0, hi_;
   Integer pivotSource_ = -1;
   Char dateSeparator_, timeSeparator_;
+  bool stale_ = true, keysChanged_ = true;
+  TPlan plan_;
   std::vector<TColumn> columns_;
   TKey scratch_[2];
   std::vector<Integer> order_;  // the deferred row order; empty: moves are made directly
@@ -503,17 +819,6 @@ bool TVynStringGrid::SortTextsAreStable() {
 }
 
 // ---- Cell and row comparison ---------------------------------------------------------------------------
-
-namespace {
-// With IgnoreBlanks, one empty text of two lands at BlankPos whatever the
-// direction.
-Integer PlaceBlanks(const TSortSettings& S, Integer R, bool Empty1, bool Empty2, bool Descending) {
-  if (!S.IgnoreBlanks() || Empty1 == Empty2) return R;
-  const Integer first = S.BlankPos() == TSortBlankPosition::blFirst ? -1 : 1;
-  const Integer r = Empty1 ? first : -first;
-  return Descending ? -r : r;
-}
-}  // namespace
 
 Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending) {
   ++Compares;
@@ -530,8 +835,9 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     Integer r = 0;
     bool empty1 = false, empty2 = false;
     if (FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, noCase, r, empty1, empty2))
-      return PlaceBlanks(*FSortSettings, r, empty1, empty2, Descending);
+      return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, empty1, empty2, Descending);
   }
+  if (FSortCache) FSortCache->MayHaveChanged();
   TSortStyle style = basis;
   String prefix, suffix;
   if (!FSortCache || OnGetFormat) GetFormat(ACol, style, prefix, suffix);
@@ -544,7 +850,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     // changed it) where the detection would choose it.
     const bool textNoCase = basis == TSortStyle::ssAutomatic ? FSortSettings->IgnoreCase() : noCase;
     if (FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, textNoCase, r, empty1, empty2))
-      return PlaceBlanks(*FSortSettings, r, empty1, empty2, Descending);
+      return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, empty1, empty2, Descending);
   }
   TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1, 0) : nullptr;
   TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2, 1) : nullptr;
@@ -689,10 +995,14 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       break;  // resolved above
   }
 
-  return PlaceBlanks(*FSortSettings, r, t1.empty(), t2.empty(), Descending);
+  return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, t1.empty(), t2.empty(), Descending);
 }
 
 Integer TVynStringGrid::CompareLine(Integer ACol, Integer ARow1, Integer ARow2) {
+  // The kept keys decide as far as their columns' styles were decided;
+  // the cells are compared one by one from the first column they cannot.
+  Integer kept = 0;
+  if (FSortCache && FSortCache->CompareLine(*this, ACol, ARow1, ARow2, kept)) return kept;
   const bool descending = FSortSettings->Direction() == TSortDirection::sdDescending;
   for (Integer c = ACol;; ++c) {
     const Integer r = IsIgnoredColumn(c) ? 0 : CompareCells(c, ARow1, ARow2, descending);
@@ -701,6 +1011,8 @@ Integer TVynStringGrid::CompareLine(Integer ACol, Integer ARow1, Integer ARow2) 
 }
 
 Integer TVynStringGrid::CompareLineIndexed(Integer Depth, Integer ARow1, Integer ARow2) {
+  Integer kept = 0;
+  if (FSortCache && FSortCache->CompareLineIndexed(*this, Depth, ARow1, ARow2, kept)) return kept;
   for (Integer d = Depth; d < FSortIndexes->Count(); ++d) {
     const Integer entry = FSortIndexes->Items(d);
     const Integer col = entry & 0x7FFFFFFF;
@@ -749,6 +1061,7 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
   if (!FSortCache || !FSortCache->DeferExchange(ARow1, ARow2)) {
     PlaceSortedRows();
     SwapStoreRows(ARow1, ARow2);
+    if (FSortCache) FSortCache->MayHaveChanged();
   }
   if (FSortCache) FSortCache->Swap(ARow1, ARow2);
   if (FMouseActions->DisjunctRowSelect() && FNavigation->MoveRowOnSort()) {
@@ -788,6 +1101,7 @@ void TVynStringGrid::CopyPivotRow(Integer ARow) {
       if (!o && !GetObjectsDirect(c, p)) continue;
       SetCellsDirect(c, p, CellsRef(c, ARow));
       SetObjectsDirect(c, p, o);
+      FSortCache->MayHaveChanged();
     }
     return;
   }

@@ -14,6 +14,8 @@
 // are, every other picture is drawn on a white bitmap and compressed.
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <memory>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -48,6 +50,8 @@ namespace {
 
 constexpr TColor kNoBackground = TColor(0x7FFFFFFF);
 const StringView kCRLF = u"\r\n";
+// The body goes to a sink in pieces of about this size.
+constexpr std::size_t kSinkPiece = std::size_t(1) << 16;
 
 String Num(Integer V) { return IntToStr(V); }
 
@@ -113,28 +117,35 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
                  !Grid.FixedRowAlways() && !Grid.FixedColAlways();
 }
 
-bool THTMLBody::AppendPlainAscii(StringView S) {
-  if (!utf8_) return false;
-  const std::size_t at = bytes_.size();
-  bytes_.resize(at + S.size());
-  char* p = bytes_.data() + at;
-  Char shown = 0;
-  for (std::size_t i = 0; i < S.size(); ++i) {
-    const Char c = S[i];
-    if (c >= 0x80 || c == u'\r') {
-      bytes_.resize(at);
-      return false;
-    }
-    shown |= c > u' ' ? 1 : 0;
-    p[i] = static_cast<char>(c);
+char* THTMLBody::Room(std::size_t N) {
+  if (capacity_ - size_ < N || !bytes_) {
+    capacity_ = std::max({capacity_ * 2, size_ + N, std::size_t(4096)});
+    auto grown = std::make_unique_for_overwrite<char[]>(capacity_);
+    if (size_) std::memcpy(grown.get(), bytes_.get(), size_);
+    bytes_ = std::move(grown);
   }
-  if (!shown) bytes_.resize(at);
-  return shown != 0;
+  return bytes_.get() + size_;
+}
+
+void THTMLBody::AppendBytes(std::string_view B) {
+  std::memcpy(Room(B.size()), B.data(), B.size());
+  size_ += B.size();
 }
 
 void THTMLBody::AppendUtf8(StringView S) {
-  if (std::all_of(S.begin(), S.end(), [](Char c) { return c < 0x80; })) bytes_.append(S.begin(), S.end());
-  else ::AppendUtf8(bytes_, S);
+  char* at = Room(S.size() * 3);
+  size_ += static_cast<std::size_t>(WriteUtf8(at, S) - at);
+}
+
+bool THTMLBody::AppendPlainText(StringView S) {
+  if (!utf8_) return false;
+  bool shown = false;
+  for (const Char c : S) {
+    if (c == u'\r') return false;
+    shown |= c > u' ';
+  }
+  if (shown) AppendUtf8(S);
+  return shown;
 }
 
 String THTMLTableWriter::Text() {
@@ -146,28 +157,83 @@ String THTMLTableWriter::Text() {
 }
 
 String THTMLTableWriter::Stream(const std::function<void(std::string_view)>& Sink) {
+  FBody.SetUtf8(true);
+  StreamBody(Sink);
+  return Head();
+}
+
+bool THTMLTableWriter::HeadFirst(String& Head, bool& BodyAscii) {
+  // Then every body cell is its column's look (or a fixed or footer row's,
+  // a row or two) and its text goes in as UTF-8 with line breaks marked: a
+  // text has a byte beyond ASCII exactly when it has such a character.
+  if (!FColumnLooks || G.FHasCellProps || S.ConvertSpecialChars() || S.NonBreakingText() || G.URLShow()) return false;
+  const Integer firstRow = G.FixedRows() > 0 && G.SaveFixedCells() ? 1 : FStartRow;
+  bool textsAscii = true;
+  for (Integer r = firstRow; r < G.RowCount() && textsAscii; ++r) {
+    for (Integer c = FStartCol; c < G.ColCount(); ++c) {
+      const String* text = FReader.StoredSaved(G.DisplayToRealCol(c), r);
+      if (!text) return false;
+      if (!std::all_of(text->begin(), text->end(), [](Char ch) { return ch < 0x80; })) {
+        textsAscii = false;
+        break;
+      }
+    }
+  }
+  FBody.SetUtf8(true);
+  BodyStart();
+  // The declarations in the order the body first uses them: the fixed rows,
+  // one row of column looks, the footers.
+  const Integer footers = G.RowCount() - G.FixedFooters();
+  bool columns = false;
+  for (Integer r = firstRow; r < G.RowCount(); ++r) {
+    const bool byColumn = r >= G.FixedRows() && r < footers;
+    if (byColumn && columns) {
+      r = footers - 1;
+      continue;
+    }
+    for (Integer c = FStartCol; c < G.ColCount(); ++c) {
+      bool wrap = false;
+      BodyCellStyle(c, G.DisplayToRealCol(c), r, wrap);
+    }
+    columns = columns || byColumn;
+  }
+  const auto ascii = [](std::string_view b) {
+    return std::all_of(b.begin(), b.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  };
+  const auto asciiText = [](StringView t) {
+    return std::all_of(t.begin(), t.end(), [](Char ch) { return ch < 0x80; });
+  };
+  BodyAscii = textsAscii && ascii(FBody.Bytes()) && asciiText(S.SuffixTag());
+  Head = this->Head();
+  return true;
+}
+
+void THTMLTableWriter::StreamBody(const std::function<void(std::string_view)>& Sink) {
   FSink = &Sink;
   FBody.SetUtf8(true);
   Body();
   Sink(FBody.Bytes());
   FBody.Clear();
   FSink = nullptr;
-  return Head();
 }
 
-void THTMLTableWriter::Body() {
+void THTMLTableWriter::BodyStart() {
+  if (FStarted) return;
+  FStarted = true;
   (FBody += TableStart()) += kCRLF;
-  Integer firstRow = FStartRow;
   if (G.FixedRows() > 0 && G.SaveFixedCells()) {
     HeaderRow();
     FHeaderRow = true;
-    firstRow = 1;
   }
+}
+
+void THTMLTableWriter::BodyRows() {
+  const Integer firstRow = FHeaderRow ? 1 : FStartRow;
   G.ExportNotification(TGridExportState::esExportStart, -1);
   try {
     for (Integer r = firstRow; r < G.RowCount(); ++r) {
       BodyRow(r);
-      if (FSink) {
+      if (FSink && FBody.Bytes().size() >= kSinkPiece) {
         (*FSink)(FBody.Bytes());
         FBody.Clear();
       }
@@ -238,33 +304,35 @@ void THTMLTableWriter::BodyRow(Integer ARow) {
   G.ExportNotification(TGridExportState::esExportNewRow, ARow);
   FBody += F.Row;
   const bool pictures = FPictures && S.ExportImages();
+  // Without a cell record no cell is merged or covered.
+  const bool records = G.FHasCellProps;
+  const auto width = [this](Integer c) { return FHeaderRow ? String() : Width(c - FStartCol, false); };
   for (Integer c = FStartCol; c < G.ColCount(); ++c) {
     const Integer rc = G.DisplayToRealCol(c);
     Integer bc, br;
-    if (!G.ResolveBaseCell(rc, ARow, bc, br)) continue;
+    if (records && !G.ResolveBaseCell(rc, ARow, bc, br)) continue;
     const String& raw = FReader.Saved(rc, ARow);
     bool wrap = false;
     const Integer style = BodyCellStyle(c, rc, ARow, wrap);
-    const String width = FHeaderRow ? String() : Width(c - FStartCol, false);
     if (pictures && G.GetCellGraphic(rc, ARow)) {
       // The text stays apart from the pictures placed around it.
       const String own = raw;
-      CellToHTML(rc, ARow, style, wrap, width, Content(rc, ARow, own, BodyText(own)));
+      CellToHTML(rc, ARow, style, wrap, width(c), Content(rc, ARow, own, BodyText(own)));
       continue;
     }
-    if (G.CellSpan(rc, ARow) == TPoint{0, 0}) {
+    if (!records || G.CellSpan(rc, ARow) == TPoint{0, 0}) {
       // Without spans the tag follows the column and the look alone.
       if (static_cast<std::size_t>(c) >= FCellTags.size()) FCellTags.resize(static_cast<std::size_t>(c) + 1);
       TCellTag& tag = FCellTags[static_cast<std::size_t>(c)];
       if (tag.Style != style || tag.WordWrap != wrap || tag.Text.empty()) {
-        tag.Text = StartTag({0, 0}, style, wrap, width);
+        tag.Text = StartTag({0, 0}, style, wrap, width(c));
         tag.Utf8 = StringToUtf8(tag.Text);
         tag.Style = style;
         tag.WordWrap = wrap;
       }
       FBody.Append(tag.Text, tag.Utf8);
     } else {
-      CellStart(rc, ARow, style, wrap, width);
+      CellStart(rc, ARow, style, wrap, width(c));
     }
     AppendBodyText(raw);
     FBody += F.CellEnd;
@@ -362,7 +430,7 @@ void THTMLTableWriter::AppendBodyText(const String& Raw) {
     FBody += BodyText(Raw);
     return;
   }
-  if (FBody.AppendPlainAscii(Raw)) return;
+  if (FBody.AppendPlainText(Raw)) return;
   // Only line breaks change: a CR becomes the break element. A text of
   // blanks alone (a line break is none) is the empty cell's mark.
   const bool blank = std::all_of(Raw.begin(), Raw.end(), [](Char c) { return c <= u' ' && c != u'\r'; });

@@ -173,17 +173,33 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
   text += FileLines(FHTMLSettings->HeaderFile());
   String dir = ExtractFilePath(FileName);
   std::replace(dir.begin(), dir.end(), u'\\', u'/');
-  // The table goes out row by row; the text before it (an appended file,
-  // the header file, the style block) is known when the table is done.
-  TBodySpill body;
-  text += THTMLTableWriter(*this, dir, true).Stream([&body](std::string_view rows) { body.Add(rows); });
-  const String footer = FileLines(FHTMLSettings->FooterFile());
-  // Every byte ASCII: the file is the text itself; else UTF-8 with a mark.
-  const bool ascii = body.Ascii() && IsAscii(text) && IsAscii(footer);
+  THTMLTableWriter writer(*this, dir, true);
+  String head;
+  bool bodyAscii = false;
   String reason;
-  if (!body.Ok() || (!ascii && !file.Write(TEncoding::UTF8()->PreambleBytes())) || !WriteTextBytes(file, text, ascii) ||
-      !body.CopyTo(file) || !WriteTextBytes(file, footer, ascii) || !file.TryCommit(reason))
-    throw EVynGridError(u"Cannot Create file " + FileName);
+  const auto failed = [&FileName] { throw EVynGridError(u"Cannot Create file " + FileName); };
+  if (writer.HeadFirst(head, bodyAscii)) {
+    // The style block is known before the table: the table goes straight
+    // into the file after it.
+    text += head;
+    const String footer = FileLines(FHTMLSettings->FooterFile());
+    const bool ascii = bodyAscii && IsAscii(text) && IsAscii(footer);
+    if ((!ascii && !file.Write(TEncoding::UTF8()->PreambleBytes())) || !WriteTextBytes(file, text, ascii)) failed();
+    writer.StreamBody([&file](std::string_view rows) { file.Write(rows); });
+    if (!file.Ok() || !WriteTextBytes(file, footer, ascii) || !file.TryCommit(reason)) failed();
+  } else {
+    // The table goes out row by row; the text before it (an appended file,
+    // the header file, the style block) is known when the table is done.
+    TBodySpill body;
+    text += writer.Stream([&body](std::string_view rows) { body.Add(rows); });
+    const String footer = FileLines(FHTMLSettings->FooterFile());
+    // Every byte ASCII: the file is the text itself; else UTF-8 with a mark.
+    const bool ascii = body.Ascii() && IsAscii(text) && IsAscii(footer);
+    if (!body.Ok() || (!ascii && !file.Write(TEncoding::UTF8()->PreambleBytes())) ||
+        !WriteTextBytes(file, text, ascii) || !body.CopyTo(file) || !WriteTextBytes(file, footer, ascii) ||
+        !file.TryCommit(reason))
+      failed();
+  }
   if (FHTMLSettings->AutoPreview()) OpenWithShell(FileName);
 }
 

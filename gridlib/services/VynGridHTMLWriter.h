@@ -10,11 +10,12 @@
 // the done notification goes out also when a picture fails.
 //
 // Stream() writes the same text in two parts: the body (the table, from
-// its start tag to the suffix) goes to Sink a row at a time as UTF-8 (a
-// lone surrogate as U+FFFD, as StringToUtf8 writes it), and the answer is
-// what goes before it (prologue, prefix, style block), known only once the
-// body is done. The writer then holds one row of the body, built in UTF-8
-// as it is made.
+// its start tag to the suffix) goes to Sink as UTF-8 in pieces of whole
+// rows of about 64 KB (a lone surrogate as U+FFFD, as StringToUtf8 writes
+// it), and the answer is what goes before it (prologue, prefix, style
+// block), known only once the body is done. The writer then holds one such
+// piece of the body, built in UTF-8 as it is made. HeadFirst and
+// StreamBody give the text before the body first, where it can be known.
 //
 // With Pictures, cells with a picture write it to Dir + "images/img<n>.jpg"
 // (n from 1; the folder is created, else the base exception "Cannot create
@@ -34,7 +35,8 @@
 struct THTMLForms;
 
 // The body as it is made: UTF-16 text, or UTF-8 bytes with each piece
-// encoded as it is appended.
+// encoded as it is appended (into a buffer of its own, grown without
+// filling).
 class THTMLBody {
  public:
   THTMLBody& operator+=(StringView S) {
@@ -45,26 +47,30 @@ class THTMLBody {
   THTMLBody& operator+=(Char C) { return *this += StringView(&C, 1); }
   // A piece whose UTF-8 form is at hand.
   void Append(StringView Text, std::string_view Utf8) {
-    if (utf8_) bytes_ += Utf8;
+    if (utf8_) AppendBytes(Utf8);
     else text_ += Text;
   }
   // Appends S when it is what the body takes of most cell texts as they
-  // are: ASCII without a CR and not blank alone, in one pass over it while
-  // the body is UTF-8. False, nothing appended, otherwise.
-  bool AppendPlainAscii(StringView S);
+  // are: without a CR and not blank alone, while the body is UTF-8. False,
+  // nothing appended, otherwise.
+  bool AppendPlainText(StringView S);
   void SetUtf8(bool Value) { utf8_ = Value; }
   String& Text() { return text_; }
-  std::string_view Bytes() const { return bytes_; }
+  std::string_view Bytes() const { return {bytes_.get(), size_}; }
   void Clear() {
     text_.clear();
-    bytes_.clear();
+    size_ = 0;
   }
 
  private:
   void AppendUtf8(StringView S);
+  void AppendBytes(std::string_view B);
+  // Room for N more bytes at the end.
+  char* Room(std::size_t N);
   bool utf8_ = false;
   String text_;
-  std::string bytes_;
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0, capacity_ = 0;
 };
 
 class THTMLTableWriter {
@@ -72,11 +78,28 @@ class THTMLTableWriter {
   THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool Pictures);
   String Text();
   String Stream(const std::function<void(std::string_view)>& Sink);
+  // The text before the body, known before the body is made where every
+  // body cell's look follows its column alone, no cell has a record and the
+  // cell texts go in as they are (no entities, links or non-breaking
+  // spaces): the table's start and header row are then made, every
+  // declaration worked out, and BodyAscii tells whether every byte of the
+  // body will be ASCII. Then StreamBody writes the body to Sink as UTF-8.
+  // Nothing made and false where the head cannot be known so, or where a
+  // save handler would have to be asked for a text to know BodyAscii;
+  // Stream then.
+  bool HeadFirst(String& Head, bool& BodyAscii);
+  void StreamBody(const std::function<void(std::string_view)>& Sink);
 
  private:
-  // The table into FBody (handed to the sink after each row when there is
-  // one); the text before it.
-  void Body();
+  // The table's start tag and header row into FBody, once.
+  void BodyStart();
+  // The rest of the table into FBody (handed to the sink in pieces of about
+  // 64 KB when there is one).
+  void BodyRows();
+  void Body() {
+    BodyStart();
+    BodyRows();
+  }
   String Head() const;
   String HeaderText() const;
   String TableStart() const;
@@ -115,6 +138,7 @@ class THTMLTableWriter {
   std::vector<String> FStyles;
   std::unordered_map<String, Integer> FStyleIndex;
   THTMLBody FBody;
+  bool FStarted = false;
   String FCss;
   const std::function<void(std::string_view)>* FSink = nullptr;
   TCellTextReader FReader{G};
@@ -153,4 +177,3 @@ class THTMLTableWriter {
   std::unique_ptr<TFont> FFont = std::make_unique<TFont>();
   std::unique_ptr<TBrush> FBrush = std::make_unique<TBrush>();
 };
-

@@ -52,9 +52,8 @@ String Utf8ToString(std::string_view s) {
   return out;
 }
 
-void AppendUtf8(std::string& Out, StringView s) {
-  // The length first, so that every byte goes straight to its place (a
-  // lone surrogate becomes U+FFFD, three bytes).
+std::size_t Utf8Length(StringView s) {
+  // A lone surrogate becomes U+FFFD, three bytes.
   std::size_t length = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const Char c = s[i];
@@ -63,9 +62,17 @@ void AppendUtf8(std::string& Out, StringView s) {
     else if (IsSurrogatePairAt(s, i)) length += 4, ++i;
     else length += 3;
   }
+  return length;
+}
+
+void AppendUtf8(std::string& Out, StringView s) {
+  // The length first, so that every byte goes straight to its place.
   const std::size_t at = Out.size();
-  Out.resize(at + length);
-  char* d = Out.data() + at;
+  Out.resize(at + Utf8Length(s));
+  WriteUtf8(Out.data() + at, s);
+}
+
+char* WriteUtf8(char* d, StringView s) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     char32_t cp = s[i];
     if (cp < 0x80) {
@@ -86,6 +93,7 @@ void AppendUtf8(std::string& Out, StringView s) {
     }
     *d++ = static_cast<char>(0x80 | (cp & 0x3F));
   }
+  return d;
 }
 
 std::string StringToUtf8(StringView s) {

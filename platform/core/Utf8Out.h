@@ -8,3 +8,10 @@
 #include "platform/core/System.h"
 
 void AppendUtf8(std::string& Out, StringView S);
+
+// How many bytes AppendUtf8 appends for S.
+std::size_t Utf8Length(StringView S);
+
+// The same bytes written at Out, which has room for three bytes per UTF-16
+// unit (the most any unit takes); answers the end of what was written.
+char* WriteUtf8(char* Out, StringView S);

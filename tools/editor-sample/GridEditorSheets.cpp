@@ -131,7 +131,7 @@ bool Sheet(const TKind& K, const std::string& Folder) {
   Press(VK_F2);
   bool ok = true;
   if (!ShownEditor(g)) {
-    std::cerr << "editor-sample: skipped " << K.Name << ": the factory makes no editor of that kind yet\n";
+    std::cerr << "editor-sample: skipped " << K.Name << ": the factory made no editor of that kind\n";
   } else {
     if (K.OpenKey) Press(K.OpenKey, VK_MENU);
     ok = Write(f, Folder, std::string("grid-editors-") + K.Name);

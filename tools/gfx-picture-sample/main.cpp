@@ -1,6 +1,7 @@
 // Writes PNG sheets of the embedded resources (the platform's and the glyph
-// sets of the libraries to come) and of drawing through the
-// canvas, picture and image-list classes, at actual size and enlarged.
+// sets of the string grid library and the data-aware library) and of drawing
+// through the canvas, picture and image-list classes, at actual size and
+// enlarged.
 #include <functional>
 #include <string>
 #include <vector>

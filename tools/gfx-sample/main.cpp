@@ -16,8 +16,6 @@ struct Cell {
 
 constexpr int kCell = 48;
 
-void Label(HDC, RECT) {}  // captions come with the text drawing
-
 HPEN Pen(int style, int width, COLORREF c) { return CreatePen(style, width, c); }
 
 // Draws cells in a grid on a white bitmap and saves it (and a 4x copy).
@@ -41,7 +39,6 @@ bool Sheet(const std::string& folder, const char* name, const std::vector<Cell>&
     SetViewportOrgEx(dc, cx + 4, cy + 4, nullptr);
     cells[i].draw(dc, RECT{0, 0, kCell - 8, kCell - 8});
     RestoreDC(dc, saved);
-    Label(dc, frame);
   }
   bool ok = SaveBitmapToPng(bm, Utf8ToString(folder + "/" + name + ".png"));
   // Enlarged copy: every pixel becomes a 4 x 4 block.

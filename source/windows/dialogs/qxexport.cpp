@@ -361,7 +361,16 @@ void TqxExportOptions::WalkRecords() {
   auto record = [&] {
     switch (r.Type) {
       case T::qxgetTxt: Emit(WriteTextRecord()); break;
-      case T::qxgetHTML: Emit(WriteHTMLRecord()); break;
+      case T::qxgetHTML:
+        // Into the clipboard's text directly, else a piece to convert.
+        if (r.ToMemory) {
+          WriteHTMLRecord(r.Text);
+        } else {
+          r.Record.clear();
+          WriteHTMLRecord(r.Record);
+          Emit(r.Record);
+        }
+        break;
       case T::qxgetSYLK: Emit(WriteSYLKRecord()); break;
       case T::qxgetXML: break;
     }

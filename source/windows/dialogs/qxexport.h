@@ -113,7 +113,8 @@ class TqxExportOptions : public TPersistent, public IqxExportOptions {
   String WriteTextHeader();
   String WriteTextRecord();
   String WriteHTMLHeader();
-  String WriteHTMLRecord();
+  // Appends one record's row to Out.
+  void WriteHTMLRecord(String& Out);
   void CopyHTMLToClipboard();
   String WriteSYLKHeader();
   String WriteSYLKRecord();

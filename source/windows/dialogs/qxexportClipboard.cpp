@@ -8,35 +8,47 @@
 #include "platform/core/CodePages.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Utf8Out.h"
 #include "platform/ui/Clipbrd.h"
 #include "platform/ui/Dialogs.h"
 #include "source/windows/dialogs/qxexportRun.h"
 
 namespace {
 
-// Text as Unicode text and Bytes (with a terminating zero) under Format.
-void PlaceOnClipboard(const String& Text, UINT Format, const std::string& Bytes) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, Bytes.size() + 1);
-  if (!block) {
-    MessageDlg(u"Global Alloc failed!", mtError, TMsgDlgButtons{mbOK}, 0);
-    return;
-  }
-  if (void* p = GlobalLock(block)) {
-    std::memcpy(p, Bytes.data(), Bytes.size());
-    GlobalUnlock(block);
-  }
+// A zeroed block of Size bytes; nil, with the error shown, when there is no
+// memory for it.
+HGLOBAL NewBlock(std::size_t Size) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, Size);
+  if (!block) MessageDlg(u"Global Alloc failed!", mtError, TMsgDlgButtons{mbOK}, 0);
+  return block;
+}
+
+// Text as Unicode text and Block under Format (the block is the
+// clipboard's, or freed on failure).
+void PlaceOnClipboard(const String& Text, UINT Format, HGLOBAL Block) {
   TClipboard* clipboard = Clipboard();
   clipboard->Open();
   try {
     clipboard->SetAsText(Text);
-    clipboard->SetAsHandle(static_cast<Word>(Format), block);
-    block = 0;
+    clipboard->SetAsHandle(static_cast<Word>(Format), Block);
+    Block = 0;
   } catch (...) {
     clipboard->Close();
-    if (block) GlobalFree(block);
+    if (Block) GlobalFree(Block);
     throw;
   }
   clipboard->Close();
+}
+
+// Text as Unicode text and Bytes (with a terminating zero) under Format.
+void PlaceOnClipboard(const String& Text, UINT Format, const std::string& Bytes) {
+  HGLOBAL block = NewBlock(Bytes.size() + 1);
+  if (!block) return;
+  if (void* p = GlobalLock(block)) {
+    std::memcpy(p, Bytes.data(), Bytes.size());
+    GlobalUnlock(block);
+  }
+  PlaceOnClipboard(Text, Format, block);
 }
 
 const char16_t* const kStartMarker = u"<!--StartFragment-->";
@@ -80,21 +92,27 @@ void TqxExportOptions::CopyHTMLToClipboard() {
   const std::size_t headerSize = leadSize - std::char_traits<char16_t>::length(kStartMarker) - 2;
   const String endMarker = u"<!--EndFragment-->";
   text += endMarker;
-  std::string bytes = StringToUtf8(text);
-  const std::size_t endFragment = bytes.size() - endMarker.size();
+  // The UTF-8 form is written straight into the clipboard's block.
+  const std::size_t size = Utf8Length(text);
+  HGLOBAL block = NewBlock(size + 1);
+  if (!block) return;
+  char* bytes = static_cast<char*>(GlobalLock(block));
+  if (bytes) WriteUtf8(bytes, text);
+  const std::size_t endFragment = size - endMarker.size();
   const std::size_t startFragment = headerSize + std::char_traits<char16_t>::length(kStartMarker);
   auto set = [&](const char16_t* Name, std::size_t Value) {
     const std::size_t at = SetField(text, Name, Value);
-    if (at != String::npos)
+    if (at != String::npos && bytes)
       for (std::size_t i = 0; i < 10; ++i) bytes[at + i] = static_cast<char>(text[at + i]);
   };
   set(u"StartHTML", headerSize);
-  set(u"EndHTML", bytes.size());
+  set(u"EndHTML", size);
   set(u"StartFragment", startFragment);
   set(u"EndFragment", endFragment);
   set(u"StartSelection", startFragment);
   set(u"EndSelection", endFragment);
-  PlaceOnClipboard(text, RegisterClipboardFormat(u"HTML Format"), bytes);
+  if (bytes) GlobalUnlock(block);
+  PlaceOnClipboard(text, RegisterClipboardFormat(u"HTML Format"), block);
 }
 
 void TqxExportOptions::CopySYLKToClipboard() {

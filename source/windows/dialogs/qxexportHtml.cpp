@@ -5,6 +5,7 @@
 // link targets) are escaped; labels, group names, the title and the file
 // name are the programmer's and go out as they stand.
 #include <cmath>
+#include <iterator>
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Colors.h"
@@ -52,6 +53,46 @@ String HtmlStyledText(const String& Text, TFont* Font) {
   if (s.Contains(TFontStyle::fsUnderline)) out = u"<U>" + out + u"</U>";
   if (s.Contains(TFontStyle::fsStrikeOut)) out = u"<STRIKE>" + out + u"</STRIKE>";
   return out;
+}
+
+// The tags HtmlStyledText puts around a text, outermost first.
+struct TStyleTag {
+  TFontStyle Style;
+  const char16_t *Open, *Close;
+};
+constexpr TStyleTag kStyleTags[] = {{TFontStyle::fsStrikeOut, u"<STRIKE>", u"</STRIKE>"},
+                                    {TFontStyle::fsUnderline, u"<U>", u"</U>"},
+                                    {TFontStyle::fsBold, u"<B>", u"</B>"},
+                                    {TFontStyle::fsItalic, u"<I>", u"</I>"}};
+
+// Appends HtmlStyledText of a plain cell's content: the text without its
+// trailing blanks, "&", "<" and ">" escaped and each CR LF a line break,
+// or a non-breaking space when nothing is left.
+void AppendStyledCellText(String& Out, StringView Text, TFont* Font) {
+  const TFontStyles s = Font->Style();
+  for (const TStyleTag& t : kStyleTags)
+    if (s.Contains(t.Style)) Out += t.Open;
+  std::size_t end = Text.size();
+  while (end > 0 && Text[end - 1] <= u' ') --end;
+  if (end == 0) Out += u"&nbsp;";
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < end; ++i) {
+    const Char c = Text[i];
+    const char16_t* with;
+    std::size_t skip = 1;
+    if (c == u'&') with = u"&amp;";
+    else if (c == u'<') with = u"&lt;";
+    else if (c == u'>') with = u"&gt;";
+    else if (c == u'\r' && i + 1 < end && Text[i + 1] == u'\n') with = u"<BR>", skip = 2;
+    else continue;
+    Out.append(Text.data() + from, i - from);
+    Out += with;
+    from = i + skip;
+    i += skip - 1;
+  }
+  Out.append(Text.data() + from, end - from);
+  for (auto t = std::rbegin(kStyleTags); t != std::rend(kStyleTags); ++t)
+    if (s.Contains(t->Style)) Out += t->Close;
 }
 
 // Name, size and colour: the style is not compared.
@@ -219,7 +260,7 @@ String TqxExportOptions::WriteHTMLHeader() {
   return out + u"<TBODY>" + kCrLf;
 }
 
-String TqxExportOptions::WriteHTMLRecord() {
+void TqxExportOptions::WriteHTMLRecord(String& Out) {
   qxdialogs::TqxExportRun& r = *FRun;
   TqxDBGrid* g = r.Grid;
   using O = TqxExportSaveOption;
@@ -247,25 +288,33 @@ String TqxExportOptions::WriteHTMLRecord() {
       r.CellWidths[i] = u" WIDTH=\"" + width + u"\" SCOPE=\"row\">";
     }
   }
-  String out = r.RowStyle;
+  Out += r.RowStyle;
   if (FOptions.Contains(O::esoShowRecordNo))
-    out += u"<TD WIDTH=\"0*\" NOWRAP ALIGN=\"right\" scope=\"row\" " + qxdialogs::HtmlFontStyle(g->TitleFont()) + u" " +
+    Out += u"<TD WIDTH=\"0*\" NOWRAP ALIGN=\"right\" scope=\"row\" " + qxdialogs::HtmlFontStyle(g->TitleFont()) + u" " +
            qxdialogs::HtmlBgColor(g->TitleColor()) + u">" + IntToStr(r.RecordNo) + u"</TD>" + kCrLf;
   const bool dynamic = FOptions.Contains(O::esoDynamicColors);
   const bool alternate = FOptions.Contains(O::esoShowAlternating) && r.RecordNo % 2 == 0;
+  const bool controls = FOptions.Contains(O::esoAddControls), links = FOptions.Contains(O::esoEmbedURL);
   for (Integer i = 0; i < r.FieldCount(); ++i) {
     if (!r.Exported[i]) continue;
     TField* f = r.Fields[i];
     const String& type = r.ControlTypes[i];
-    String content = qxdialogs::CellContent(r, i, TrimRight(g->GetFieldValue(i)));
-    if (type == u"URL-Link" && FOptions.Contains(O::esoEmbedURL)) {
-      String display, target;
-      g->GetURLLink(f->AsString(), display, target);
-      content =
-          u"<A href=\"" + qxdialogs::Escaped(qxdialogs::LinkTarget(display, target), true) + u"\">" + content + u"</A>";
+    const String value = g->GetFieldValue(i);
+    // Most cells are their text alone, made inert as it is appended; a
+    // control or a link is made whole first.
+    const bool plain = !(controls && (type == u"CheckBox" || r.ComboOf(i))) && !(links && type == u"URL-Link");
+    String content;
+    if (!plain) {
+      content = qxdialogs::CellContent(r, i, TrimRight(value));
+      if (type == u"URL-Link" && links) {
+        String display, target;
+        g->GetURLLink(f->AsString(), display, target);
+        content = u"<A href=\"" + qxdialogs::Escaped(qxdialogs::LinkTarget(display, target), true) + u"\">" + content +
+                  u"</A>";
+      }
+      if (content.find(u'\r') != String::npos) content = qxReplaceText(content, kCrLf, u"<BR>");
     }
-    if (content.find(u'\r') != String::npos) content = qxReplaceText(content, kCrLf, u"<BR>");
-    out += r.CellStarts[i];
+    Out += r.CellStarts[i];
     // The scratch font and brush only where the grid's event may change
     // them: otherwise the cell has the grid's font and its row's colour.
     TFont* font = g->Font();
@@ -276,12 +325,18 @@ String TqxExportOptions::WriteHTMLRecord() {
       g->DoCalcCellColors(f, {}, false, r.Font.get(), r.Brush.get());
       font = r.Font.get();
       colour = r.Brush->Color();
-      if (qxdialogs::FontDiffers(font, g->Font())) out += u" " + qxdialogs::HtmlFontStyle(font);
+      if (qxdialogs::FontDiffers(font, g->Font())) Out += u" " + qxdialogs::HtmlFontStyle(font);
     }
-    if (colour != g->Color()) out += u" " + qxdialogs::HtmlBgColor(colour);
-    out += r.CellWidths[i];
-    out += qxdialogs::HtmlStyledText(content, font);
-    out += u"</TD>" + kCrLf;
+    if (colour != g->Color()) Out += u" " + qxdialogs::HtmlBgColor(colour);
+    Out += r.CellWidths[i];
+    if (plain) {
+      qxdialogs::AppendStyledCellText(Out, value, font);
+    } else {
+      Out += qxdialogs::HtmlStyledText(content, font);
+    }
+    Out += u"</TD>";
+    Out += kCrLf;
   }
-  return out + u"</TR>" + kCrLf;
+  Out += u"</TR>";
+  Out += kCrLf;
 }

@@ -60,6 +60,8 @@ struct TqxExportRun {
   Integer TotalWidth = 0;
   Integer RecordNo = 0;
   String Text;
+  // A record's text on its way to the stream (kept from record to record).
+  String Record;
   // Converted bytes not yet written to the stream (written in blocks, and
   // whatever is left when the run ends, also on an error).
   std::string Pending;

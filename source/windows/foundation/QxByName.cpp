@@ -13,6 +13,24 @@ namespace {
 
 PPropInfo Prop(TObject* Obj, StringView Name) { return Obj ? GetPropInfo(Obj, Name) : nullptr; }
 
+// One property name's look-up for the class last asked about, for the
+// properties read for every cell a grid shows or exports: a class's
+// published properties do not change once its type information is built.
+struct TPropCache {
+  TClass Class = nullptr;
+  PPropInfo Info = nullptr;
+};
+
+PPropInfo CachedProp(TObject* Obj, StringView Name, TPropCache& Cache) {
+  if (!Obj) return nullptr;
+  const TClass c = Obj->ClassType();
+  if (c != Cache.Class) {
+    Cache.Info = GetPropInfo(c, Name);
+    Cache.Class = c;
+  }
+  return Cache.Info;
+}
+
 TTypeKind KindOf(PPropInfo p) { return p->PropType->Kind; }
 
 bool IsOrdinalKind(TTypeKind k) {
@@ -30,10 +48,11 @@ bool IsStringKind(TTypeKind k) {
          k == TTypeKind::tkUString;
 }
 
-Int64 ReadOrd(TObject* Obj, StringView Name, Int64 Default) {
-  PPropInfo p = Prop(Obj, Name);
+Int64 ReadOrd(TObject* Obj, PPropInfo p, Int64 Default) {
   return p && IsOrdinalKind(KindOf(p)) ? GetOrdProp(Obj, p) : Default;
 }
+
+Int64 ReadOrd(TObject* Obj, StringView Name, Int64 Default) { return ReadOrd(Obj, Prop(Obj, Name), Default); }
 
 bool ReadBool(TObject* Obj, StringView Name, bool Default) { return ReadOrd(Obj, Name, Default ? 1 : 0) != 0; }
 
@@ -42,10 +61,11 @@ String ReadStr(TObject* Obj, StringView Name) {
   return p && IsStringKind(KindOf(p)) ? GetStrProp(Obj, p) : String();
 }
 
-TObject* ReadObj(TObject* Obj, StringView Name) {
-  PPropInfo p = Prop(Obj, Name);
+TObject* ReadObj(TObject* Obj, PPropInfo p) {
   return p && KindOf(p) == TTypeKind::tkClass ? GetObjectProp(Obj, p) : nullptr;
 }
+
+TObject* ReadObj(TObject* Obj, StringView Name) { return ReadObj(Obj, Prop(Obj, Name)); }
 
 template <class T>
 T* ReadObjOf(TObject* Obj, StringView Name) {
@@ -101,10 +121,16 @@ void qxGetOnCalcCellColors(TObject* Obj, TMethod& Event) {
 
 TStrings* qxGetPictureMasksProp(TObject* Obj) { return ReadObjOf<TStrings>(Obj, u"PictureMasks"); }
 TStrings* qxGetRegexMasksProp(TObject* Obj) { return ReadObjOf<TStrings>(Obj, u"RegexMasks"); }
-TStrings* qxGetControlTypeProp(TObject* Obj) { return ReadObjOf<TStrings>(Obj, u"ControlType"); }
+TStrings* qxGetControlTypeProp(TObject* Obj) {
+  thread_local TPropCache cache;
+  return DynCast<TStrings>(ReadObj(Obj, CachedProp(Obj, u"ControlType", cache)));
+}
 TStrings* qxGetLookupFieldsProp(TObject* Obj) { return ReadObjOf<TStrings>(Obj, u"LookupFields"); }
 TStrings* qxGetLookupLinksProp(TObject* Obj) { return ReadObjOf<TStrings>(Obj, u"LookupLinks"); }
-bool qxGetControlInfoInDataSet(TObject* Obj) { return ReadBool(Obj, u"ControlInfoInDataSet", true); }
+bool qxGetControlInfoInDataSet(TObject* Obj) {
+  thread_local TPropCache cache;
+  return ReadOrd(Obj, CachedProp(Obj, u"ControlInfoInDataSet", cache), 1) != 0;
+}
 bool qxGetPictureMaskFromDataSet(TObject* Obj) { return ReadBool(Obj, u"PictureMaskFromDataSet", true); }
 
 Integer qxGetCursorLocation(TObject* Obj) { return static_cast<Integer>(ReadOrd(Obj, u"CursorLocation", 0)); }

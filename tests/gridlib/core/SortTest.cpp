@@ -673,20 +673,39 @@ TEST_F(SortTest, ColumnsOfOneKindSortExactlyAsTextsReadAfresh) {
   // texts compare their parsed keys without the detection; each must give
   // the order, Compares and Swaps of the texts read afresh (a display
   // handler that changes nothing), under each setting that changes how
-  // texts compare. The texts share long heads, differ only in case or
-  // past their fourth code unit, and hold surrogate pairs.
-  const std::vector<const char16_t*> numbers = {u"10", u"9", u"1e3", u"-2.5", u"0", u"10.0", u"007", u"-0", u"3"};
+  // texts compare, with a column ignored, and with a column of several
+  // kinds after one of a single kind. The texts share long heads, differ
+  // only in case or past their fourth code unit, and hold surrogate pairs;
+  // the numbers hold digits alone up to and past what a double holds
+  // exactly.
+  const std::vector<const char16_t*> numbers = {u"10",
+                                                u"9",
+                                                u"1e3",
+                                                u"-2.5",
+                                                u"0",
+                                                u"10.0",
+                                                u"007",
+                                                u"-0",
+                                                u"123456789012345",
+                                                u"123456789012346",
+                                                u"-99999999999999999",
+                                                u"99999999999999998",
+                                                u"-12",
+                                                u"3"};
   const std::vector<const char16_t*> texts = {
       u"abcd",   u"abcde",       u"abcdf",      u"ABCDE", u"abc", u"Abcd", u"",    u"abcd\u0000", u"\u674e\u56db",
       u"\u674e", u"\U00020000x", u"\U00020000", u"zz",    u"zZ",  u"Z",    u"a b", u"abcdefgh",   u"abcdefgH"};
   const std::vector<const char16_t*> dates = {u"12/05/2020", u"3/4/2021",   u"1/1/2000",     u"12/31/1999 10:30",
                                               u"2/29/2020",  u"13/13/2020", u"3/4/2021 9:15"};
   const std::vector<const char16_t*> times = {u"10:30", u"9:15", u"23:59:59", u"0:00", u"12:00", u"25:99"};
+  const std::vector<const char16_t*> kinds = {u"10", u"abc", u"3/4/2021", u"9:15", u"", u"ABC", u"-1"};
   const struct {
     const char* name;
     const std::vector<const char16_t*>& pool;
     bool autoFormat, ignoreCase, ignoreBlanks;
     TSortBlankPosition blankPos;
+    Integer ignored = -1;                                  // a column no comparison reads
+    const std::vector<const char16_t*>* second = nullptr;  // column 2's texts, when not the pool's
   } cases[] = {
       {"numbers", numbers, true, false, false, TSortBlankPosition::blFirst},
       {"texts", texts, true, false, false, TSortBlankPosition::blFirst},
@@ -697,6 +716,10 @@ TEST_F(SortTest, ColumnsOfOneKindSortExactlyAsTextsReadAfresh) {
       {"numbers_as_texts", numbers, false, false, false, TSortBlankPosition::blFirst},
       {"dates", dates, true, false, false, TSortBlankPosition::blFirst},
       {"times", times, true, false, false, TSortBlankPosition::blFirst},
+      {"texts_second_column_ignored", texts, true, false, true, TSortBlankPosition::blLast, 2},
+      {"numbers_third_column_ignored", numbers, true, false, false, TSortBlankPosition::blFirst, 3},
+      {"texts_then_several_kinds", texts, true, false, false, TSortBlankPosition::blFirst, -1, &kinds},
+      {"several_kinds_blanks_first", kinds, true, true, true, TSortBlankPosition::blFirst},
   };
   TLocaleGuard guard;
   UsLocale();
@@ -713,7 +736,7 @@ TEST_F(SortTest, ColumnsOfOneKindSortExactlyAsTextsReadAfresh) {
           g->SetCellsDirect(0, r, IntToStr(r));
           for (Integer c2 = 1; c2 < 4; ++c2) {
             seed = seed * 1103515245u + 12345u;
-            const auto& pool = c2 == 3 ? numbers : c.pool;
+            const auto& pool = c2 == 3 ? numbers : (c2 == 2 && c.second ? *c.second : c.pool);
             g->SetCellsDirect(c2, r, pool[(seed >> 8) % pool.size()]);
           }
         }
@@ -722,6 +745,7 @@ TEST_F(SortTest, ColumnsOfOneKindSortExactlyAsTextsReadAfresh) {
         g->SortSettings()->SetIgnoreCase(c.ignoreCase);
         g->SortSettings()->SetIgnoreBlanks(c.ignoreBlanks);
         g->SortSettings()->SetBlankPos(c.blankPos);
+        if (c.ignored >= 0) g->IgnoreColumns()->Add(c.ignored);
         auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
         if (!afresh) g->OnGetDisplText = {};
         g->Compares = 0;

@@ -86,9 +86,21 @@ TEST_F(HtmlFile, TheFileIsTheTextItselfWhenAsciiAndUtf8WithAMarkOtherwise) {
 // tells apart: plain columns (whose looks are taken once per column), cells
 // of their own look, merged areas, hidden columns, widths, every text form
 // (markup characters, line breaks, blanks, other scripts, a lone
-// surrogate) and every setting that rewrites texts. The bytes were written
-// by the export as it was before it built its rows from pieces kept per
-// column, and must not change.
+// surrogate) and every setting that rewrites texts; and grids whose file
+// is ASCII alone or is not only by its header row, fixed rows, footers and
+// a save handler. The bytes were written by the export as it was before it
+// built its rows from pieces kept per column and before it wrote the style
+// block ahead of the table, and must not change.
+namespace {
+const std::vector<std::vector<String>> kAsciiRows = {
+    {u"name", u"city", u"phone", u"note"},
+    {u"Wang", u"Taipei", u"02-2345", u"a < b & c > d"},
+    {u"   ", u"", u"line one\rline two", u"mailto:x@y.tw"},
+    {u"x", u"y", u"http://example.tw/x", u"z"},
+    {u"1", u"2", u"3", u"<b>bold</b>"},
+};
+}  // namespace
+
 TEST_F(HtmlFile, TheFileKeepsItsBytesForEveryKindOfGrid) {
   struct TCase {
     const char* Name;
@@ -125,6 +137,51 @@ TEST_F(HtmlFile, TheFileKeepsItsBytesForEveryKindOfGrid) {
          g->HTMLSettings()->SetNonBreakingText(true);
        }},
       {"links", [](TVynStringGrid* g) { g->SetURLShow(true); }},
+      {"ascii_only", [](TVynStringGrid* g) { Fill(g, kAsciiRows); }},
+      {"ascii_body_chinese_header",
+       [](TVynStringGrid* g) {
+         Fill(g, kAsciiRows);
+         g->SetFixedRows(1);
+         g->SetCells(1, 0, u"城市");
+       }},
+      {"xhtml_latin_header_ascii_body",
+       [](TVynStringGrid* g) {
+         Fill(g, kAsciiRows);
+         g->SetFixedRows(1);
+         g->SetCells(3, 0, u"café");
+         g->HTMLSettings()->SetXHTML(true);
+       }},
+      {"ascii_body_chinese_suffix",
+       [](TVynStringGrid* g) {
+         Fill(g, kAsciiRows);
+         g->HTMLSettings()->SetSuffixTag(u"<p>完</p>");
+       }},
+      {"chinese_only_in_the_last_row",
+       [](TVynStringGrid* g) {
+         Fill(g, kAsciiRows);
+         g->SetCells(3, 4, u"備註");
+       }},
+      {"fixed_rows_fixed_col_and_footers",
+       [](TVynStringGrid* g) {
+         g->SetRowCount(7);
+         g->SetCells(0, 5, u"小計");
+         g->SetCells(2, 6, u"合計");
+         g->SetFixedCols(1);
+         g->SetFixedRows(2);
+         g->SetFixedFooters(1);
+         g->SetFixedColor(clYellow);
+       }},
+      {"save_handler",
+       [](TVynStringGrid* g) {
+         Fill(g, kAsciiRows);
+         struct THandler : TObject {
+           void Save(TObject*, Integer ACol, Integer ARow, String& Value) {
+             if (ACol == 2 && ARow == 3) Value = u"改";
+           }
+         };
+         static THandler handler;
+         g->OnSaveCell = TCellSaveLoadEvent(&handler, &THandler::Save);
+       }},
   };
   const std::vector<std::vector<String>> rows = {
       {u"客戶", u"城市", u"電話", u"備註"},
@@ -138,9 +195,7 @@ TEST_F(HtmlFile, TheFileKeepsItsBytesForEveryKindOfGrid) {
     auto g = std::make_unique<TVynStringGrid>(nullptr);
     g->SetColCount(4);
     g->SetRowCount(static_cast<Integer>(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r)
-      for (std::size_t k = 0; k < rows[r].size(); ++k)
-        g->SetCells(static_cast<Integer>(k), static_cast<Integer>(r), rows[r][k]);
+    Fill(g.get(), rows);
     c.Setup(g.get());
     g->SaveToHTML(File());
     const std::string bytes = ReadBytes(File());
@@ -151,39 +206,44 @@ TEST_F(HtmlFile, TheFileKeepsItsBytesForEveryKindOfGrid) {
   }
 }
 
-// A large body, which goes through a temporary file in pieces while the
-// style block is made: the rows must come out whole and in order, after
-// the style block.
+// A large body, written in pieces straight after the style block, or
+// through a temporary file while the style block is made (a cell with a
+// look of its own): the rows must come out whole and in order, after the
+// style block.
 TEST_F(HtmlFile, ALargeBodyComesOutWholeAndInOrderAfterTheStyleBlock) {
   constexpr Integer kRows = 240000;
-  auto g = std::make_unique<TVynStringGrid>(nullptr);
-  g->SetFixedCols(0);
-  g->SetFixedRows(0);
-  g->SetColCount(1);
-  g->SetRowCount(kRows);
-  const String filler(300, u'x');
-  for (Integer r = 0; r < kRows; ++r) g->SetCells(0, r, IntToStr(r) + filler);
-  g->SetCells(0, kRows / 2, u"台北" + filler);
-  g->SaveToHTML(File());
-  const std::string bytes = ReadBytes(File());
-  ASSERT_GT(bytes.size(), std::size_t(64) << 20);
-  EXPECT_EQ(bytes.rfind(kMark, 0), 0u) << "not ASCII: marked";
-  const std::size_t table = bytes.find("<TABLE");
-  ASSERT_NE(table, std::string::npos);
-  EXPECT_NE(bytes.rfind("</style>", table), std::string::npos) << "the style block comes first";
-  const std::string filler8(filler.begin(), filler.end());
-  std::size_t at = table, rows = 0;
-  for (Integer r = 0; r < kRows; ++r) {
-    const std::string text = (r == kRows / 2 ? "\xE5\x8F\xB0\xE5\x8C\x97" : std::to_string(r)) + filler8 + "</td>";
-    const std::size_t row = bytes.find("<TR>", at);
-    ASSERT_NE(row, std::string::npos) << "row " << r;
-    const std::size_t end = bytes.find("</TR>", row);
-    ASSERT_EQ(bytes.compare(end - text.size(), text.size(), text), 0) << "row " << r;
-    at = end;
-    ++rows;
+  for (const bool ownLook : {false, true}) {
+    SCOPED_TRACE(ownLook ? "a cell of its own look" : "looks by column");
+    auto g = std::make_unique<TVynStringGrid>(nullptr);
+    g->SetFixedCols(0);
+    g->SetFixedRows(0);
+    g->SetColCount(1);
+    g->SetRowCount(kRows);
+    const String filler(300, u'x');
+    for (Integer r = 0; r < kRows; ++r) g->SetCells(0, r, IntToStr(r) + filler);
+    g->SetCells(0, kRows / 2, u"台北" + filler);
+    if (ownLook) g->SetCellFontColor(0, kRows - 1, clBlue);
+    g->SaveToHTML(File());
+    const std::string bytes = ReadBytes(File());
+    ASSERT_GT(bytes.size(), std::size_t(64) << 20);
+    EXPECT_EQ(bytes.rfind(kMark, 0), 0u) << "not ASCII: marked";
+    const std::size_t table = bytes.find("<TABLE");
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_NE(bytes.rfind("</style>", table), std::string::npos) << "the style block comes first";
+    const std::string filler8(filler.begin(), filler.end());
+    std::size_t at = table, rows = 0;
+    for (Integer r = 0; r < kRows; ++r) {
+      const std::string text = (r == kRows / 2 ? "\xE5\x8F\xB0\xE5\x8C\x97" : std::to_string(r)) + filler8 + "</td>";
+      const std::size_t row = bytes.find("<TR>", at);
+      ASSERT_NE(row, std::string::npos) << "row " << r;
+      const std::size_t end = bytes.find("</TR>", row);
+      ASSERT_EQ(bytes.compare(end - text.size(), text.size(), text), 0) << "row " << r;
+      at = end;
+      ++rows;
+    }
+    EXPECT_EQ(rows, static_cast<std::size_t>(kRows));
+    EXPECT_EQ(bytes.find("<TR>", at), std::string::npos);
   }
-  EXPECT_EQ(rows, static_cast<std::size_t>(kRows));
-  EXPECT_EQ(bytes.find("<TR>", at), std::string::npos);
 }
 
 TEST_F(HtmlFile, HeaderAndFooterLinesSurroundTheTableAndAreSkippedWhenTheyCannotBeRead) {

@@ -3,6 +3,9 @@
 // clipboard with UTF-8 offsets.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
@@ -284,6 +287,43 @@ TEST_F(QxExportHtml, TheClipboardGetsUtf8WithByteOffsets) {
   }
   EXPECT_EQ(dialogLog().back().Text, u"Global Alloc failed!");
   EXPECT_EQ(CountClipboardFormats(), 0);
+}
+
+// The clipboard's "HTML Format" block, byte for byte, for texts of every
+// form (markup characters, line breaks alone and in pairs, blanks, empty,
+// Chinese, a character beyond the first plane), numbers and a memo shown in
+// the grid, in a bold font on alternating rows with record numbers. The
+// bytes were taken from the export before its records were written into
+// the clipboard's text directly, and must not change.
+TEST_F(QxExportHtml, TheClipboardKeepsItsBytesForTextsOfEveryForm) {
+  cds = qxtest::MakeDataSet(form,
+                            {{u"NAME", TFieldType::ftString, 40},
+                             {u"QTY", TFieldType::ftInteger, 0},
+                             {u"PRICE", TFieldType::ftFloat, 0},
+                             {u"NOTE", TFieldType::ftWideMemo, 0}},
+                            {{Variant(u"a & b < c > d \"q\""), Variant(1), Variant(2.5), Variant(u"第一行\r\n第二行")},
+                             {Variant(u""), Variant(-3), Variant(0.125), Variant(u"lone\rcr")},
+                             {Variant(u"客戶 a\U0001F600b  "), Variant(12345), Variant(1e10), Variant(u"x\r\r\ny\n")},
+                             {Variant(u"  lead"), Variant(0), Variant(-7.75), Variant(u"")}});
+  source->SetDataSet(cds);
+  TqxDBGrid* g = makeGrid();
+  show(form);
+  styled(g);
+  g->Font()->SetStyle({TFontStyle::fsBold});
+  g->SetMemoAttributes(g->MemoAttributes() + TqxMemoAttribute::mGridShow);
+  options(g)->SetOptions(DefaultQxExportSaveOptions + O::esoClipboard + O::esoShowRecordNo);
+  options(g)->Save();
+  ASSERT_TRUE(OpenClipboard(0));
+  HANDLE h = GetClipboardData(RegisterClipboardFormat(u"HTML Format"));
+  ASSERT_NE(h, HANDLE(0));
+  const std::string block(static_cast<const char*>(GlobalLock(h)));
+  GlobalUnlock(h);
+  CloseClipboard();
+  std::ifstream in(std::string(FERROWICK_DIALOGS_DATA) + "/clipboard.html", std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(block, expected);
+  EXPECT_EQ(Clipboard()->AsText(), Utf8ToString(block));
 }
 
 }  // namespace

@@ -80,6 +80,22 @@ class TBare : public TComponent {
 };
 IMPLEMENT_CLASS(TBare, TComponent)
 
+// Publishes the control lines and their place, as a grid does.
+class TControlInfoHolder : public TComponent {
+  DECLARE_CLASS(TControlInfoHolder, TComponent)
+ public:
+  explicit TControlInfoHolder(TComponent* AOwner) : TComponent(AOwner) { ControlType = Create<TStringList>(); }
+  ~TControlInfoHolder() override { ControlType->Free(); }
+  TStringList* ControlType = nullptr;
+  bool ControlInfoInDataSet = true;
+};
+void PublishControlInfoHolder(TClassInfo& ci) {
+  TClassBuilder<TControlInfoHolder> b(ci);
+  b.Property(u"ControlType", &TControlInfoHolder::ControlType);
+  b.Property(u"ControlInfoInDataSet", &TControlInfoHolder::ControlInfoInDataSet);
+}
+IMPLEMENT_CLASS_WITH(TControlInfoHolder, TComponent, PublishControlInfoHolder)
+
 // A data set with the library's variable interface, under the library's
 // table class name, and a descendant of it.
 class TqxTable : public TClientDataSet {
@@ -155,6 +171,34 @@ class Handler : public TObject {
 };
 
 }  // namespace
+
+// The control lines are read for every cell: asked about objects of
+// several classes in turn, each answer is the asked object's own.
+TEST(QxByName, TheControlLineReadersAnswerEachObjectInTurn) {
+  auto first = Make<TControlInfoHolder>(nullptr);
+  auto second = Make<TControlInfoHolder>(nullptr);
+  second->ControlInfoInDataSet = false;
+  auto bare = Make<TBare>(nullptr);
+  struct TCase {
+    TObject* Object;
+    TStrings* Lines;
+    bool InDataSet;
+  };
+  const TCase cases[] = {
+      {first.get(), first->ControlType, true},
+      {bare.get(), nullptr, true},
+      {second.get(), second->ControlType, false},
+      {nullptr, nullptr, true},
+      {first.get(), first->ControlType, true},
+      {second.get(), second->ControlType, false},
+      {bare.get(), nullptr, true},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(qxGetControlTypeProp(cases[i].Object), cases[i].Lines);
+    EXPECT_EQ(qxGetControlInfoInDataSet(cases[i].Object), cases[i].InDataSet);
+  }
+}
 
 TEST(QxByName, ReadersGiveTheirDefaultsForAnAbsentPropertyOrANilObject) {
   auto bare = Make<TBare>(nullptr);
