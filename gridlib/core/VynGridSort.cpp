@@ -16,6 +16,7 @@
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/VirtualTables.h"
 
 namespace {
 
@@ -138,69 +139,29 @@ Integer PlaceBlanks(bool IgnoreBlanks, TSortBlankPosition BlankPos, Integer R, b
 // and its pivot copied whole; a derived class that overrides none of them
 // (every real program derives its own grid) sorts as the grid itself.
 //
-// C++ has no portable test for an override, so the test reads the virtual
-// tables as the Itanium C++ ABI lays them out (GCC and Clang on Linux, the
-// platforms this program builds for): a pointer to a virtual member holds
-// its slot, and the object's table holds the function it resolves to there.
-// The grid's own table is noted while its constructor runs, when every
-// object is of this class.
-
-#if defined(_MSC_VER)
-#error "The sort's override test reads Itanium C++ ABI virtual tables"
-#endif
+// The test reads the virtual tables (platform/core/VirtualTables.h): the
+// grid's own table is noted while its constructor runs.
 
 namespace {
-
-// The byte offset of a virtual member's slot in the primary virtual table,
-// or -1 when the member is not virtual there.
-template <class M>
-std::ptrdiff_t VirtualSlot(M Member) {
-  struct {
-    std::ptrdiff_t ptr, adj;
-  } rep;
-  static_assert(sizeof(rep) == sizeof(Member));
-  std::memcpy(&rep, &Member, sizeof rep);
-#if defined(__arm__) || defined(__aarch64__)
-  // ARM's variant keeps the virtual flag in the adjustment's low bit.
-  return (rep.adj & 1) && (rep.adj >> 1) == 0 ? rep.ptr : -1;
-#else
-  return (rep.ptr & 1) && rep.adj == 0 ? rep.ptr - 1 : -1;
-#endif
-}
-
-const char* VirtualTable(const void* Object) {
-  const char* table = nullptr;
-  std::memcpy(&table, Object, sizeof table);
-  return table;
-}
-
-bool SameSlot(const char* A, const char* B, std::ptrdiff_t Slot) {
-  if (Slot < 0) return false;
-  void* fa = nullptr;
-  void* fb = nullptr;
-  std::memcpy(&fa, A + Slot, sizeof fa);
-  std::memcpy(&fb, B + Slot, sizeof fb);
-  return fa == fb;
-}
 
 std::atomic<const char*> gOwnTable{nullptr};
 
 }  // namespace
 
-void TVynStringGrid::NoteOwnVirtuals() { gOwnTable.store(VirtualTable(this), std::memory_order_relaxed); }
+void TVynStringGrid::NoteOwnVirtuals() { gOwnTable.store(vtables::TableOf(this), std::memory_order_relaxed); }
 
 bool TVynStringGrid::SortVirtualsAreOwn() const {
   const char* own = gOwnTable.load(std::memory_order_relaxed);
-  const char* mine = VirtualTable(this);
+  const char* mine = vtables::TableOf(this);
   if (mine == own) return true;
   static const std::ptrdiff_t slots[] = {
-      VirtualSlot(&TVynStringGrid::GetDisplText),     VirtualSlot(&TVynStringGrid::GetDisplWideText),
-      VirtualSlot(&TVynStringGrid::GetFormat),        VirtualSlot(&TVynStringGrid::GetCellType),
-      VirtualSlot(&TVynStringGrid::SortSwapRows),     VirtualSlot(&TVynStringGrid::RowsWereExchanged),
-      VirtualSlot(&TVynStringGrid::RowsWerePermuted),
+      vtables::Slot(&TVynStringGrid::GetDisplText),     vtables::Slot(&TVynStringGrid::GetDisplWideText),
+      vtables::Slot(&TVynStringGrid::GetFormat),        vtables::Slot(&TVynStringGrid::GetCellType),
+      vtables::Slot(&TVynStringGrid::SortSwapRows),     vtables::Slot(&TVynStringGrid::RowsWereExchanged),
+      vtables::Slot(&TVynStringGrid::RowsWerePermuted),
   };
-  return own &&
-         std::all_of(std::begin(slots), std::end(slots), [&](std::ptrdiff_t s) { return SameSlot(own, mine, s); });
+  return own && std::all_of(std::begin(slots), std::end(slots),
+                            [&](std::ptrdiff_t s) { return vtables::SameSlot(own, mine, s); });
 }
 
 // ---- What a sort keeps of the cells -----------------------------------------------------------------

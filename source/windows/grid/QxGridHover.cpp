@@ -18,10 +18,12 @@
 //   16): at a pause of 2500 ms the hint is gone on the 16th tick (4
 //   seconds) and still shown on the 15th.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
 #include "platform/core/SysUtils.h"
+#include "platform/core/VirtualTables.h"
 #include "platform/graphics/GdiText.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -31,6 +33,8 @@ using QO = TqxDBGridOption;
 namespace {
 
 constexpr Cardinal kHintTick = 250;
+
+std::atomic<const char*> gOwnTable{nullptr};
 
 bool IsMemoType(TFieldType T) {
   return T == TFieldType::ftMemo || T == TFieldType::ftWideMemo || T == TFieldType::ftFmtMemo ||
@@ -147,8 +151,9 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow, bool OnScreen) {
   if (text.empty()) return;
 
   // A data cell on screen is as wide as its column and as high as a data
-  // row (what CellRect gives); the rectangle itself, which walks the cells
-  // before it, is taken only when a hint shows.
+  // row (what the grid's own CellRect gives); the rectangle itself, which
+  // walks the cells before it, is taken only when a hint shows.
+  OnScreen = OnScreen && CellRectIsOwn();
   TRect cellRect;
   if (!OnScreen) cellRect = CellRect(ACol, ARow);
   const Integer cellWidth = OnScreen ? ColWidths(ACol) : cellRect.Right - cellRect.Left;
@@ -201,6 +206,15 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow, bool OnScreen) {
   const TPoint topLeft = ClientToScreen(TPoint{r.Left, r.Top - 1});
   const TPoint bottomRight = ClientToScreen(TPoint{r.Right, r.Bottom - 1});
   HintWindow->ActivateHint(TRect{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, text);
+}
+
+void TqxCustomDBGrid::NoteOwnVirtuals() { gOwnTable.store(vtables::TableOf(this), std::memory_order_relaxed); }
+
+bool TqxCustomDBGrid::CellRectIsOwn() const {
+  static const std::ptrdiff_t slot = vtables::Slot(&TqxCustomDBGrid::CellRect);
+  const char* own = gOwnTable.load(std::memory_order_relaxed);
+  const char* mine = vtables::TableOf(this);
+  return own && (mine == own || vtables::SameSlot(own, mine, slot));
 }
 
 TRect TqxCustomDBGrid::HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format) {
