@@ -1,6 +1,8 @@
 // The search dialog and the filter on databases of 10^3 to 10^5 generated
-// customers, each case against a reference in the same run, in wall time,
-// processor time and peak heap growth:
+// customers, each case against a reference in the same run, in wall time
+// and processor time (this program links no counting allocator, so neither
+// side pays for the counting); bench_app_search_memory runs the same cases
+// for their peak heap growth only:
 //  - Search: Enter in the keyword box with a keyword every generated
 //    customer matches, until the first rows are painted with titles and
 //    widths, then the rest fetched (Ctrl+End: Last), against isql-fb
@@ -113,6 +115,15 @@ void Search(TFormSearchData* D) {
 
 void Report(benchmark::State& state, const std::vector<Times>& ours, const std::vector<Times>& ref, double peak,
             double refPeak) {
+  if constexpr (heapcount::kHeapProgram) {
+    if (!heapcount::kCounting) return;
+    state.counters["peak_mb"] = peak / 1e6;
+    if (refPeak > 0) {
+      state.counters["ref_peak_mb"] = refPeak / 1e6;
+      benchsupport::SetRatio(state, "mem_ratio", peak, refPeak);
+    }
+    return;
+  }
   std::vector<double> ow, rw, oc, rc;
   for (const Times& t : ours) ow.push_back(t.wall), oc.push_back(t.cpu);
   for (const Times& t : ref) rw.push_back(t.wall), rc.push_back(t.cpu);
@@ -121,12 +132,7 @@ void Report(benchmark::State& state, const std::vector<Times>& ours, const std::
   state.counters["ref_ms"] = r * 1e3;
   state.counters["ours_cpu_ms"] = cpuratio::Median(oc) * 1e3;
   state.counters["ref_cpu_ms"] = cpuratio::Median(rc) * 1e3;
-  if (!benchsupport::SetRatio(state, "ratio", o, r)) return;
-  state.counters["peak_mb"] = peak / 1e6;
-  if (refPeak > 0) {
-    state.counters["ref_peak_mb"] = refPeak / 1e6;
-    benchsupport::SetRatio(state, "mem_ratio", peak, refPeak);
-  }
+  benchsupport::SetRatio(state, "ratio", o, r);
 }
 
 // The statement fetched whole into a bare client data set through a
@@ -163,6 +169,7 @@ void BM_Search(benchmark::State& state) {
       sql = d->GetSQLText().AsString();
     }
     CloseDialog(d);
+    if (heapcount::kHeapProgram) continue;  // isql's heap is another process's
     const std::string script = isqlbench::WriteScript(isqlbench::IsqlScript({sql}));
     const Times full = isqlbench::RunIsqlTimes(target.Db(), script, true);
     const Times none = isqlbench::RunIsqlTimes(target.Db(), empty, true);

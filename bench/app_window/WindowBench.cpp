@@ -14,9 +14,11 @@
 //  - print hand-over: the list copied, rpttemp.ini and both data files
 //    written, a previewer that does nothing, against SaveToFile of the list
 //    alone.
-// Counters: ours_ms and ref_ms (medians), ratio (time), peak_mb and
-// ref_peak_mb (heap growth during one operation, from a heap without the
-// rows of an earlier listing), mem_ratio.
+// Counters: ours_ms and ref_ms (medians), ratio (time); the same cases in
+// bench_app_window_memory, which counts the heap and gives no times:
+// peak_mb and ref_peak_mb (heap growth during one operation, from a heap
+// without the rows of an earlier listing), mem_ratio. This program links no
+// counting allocator, so neither side pays for the counting.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,11 +94,15 @@ WindowTarget& Target() {
 
 void Report(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& ref, double peak,
             double refPeak) {
-  const double o = Median(ours), r = Median(ref);
-  state.counters["ours_ms"] = o * 1e3;
-  state.counters["ref_ms"] = r * 1e3;
+  if constexpr (!heapcount::kHeapProgram) {
+    const double o = Median(ours), r = Median(ref);
+    state.counters["ours_ms"] = o * 1e3;
+    state.counters["ref_ms"] = r * 1e3;
+    benchsupport::SetRatio(state, "ratio", o, r);
+    return;
+  }
+  if (!heapcount::kCounting) return;
   state.counters["peak_mb"] = peak / 1e6;
-  if (!benchsupport::SetRatio(state, "ratio", o, r)) return;
   if (refPeak > 0) {
     state.counters["ref_peak_mb"] = refPeak / 1e6;
     benchsupport::SetRatio(state, "mem_ratio", peak, refPeak);
@@ -159,10 +165,11 @@ void BM_Export(benchmark::State& state) {
       peak = std::max(peak, growth.Bytes());
       held = std::max(held, static_cast<double>(heapcount::liveBytes.load()) - static_cast<double>(before));
     }
-    // The same text, as a file, converted by LibreOffice.
+    // The same text, as a file, converted by LibreOffice (timed only: its
+    // heap is another process's).
     const String tsv = Clipboard()->AsText();
     text = static_cast<double>(tsv.size() * sizeof(Char));
-    {
+    if (!heapcount::kHeapProgram) {
       std::ofstream(folder + "/customers.txt", std::ios::binary) << StringToUtf8(tsv);
       const auto t0 = Clock::now();
       if (!lotest::Convert(folder, {folder + "/customers.txt"}, "xlsx", folder + "/lo",
@@ -174,6 +181,7 @@ void BM_Export(benchmark::State& state) {
   }
   ui::SetFileDialogProc(nullptr);
   Report(state, ours, ref, peak, 0);
+  if (!heapcount::kCounting) return;
   state.counters["text_mb"] = text / 1e6;
   state.counters["held_mb"] = held / 1e6;
   if (text > 0) state.counters["peak_per_text"] = peak / text;

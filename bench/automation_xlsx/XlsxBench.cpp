@@ -3,7 +3,8 @@
 // 100,000 rows, against headless LibreOffice in the same run:
 //   write: a Value write of the [1..n, 1..33] array, or a Paste of the tab
 //          text, then SaveAs; reference: soffice converting the same
-//          tab-separated text to .xlsx, start-up included;
+//          tab-separated text to .xlsx, start-up included, run in turns
+//          with ours (medians);
 //   read:  Open, UsedRange.Address and Range.Value; reference: soffice
 //          converting that file to CSV, run in turns with ours (medians).
 // Each phase runs in a child process, so its peak memory is the child's
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -92,16 +92,37 @@ void Report(benchmark::State& state, const TRun& ours, double reference, const s
   state.counters["file_MB"] = FileMb(file);
 }
 
+// A write (Write returns its run) in turns with soffice converting the same
+// tab-separated text to .xlsx; Ours gets the median of the writes' times
+// and their peak. Returns the median of the conversions' times.
+template <class W>
+double WriteInTurns(benchmark::State& state, int Rows, TRun& Ours, W Write) {
+  std::vector<double> ours, refs;
+  double peak = 0;
+  for (auto _ : state) {
+    const TRun run = Write();
+    if (!run.Ok) {
+      Ours = run;
+      return 0;
+    }
+    ours.push_back(run.Seconds);
+    peak = std::max(peak, run.PeakMb);
+    state.SetIterationTime(run.Seconds);
+    refs.push_back(Soffice("'--infilter=Text - txt - csv (StarCalc):9,34,76,1' --convert-to xlsx --outdir '" +
+                           Folder() + "/ref' '" + Tsv(Rows) + "'"));
+  }
+  Ours.Seconds = Median(ours);
+  Ours.PeakMb = peak;
+  Ours.Ok = true;
+  return Median(refs);
+}
+
 void BM_WriteValue(benchmark::State& state) {
   int rows = static_cast<int>(state.range(0));
   std::string out = Folder() + "/value" + std::to_string(rows) + ".xlsx";
-  static std::map<int, double> refs;
-  if (!refs.count(rows))
-    refs[rows] = Soffice("'--infilter=Text - txt - csv (StarCalc):9,34,76,1' --convert-to xlsx --outdir '" + Folder() +
-                         "/ref' '" + Tsv(rows) + "'");
   TRun ours;
-  for (auto _ : state) {
-    ours = InChild([&] {
+  const double reference = WriteInTurns(state, rows, ours, [&] {
+    return InChild([&] {
       Variant xl = CreateOleObject(u"Excel.Application");
       Variant book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add");
       Variant a = VarArrayCreate({1, rows, 1, 33}, varVariant);
@@ -112,23 +133,18 @@ void BM_WriteValue(benchmark::State& state) {
       book.OleProcedure(u"SaveAs", {Utf8ToString(out)});
       return true;
     });
-    state.SetIterationTime(ours.Seconds);
-  }
+  });
   if (!ours.Ok) state.SkipWithError("the write failed");
-  Report(state, ours, refs[rows], out);
+  else Report(state, ours, reference, out);
 }
 
 void BM_WritePaste(benchmark::State& state) {
   int rows = static_cast<int>(state.range(0));
   std::string out = Folder() + "/paste" + std::to_string(rows) + ".xlsx";
-  static std::map<int, double> refs;
-  if (!refs.count(rows))
-    refs[rows] = Soffice("'--infilter=Text - txt - csv (StarCalc):9,34,76,1' --convert-to xlsx --outdir '" + Folder() +
-                         "/ref' '" + Tsv(rows) + "'");
   String text = TabText(rows);
   TRun ours;
-  for (auto _ : state) {
-    ours = InChild([&] {
+  const double reference = WriteInTurns(state, rows, ours, [&] {
+    return InChild([&] {
       Clipboard()->SetAsText(text);
       Variant xl = CreateOleObject(u"Excel.Application");
       Variant book = xl.OlePropertyGet(u"WorkBooks").OleFunction(u"Add", {-4167});
@@ -136,10 +152,9 @@ void BM_WritePaste(benchmark::State& state) {
       book.OleProcedure(u"SaveAs", {Utf8ToString(out)});
       return true;
     });
-    state.SetIterationTime(ours.Seconds);
-  }
+  });
   if (!ours.Ok) state.SkipWithError("the paste failed");
-  Report(state, ours, refs[rows], out);
+  else Report(state, ours, reference, out);
 }
 
 void BM_Read(benchmark::State& state) {

@@ -1,9 +1,11 @@
 // Property lookup by name through a deep hierarchy, and bulk work on a large
-// two-dimensional variant array, each against a plain reference.
+// two-dimensional variant array, each in turns with a plain reference
+// (processor time, CompareAlternately: "ratio").
 #include <benchmark/benchmark.h>
 
 #include <unordered_map>
 
+#include "bench/support/CpuRatios.h"
 #include "platform/core/TypInfo.h"
 
 namespace {
@@ -77,61 +79,65 @@ String FoldUpper(StringView s) {
   return r;
 }
 
+// Queries per timed round of a side: one pass takes microseconds.
+constexpr int kPasses = 1000;
+
+// The reference: an unordered map keyed by upper-cased names, the query
+// folded per look-up.
 void BM_PropLookup_Rtti(benchmark::State& state) {
   TClass c = TL7::StaticClass();
   auto q = Queries();
   (void)GetPropInfo(c, q[0]);  // publish outside the timing
-  for (auto _ : state)
-    for (const String& name : q) benchmark::DoNotOptimize(GetPropInfo(c, name));
-  state.SetItemsProcessed(state.iterations() * static_cast<Int64>(q.size()));
-}
-BENCHMARK(BM_PropLookup_Rtti);
-
-void BM_PropLookup_Reference(benchmark::State& state) {
   std::unordered_map<String, PPropInfo> map;
-  for (PPropInfo p : GetPropList(TL7::StaticClass())) map.emplace(FoldUpper(p->Name), p);
-  auto q = Queries();
-  for (auto _ : state)
-    for (const String& name : q) {
-      auto it = map.find(FoldUpper(name));
-      benchmark::DoNotOptimize(it == map.end() ? nullptr : it->second);
-    }
-  state.SetItemsProcessed(state.iterations() * static_cast<Int64>(q.size()));
+  for (PPropInfo p : GetPropList(c)) map.emplace(FoldUpper(p->Name), p);
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        for (int k = 0; k < kPasses; ++k)
+          for (const String& name : q) benchmark::DoNotOptimize(GetPropInfo(c, name));
+      },
+      [&] {
+        for (int k = 0; k < kPasses; ++k)
+          for (const String& name : q) {
+            auto it = map.find(FoldUpper(name));
+            benchmark::DoNotOptimize(it == map.end() ? nullptr : it->second);
+          }
+      });
+  state.SetItemsProcessed(state.iterations() * kPasses * static_cast<Int64>(q.size()));
 }
-BENCHMARK(BM_PropLookup_Reference);
+BENCHMARK(BM_PropLookup_Rtti)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 constexpr int kRows = 10000, kCols = 33;
 
 Variant CellValue(int i, int j) { return (j % 3 == 0) ? Variant(u"row") : Variant(i * kCols + j); }
 
+// The reference: a flat vector of variants with the same layout, no bounds
+// checks.
 void BM_VarArray_FillRead(benchmark::State& state) {
-  for (auto _ : state) {
-    Variant a = VarArrayCreate({1, kRows, 1, kCols}, varVariant);
-    for (int i = 1; i <= kRows; ++i)
-      for (int j = 1; j <= kCols; ++j) a.PutElement(i, j, CellValue(i, j));
-    Int64 sum = 0;
-    for (int i = 1; i <= kRows; ++i)
-      for (int j = 1; j <= kCols; ++j) sum += VarType(a.GetElement(i, j));
-    benchmark::DoNotOptimize(sum);
-  }
+  cpuratio::CompareAlternately(
+      state,
+      [] {
+        Variant a = VarArrayCreate({1, kRows, 1, kCols}, varVariant);
+        for (int i = 1; i <= kRows; ++i)
+          for (int j = 1; j <= kCols; ++j) a.PutElement(i, j, CellValue(i, j));
+        Int64 sum = 0;
+        for (int i = 1; i <= kRows; ++i)
+          for (int j = 1; j <= kCols; ++j) sum += VarType(a.GetElement(i, j));
+        benchmark::DoNotOptimize(sum);
+      },
+      [] {
+        std::vector<Variant> a(static_cast<std::size_t>(kRows) * kCols);
+        for (int i = 1; i <= kRows; ++i)
+          for (int j = 1; j <= kCols; ++j) a[std::size_t(j - 1) * kRows + std::size_t(i - 1)] = CellValue(i, j);
+        Int64 sum = 0;
+        for (int i = 1; i <= kRows; ++i)
+          for (int j = 1; j <= kCols; ++j) {
+            Variant v = a[std::size_t(j - 1) * kRows + std::size_t(i - 1)];
+            sum += VarType(v);
+          }
+        benchmark::DoNotOptimize(sum);
+      });
   state.SetItemsProcessed(state.iterations() * kRows * kCols);
 }
-BENCHMARK(BM_VarArray_FillRead)->Unit(benchmark::kMillisecond);
-
-void BM_VarArray_FillRead_Reference(benchmark::State& state) {
-  for (auto _ : state) {
-    std::vector<Variant> a(static_cast<std::size_t>(kRows) * kCols);
-    for (int i = 1; i <= kRows; ++i)
-      for (int j = 1; j <= kCols; ++j) a[std::size_t(j - 1) * kRows + std::size_t(i - 1)] = CellValue(i, j);
-    Int64 sum = 0;
-    for (int i = 1; i <= kRows; ++i)
-      for (int j = 1; j <= kCols; ++j) {
-        Variant v = a[std::size_t(j - 1) * kRows + std::size_t(i - 1)];
-        sum += VarType(v);
-      }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kRows * kCols);
-}
-BENCHMARK(BM_VarArray_FillRead_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VarArray_FillRead)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace

@@ -2,7 +2,7 @@
 // same keys, bookmark and RecNo operations at 10k and 1M rows (sorted, and
 // sorted and filtered), and memory per row against the UTF-16 payload.
 // Each comparison prints its "ratio" counter (of processor time): the re-sort against the sort
-// of the keys, the 1M-row bookmark cases against the 10k-row ones.
+// of the keys (in turns, CompareAlternatelyFrom), the 1M-row bookmark cases against the 10k-row ones.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -48,46 +48,27 @@ TClientDataSet* SetOf(int rows) {
   return cds;
 }
 
-// The reference: the same 100k keys, in the order the rows were added,
-// sorted with std::stable_sort in the order the set sorts them, the
-// platform's string compare.
-void BM_StableSortKeys(benchmark::State& state) {
+// The re-sort by NAME of 100k rows, in turns with the reference: the same
+// keys, in the order the rows were added, sorted with std::stable_sort in
+// the order the set sorts them, the platform's string compare (each side
+// starts untimed from the unsorted set or the unsorted copy).
+void BM_Resort(benchmark::State& state) {
   TClientDataSet* cds = SetOf(100000);
   cds->SetIndexFieldNames(u"");
   std::vector<String> keys;
   TField* f = cds->FieldByName(u"NAME");
   for (cds->First(); !cds->Eof(); cds->Next()) keys.push_back(f->AsString());
   std::vector<String> work;
-  double total = 0;
-  for (auto _ : state) {
-    work = keys;
-    const Clock::time_point t0 = Clock::now();
-    const double c0 = ThreadCpu();
-    std::stable_sort(work.begin(), work.end(),
-                     [](const String& a, const String& b) { return AnsiCompareStr(a, b) < 0; });
-    benchmark::DoNotOptimize(work.data());
-    total += ThreadCpu() - c0;
-    state.SetIterationTime(Seconds(t0));
-  }
-  Record(state, "stable_sort", total);
-}
-BENCHMARK(BM_StableSortKeys)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_Resort(benchmark::State& state) {
-  TClientDataSet* cds = SetOf(100000);
+  cpuratio::CompareAlternatelyFrom(
+      state, [&] { cds->SetIndexFieldNames(u""); }, [&] { cds->SetIndexFieldNames(u"NAME"); }, [&] { work = keys; },
+      [&] {
+        std::stable_sort(work.begin(), work.end(),
+                         [](const String& a, const String& b) { return AnsiCompareStr(a, b) < 0; });
+        benchmark::DoNotOptimize(work.data());
+      });
   cds->SetIndexFieldNames(u"");
-  double total = 0;
-  for (auto _ : state) {
-    const Clock::time_point t0 = Clock::now();
-    const double c0 = ThreadCpu();
-    cds->SetIndexFieldNames(u"NAME");
-    total += ThreadCpu() - c0;
-    state.SetIterationTime(Seconds(t0));
-    cds->SetIndexFieldNames(u"");
-  }
-  Record(state, "resort", total, "stable_sort");
 }
-BENCHMARK(BM_Resort)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // GotoBookmark + RecNo + CompareBookmarks, and a jump by RecNo, over 1000
 // random records of a set sorted by NAME (the same records each round, so

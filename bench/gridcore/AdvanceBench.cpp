@@ -1,6 +1,6 @@
 // The advance after an edit over a grid whose cells may all not be clicked
 // but the last: AdvanceEdit walks every cell once, against a plain loop
-// asking CanClickCell of the same cells (aim: at most 2x). The walk is a
+// asking CanClickCell of the same cells, in turns (aim: at most 2x). The walk is a
 // loop, so the stack it uses does not grow with the cells skipped: each
 // case prints "stack" (bytes below the caller's frame at the deepest
 // CanEditCell handler) beside "ratio", at 10^2 x 10^2 and 10^3 x 10^3.
@@ -17,9 +17,6 @@
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
-
-using cpuratio::Record;
-using cpuratio::ThreadCpu;
 
 namespace {
 
@@ -71,48 +68,46 @@ std::uintptr_t Here() {
   return reinterpret_cast<std::uintptr_t>(&here);
 }
 
-void BM_CanClickLoop(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const bool records = state.range(1) != 0;
-  TWalkGrid& w = WalkGrid(n, records);
-  const std::string key = std::to_string(n) + (records ? "/records" : "");
-  double cpu = 0;
-  Integer allowed = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    // The cells the advance visits: from the one after the start to the last.
-    for (Integer r = 1; r < n; ++r)
-      for (Integer c = r == 1 ? 2 : 1; c < n; ++c) {
-        bool allow = true;
-        w.Grid->CanClickCell(c, r, allow);
-        allowed += allow;
-      }
-    cpu += ThreadCpu() - t0;
-  }
-  benchmark::DoNotOptimize(allowed);
-  Record(state, "canclick/" + key, cpu);
-}
-
+// AdvanceEdit from cell (1, 1) (the selection put back untimed), in turns
+// with the plain loop over the cells the advance visits: from the one after
+// the start to the last.
 void BM_AdvanceEdit(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool records = state.range(1) != 0;
   TWalkGrid& w = WalkGrid(n, records);
-  const std::string key = std::to_string(n) + (records ? "/records" : "");
-  double cpu = 0;
   const std::uintptr_t caller = Here();
   w.Rule->Deepest = UINTPTR_MAX;
-  for (auto _ : state) {
-    w.Grid->SetSelection({1, 1, 1, 1});
-    const double t0 = ThreadCpu();
-    w.Grid->AdvanceEdit(1, 1, true, false, true, false, false);
-    cpu += ThreadCpu() - t0;
-    if (w.Grid->Col() != n - 1 || w.Grid->Row() != n - 1) state.SkipWithError("the walk did not reach the last cell");
-  }
+  bool reached = true;
+  Integer allowed = 0;
+  cpuratio::CompareAlternatelyFrom(
+      state,
+      [&] {
+        w.Grid->SetSelection({1, 1, 1, 1});
+      },
+      [&] {
+        w.Grid->AdvanceEdit(1, 1, true, false, true, false, false);
+        reached = reached && w.Grid->Col() == n - 1 && w.Grid->Row() == n - 1;
+      },
+      [] {},
+      [&] {
+        for (Integer r = 1; r < n; ++r)
+          for (Integer c = r == 1 ? 2 : 1; c < n; ++c) {
+            bool allow = true;
+            w.Grid->CanClickCell(c, r, allow);
+            allowed += allow;
+          }
+      });
+  benchmark::DoNotOptimize(allowed);
+  if (!reached) state.SkipWithError("the walk did not reach the last cell");
   state.counters["stack"] = static_cast<double>(caller - std::min(caller, w.Rule->Deepest));
-  Record(state, "advance/" + key, cpu, "canclick/" + key);
 }
 
 }  // namespace
 
-BENCHMARK(BM_CanClickLoop)->Args({100, 0})->Args({1000, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AdvanceEdit)->Args({100, 0})->Args({1000, 0})->Args({300, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AdvanceEdit)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({300, 1})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -11,7 +11,9 @@
 //   against HideRows and UnHideRows of its rows;
 // - the row mapping with 10^4 hidden rows among 10^6 against std::upper_bound;
 // - Group at 10^4 and 10^5 rows (per row).
-// Each case prints "ratio" to its reference (processor time).
+// Each case prints "ratio" to its reference (processor time); a case with a
+// reference of other code runs the two in turns (CompareAlternately), one
+// against the same work at another size takes that size's case's time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -82,18 +84,9 @@ void BM_RowInOut(benchmark::State& state) {
          rows == 1000 ? std::string() : "inout/1000/" + tail);
 }
 
-void BM_FrontOfVector(benchmark::State& state) {
-  std::vector<std::int32_t> v(1000000, 7);
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    v.insert(v.begin(), 1);
-    v.erase(v.begin());
-    benchmark::DoNotOptimize(v.data());
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "inout/vector", cpu);
-}
+// A row in and out at row 1 of 10^6 x 33, in turns with std::vector insert
+// and erase at the front of 10^6 integers; kMoves of each per timed round.
+constexpr int kMoves = 100;
 
 void BM_RowInOutWide(benchmark::State& state) {
   static TVynStringGrid* g = nullptr;
@@ -102,14 +95,22 @@ void BM_RowInOutWide(benchmark::State& state) {
     g->InsertRows(1, 1, true);
     g->RemoveRows(1, 1);
   }
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    g->InsertRows(1, 1, true);
-    g->RemoveRows(1, 1);
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "inout/1e6x33", cpu, "inout/vector");
+  std::vector<std::int32_t> v(1000000, 7);
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        for (int i = 0; i < kMoves; ++i) {
+          g->InsertRows(1, 1, true);
+          g->RemoveRows(1, 1);
+        }
+      },
+      [&] {
+        for (int i = 0; i < kMoves; ++i) {
+          v.insert(v.begin(), 1);
+          v.erase(v.begin());
+          benchmark::DoNotOptimize(v.data());
+        }
+      });
 }
 
 // ---- Hiding 1,000 rows -------------------------------------------------------------------------
@@ -123,59 +124,51 @@ TVynStringGrid* WideGrid() {
   return g;
 }
 
-void BM_HideCopyReference(benchmark::State& state) {
+// Copying the rows' texts and objects into string lists and back.
+void HideCopy(TVynStringGrid* g) {
+  std::vector<TStringList*> lists;
+  lists.reserve(1000);
+  for (int r = 10; r < 1010; ++r) {
+    auto* l = new TStringList;
+    for (int c = 0; c < 33; ++c) l->AddObject(g->GetAllCell(c, r), g->GetAllObject(c, r));
+    lists.push_back(l);
+  }
+  TStringGrid* store = g;
+  for (int r = 10; r < 1010; ++r) {
+    TStringList* l = lists[static_cast<std::size_t>(r - 10)];
+    for (int c = 0; c < 33; ++c) {
+      store->SetCells(c, r, l->Strings(c));
+      store->SetObjects(c, r, l->Objects(c));
+    }
+    l->Free();
+  }
+}
+
+// HideRows and UnHideRows of the rows From..To.
+void HideAndShow(TVynStringGrid* g, int From, int To) {
+  g->HideRows(From, To);
+  g->UnHideRows(From, To);
+}
+
+void BM_HideRows(benchmark::State& state) {
   TVynStringGrid* g = WideGrid();
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    std::vector<TStringList*> lists;
-    lists.reserve(1000);
-    for (int r = 10; r < 1010; ++r) {
-      auto* l = new TStringList;
-      for (int c = 0; c < 33; ++c) l->AddObject(g->GetAllCell(c, r), g->GetAllObject(c, r));
-      lists.push_back(l);
-    }
-    TStringGrid* store = g;
-    for (int r = 10; r < 1010; ++r) {
-      TStringList* l = lists[static_cast<std::size_t>(r - 10)];
-      for (int c = 0; c < 33; ++c) {
-        store->SetCells(c, r, l->Strings(c));
-        store->SetObjects(c, r, l->Objects(c));
-      }
-      l->Free();
-    }
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "hide/copy", cpu);
+  cpuratio::CompareAlternately(
+      state, [&] { HideAndShow(g, 10, 1009); }, [&] { HideCopy(g); });
 }
-
-// HideRows and UnHideRows of the rows From..To, recorded under Key.
-void HideAndShow(benchmark::State& state, TVynStringGrid* g, int From, int To, const std::string& Key,
-                 const std::string& Reference = "") {
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    g->HideRows(From, To);
-    g->UnHideRows(From, To);
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, Key, cpu, Reference);
-}
-
-void BM_HideRows(benchmark::State& state) { HideAndShow(state, WideGrid(), 10, 1009, "hide/grid", "hide/copy"); }
 
 // ---- One filter level ----------------------------------------------------------------------------
 
 constexpr int kFilterRows = 100000;
 
-void BM_FilterVectors(benchmark::State& state) {
-  StartGridUnits();
-  std::vector<std::vector<String>> columns(33, std::vector<String>(kFilterRows));
-  for (int c = 0; c < 33; ++c)
-    for (int r = 0; r < kFilterRows; ++r) columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = Text(c, r);
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
+// The reference: the same rows moved aside and back on vectors of texts.
+struct FilterVectors {
+  std::vector<std::vector<String>> columns = std::vector<std::vector<String>>(33, std::vector<String>(kFilterRows));
+  FilterVectors() {
+    for (int c = 0; c < 33; ++c)
+      for (int r = 0; r < kFilterRows; ++r)
+        columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)] = Text(c, r);
+  }
+  void OutAndBack() {
     // Out: the listed rows copied aside, the rest compacted in one pass.
     std::vector<std::vector<String>> aside(33);
     for (auto& col : columns) {
@@ -199,25 +192,23 @@ void BM_FilterVectors(benchmark::State& state) {
       }
     }
     benchmark::DoNotOptimize(columns.data());
-    cpu += ThreadCpu() - t0;
   }
-  Record(state, "filter/vectors", cpu);
-}
+};
 
 void BM_FilterLevel(benchmark::State& state) {
   static TVynStringGrid* g = MakeGrid(33, kFilterRows);
+  FilterVectors vectors;
   auto* list = new TIntList(0, 0);
   for (int r = 0; r < kFilterRows; r += 10) list->Add(r);
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    g->HideRowList(list);
-    g->UnHideRowList();
-    g->SetFilterLevel(g->FilterLevel() - 1);
-    cpu += ThreadCpu() - t0;
-  }
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        g->HideRowList(list);
+        g->UnHideRowList();
+        g->SetFilterLevel(g->FilterLevel() - 1);
+      },
+      [&] { vectors.OutAndBack(); });
   list->Free();
-  Record(state, "filter/grid", cpu, "filter/vectors");
 }
 
 // ---- A node of 10,000 rows -------------------------------------------------------------------------
@@ -233,19 +224,17 @@ TVynStringGrid* NodeGrid() {
   return g;
 }
 
-// The node's rows below it.
-void BM_NodeHideRows(benchmark::State& state) { HideAndShow(state, NodeGrid(), 6, 5 + 9999, "node/hide"); }
-
+// Contract and expand, in turns with HideRows and UnHideRows of the node's
+// rows below it.
 void BM_NodeContractExpand(benchmark::State& state) {
   TVynStringGrid* g = NodeGrid();
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    g->ContractNode(5);
-    g->ExpandNode(5);
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "node/grid", cpu, "node/hide");
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        g->ContractNode(5);
+        g->ExpandNode(5);
+      },
+      [&] { HideAndShow(g, 6, 5 + 9999); });
 }
 
 // ---- The row mapping ---------------------------------------------------------------------------------
@@ -260,36 +249,31 @@ std::vector<Integer> HiddenRows() {
 
 // kLookups rows spread over the shown rows, each mapped both ways by Map.
 template <class F>
-void TimeLookups(benchmark::State& state, const std::string& Key, const std::string& Reference, F Map) {
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    long sum = 0;
-    for (int i = 0; i < kLookups; ++i) sum += Map((i * 7919) % (kMapRows - kMapHidden));
-    benchmark::DoNotOptimize(sum);
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, Key, cpu, Reference);
+void Lookups(F Map) {
+  long sum = 0;
+  for (int i = 0; i < kLookups; ++i) sum += Map((i * 7919) % (kMapRows - kMapHidden));
+  benchmark::DoNotOptimize(sum);
 }
 
-void BM_MappingReference(benchmark::State& state) {
-  const std::vector<Integer> hidden = HiddenRows();
-  std::vector<Integer> shifted(hidden.size());
-  for (std::size_t i = 0; i < hidden.size(); ++i) shifted[i] = hidden[i] - static_cast<Integer>(i);
-  TimeLookups(state, "map/upper_bound", "", [&](Integer d) -> long {
-    return d + (std::upper_bound(shifted.begin(), shifted.end(), d) - shifted.begin()) + d -
-           (std::lower_bound(hidden.begin(), hidden.end(), d) - hidden.begin());
-  });
-}
-
+// The grid's mapping in turns with std::upper_bound and std::lower_bound
+// over the hidden rows.
 void BM_Mapping(benchmark::State& state) {
   static TVynStringGrid* g = nullptr;
   if (!g) {
     g = MakeGrid(2, kMapRows, 0);
     for (Integer r : HiddenRows()) g->HideRow(r);
   }
-  TimeLookups(state, "map/grid", "map/upper_bound",
-              [](Integer d) -> long { return g->DisplayToRealRow(d) + g->RealToDisplayRow(d); });
+  const std::vector<Integer> hidden = HiddenRows();
+  std::vector<Integer> shifted(hidden.size());
+  for (std::size_t i = 0; i < hidden.size(); ++i) shifted[i] = hidden[i] - static_cast<Integer>(i);
+  cpuratio::CompareAlternately(
+      state, [&] { Lookups([](Integer d) -> long { return g->DisplayToRealRow(d) + g->RealToDisplayRow(d); }); },
+      [&] {
+        Lookups([&](Integer d) -> long {
+          return d + (std::upper_bound(shifted.begin(), shifted.end(), d) - shifted.begin()) + d -
+                 (std::lower_bound(hidden.begin(), hidden.end(), d) - hidden.begin());
+        });
+      });
 }
 
 // ---- Group -------------------------------------------------------------------------------------
@@ -325,14 +309,9 @@ BENCHMARK(BM_RowInOut)
     ->ArgsProduct({{1000000}, {kFirst, kMiddle, kEnd}, {kPlain, kModified, kDisjunct}})
     ->MinTime(0.2)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FrontOfVector)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RowInOutWide)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HideCopyReference)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HideRows)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterVectors)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FilterLevel)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NodeHideRows)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NodeContractExpand)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MappingReference)->Iterations(20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mapping)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowInOutWide)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HideRows)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterLevel)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NodeContractExpand)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mapping)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Group)->Arg(10000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,9 @@
 // grid (plain and with 10^4 cell records), and one paint of a 1024 x 768
 // grid with a 20 x 20 merged area against the same screen unmerged, and the
 // merged screen near row 1,000,000 against the same at the top (the two
-// painted alternately, so that both meet the same load). Each case prints
-// "ratio" to its reference (processor time).
+// painted alternately, so that both meet the same load). Every case runs
+// ours in turns with its reference (CompareAlternately) and prints "ratio"
+// (processor time).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -18,9 +19,6 @@
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 
-using cpuratio::Record;
-using cpuratio::ThreadCpu;
-
 namespace {
 
 constexpr int kRows = 100000, kCols = 33;
@@ -29,41 +27,49 @@ constexpr int kEndTop = 999960;
 
 String Text(int c, int r) { return IntToStr((r * kCols + c) % 1000000); }
 
-// Fill and read: the platform grid writes and reads its store.
+// A hidden grid of class G made and filled through Write, then every cell
+// read back through Read; the grid is returned, to be freed untimed.
 template <class G, class Write, class Read>
-void FillRead(benchmark::State& state, const std::string& key, const std::string& reference, Write write,
-              Read read) {
-  StartGridUnits();
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    auto* g = new G(nullptr);
-    g->SetVisible(false);
-    g->SetColCount(kCols);
-    g->SetRowCount(kRows);
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) write(g, c, r, Text(c, r));
-    std::size_t total = 0;
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) total += read(g, c, r).size();
-    benchmark::DoNotOptimize(total);
-    cpu += ThreadCpu() - t0;
-    g->Free();
-  }
-  Record(state, key, cpu, reference);
+G* FillRead(Write write, Read read) {
+  auto* g = new G(nullptr);
+  g->SetVisible(false);
+  g->SetColCount(kCols);
+  g->SetRowCount(kRows);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) write(g, c, r, Text(c, r));
+  std::size_t total = 0;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) total += read(g, c, r).size();
+  benchmark::DoNotOptimize(total);
+  return g;
 }
 
-void BM_FillReadPlatformGrid(benchmark::State& state) {
-  FillRead<TStringGrid>(
-      state, "fill/platform", "", [](TStringGrid* g, int c, int r, const String& s) { g->SetCells(c, r, s); },
-      [](TStringGrid* g, int c, int r) { return g->Cells(c, r); });
+// Frees a grid left by the previous round (before a side's timed call).
+template <class G>
+void FreeLeft(G*& g) {
+  if (g) g->Free();
+  g = nullptr;
 }
 
+// Ours through LoadCell and Cells, in turns with the platform grid writing
+// and reading its store.
 void BM_FillReadVynGrid(benchmark::State& state) {
-  FillRead<TVynStringGrid>(
-      state, "fill/vyn", "fill/platform",
-      [](TVynStringGrid* g, int c, int r, const String& s) { g->LoadCell(c, r, s); },
-      [](TVynStringGrid* g, int c, int r) { return g->Cells(c, r); });
+  StartGridUnits();
+  TVynStringGrid* ours = nullptr;
+  TStringGrid* platform = nullptr;
+  cpuratio::CompareAlternatelyFrom(
+      state, [&] { FreeLeft(ours); },
+      [&] {
+        ours = FillRead<TVynStringGrid>([](TVynStringGrid* g, int c, int r, const String& s) { g->LoadCell(c, r, s); },
+                                        [](TVynStringGrid* g, int c, int r) { return g->Cells(c, r); });
+      },
+      [&] { FreeLeft(platform); },
+      [&] {
+        platform = FillRead<TStringGrid>([](TStringGrid* g, int c, int r, const String& s) { g->SetCells(c, r, s); },
+                                         [](TStringGrid* g, int c, int r) { return g->Cells(c, r); });
+      });
+  FreeLeft(ours);
+  FreeLeft(platform);
 }
 
 TVynStringGrid* FilledGrid(int records) {
@@ -77,67 +83,39 @@ TVynStringGrid* FilledGrid(int records) {
   return g;
 }
 
-void BM_UsedCellsPlainLoop(benchmark::State& state) {
-  StartGridUnits();
-  TVynStringGrid* g = FilledGrid(0);
-  TStringGrid* plain = g;  // the raw store
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    int n = 0;
-    for (int c = 0; c < kCols; ++c)
-      for (int r = 0; r < kRows; ++r) n += !plain->Cells(c, r).empty();
-    benchmark::DoNotOptimize(n);
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "used/loop", cpu);
-  g->Free();
-}
-
+// UsedCells in turns with a plain loop over the raw store.
 void BM_UsedCells(benchmark::State& state) {
   StartGridUnits();
   TVynStringGrid* g = FilledGrid(0);
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    benchmark::DoNotOptimize(g->UsedCells());
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "used/grid", cpu, "used/loop");
+  TStringGrid* plain = g;  // the raw store
+  cpuratio::CompareAlternately(
+      state, [&] { benchmark::DoNotOptimize(g->UsedCells()); },
+      [&] {
+        int n = 0;
+        for (int c = 0; c < kCols; ++c)
+          for (int r = 0; r < kRows; ++r) n += !plain->Cells(c, r).empty();
+        benchmark::DoNotOptimize(n);
+      });
   g->Free();
 }
 
-void BM_DestroyPlatformGrid(benchmark::State& state) {
-  StartGridUnits();
-  double cpu = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto* g = new TStringGrid(nullptr);
-    g->SetColCount(kCols);
-    g->SetRowCount(kRows);
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) g->SetCells(c, r, Text(c, r));
-    state.ResumeTiming();
-    const double t0 = ThreadCpu();
-    g->Free();
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "destroy/platform", cpu);
-}
-
+// Freeing ours (with range(0) cell records) in turns with freeing the
+// platform grid of the same texts, each made untimed.
 void BM_DestroyVynGrid(benchmark::State& state) {
   StartGridUnits();
   const int records = static_cast<int>(state.range(0));
-  double cpu = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    TVynStringGrid* g = FilledGrid(records);
-    state.ResumeTiming();
-    const double t0 = ThreadCpu();
-    g->Free();
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "destroy/vyn/" + std::to_string(records), cpu, "destroy/platform");
+  TVynStringGrid* ours = nullptr;
+  TStringGrid* platform = nullptr;
+  cpuratio::CompareAlternatelyFrom(
+      state, [&] { ours = FilledGrid(records); }, [&] { FreeLeft(ours); },
+      [&] {
+        platform = new TStringGrid(nullptr);
+        platform->SetColCount(kCols);
+        platform->SetRowCount(kRows);
+        for (int r = 0; r < kRows; ++r)
+          for (int c = 0; c < kCols; ++c) platform->SetCells(c, r, Text(c, r));
+      },
+      [&] { FreeLeft(platform); });
 }
 
 // One paint of a 1024 x 768 grid of 10^6 rows, with or without a 20 x 20
@@ -184,11 +162,8 @@ void BM_PaintNearEnd(benchmark::State& state) { ComparePaints(state, Painted(tru
 
 }  // namespace
 
-BENCHMARK(BM_FillReadPlatformGrid)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillReadVynGrid)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UsedCellsPlainLoop)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UsedCells)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DestroyPlatformGrid)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DestroyVynGrid)->Arg(0)->Arg(10000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillReadVynGrid)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UsedCells)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DestroyVynGrid)->Arg(0)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintMerged)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintNearEnd)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,8 +3,8 @@
 // the typed text matches, so every key scans the whole list and completes),
 // against typing the same characters with lookup off plus a plain
 // upper-cased prefix scan of the same list per character. Keys go to the
-// editor's window as key-down, character and key-up messages. Prints
-// "ratio" (processor time).
+// editor's window as key-down, character and key-up messages. The two run
+// in turns (CompareAlternatelyFrom); prints "ratio" (processor time).
 #include <benchmark/benchmark.h>
 
 #include "bench/gridcore/GridUnits.h"
@@ -12,9 +12,6 @@
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
-
-using cpuratio::Record;
-using cpuratio::ThreadCpu;
 
 namespace {
 
@@ -62,38 +59,29 @@ Integer PrefixScan(TStrings* items, const String& typed) {
   return -1;
 }
 
-void BM_TypingWithoutLookupPlusScan(benchmark::State& state) {
-  TVynStringGrid* g = EditingGrid();
-  g->SetLookup(false);
-  TVynInplaceEdit* e = g->NormalEdit();
-  const String typed = Typed();
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    TypeAll(e);
-    Integer found = 0;
-    for (int n = 1; n <= kTyped; ++n) found += PrefixScan(g->LookupItems(), typed.substr(0, n));
-    benchmark::DoNotOptimize(found);
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "lookup/reference", cpu);
-}
-
+// Both sides type into the same editor: ours with lookup on, the reference
+// with it off and the scan after.
 void BM_TypingWithLookup(benchmark::State& state) {
   TVynStringGrid* g = EditingGrid();
-  g->SetLookup(true);
   TVynInplaceEdit* e = g->NormalEdit();
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    TypeAll(e);
-    cpu += ThreadCpu() - t0;
-  }
-  if (e->Text() != Typed() + u"tail") state.SkipWithError("the typed text was not completed");
-  Record(state, "lookup/ours", cpu, "lookup/reference");
+  const String typed = Typed();
+  String completed;
+  cpuratio::CompareAlternatelyFrom(
+      state, [&] { g->SetLookup(true); },
+      [&] {
+        TypeAll(e);
+        completed = e->Text();
+      },
+      [&] { g->SetLookup(false); },
+      [&] {
+        TypeAll(e);
+        Integer found = 0;
+        for (int n = 1; n <= kTyped; ++n) found += PrefixScan(g->LookupItems(), typed.substr(0, n));
+        benchmark::DoNotOptimize(found);
+      });
+  if (completed != typed + u"tail") state.SkipWithError("the typed text was not completed");
 }
 
 }  // namespace
 
-BENCHMARK(BM_TypingWithoutLookupPlusScan)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_TypingWithLookup)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_TypingWithLookup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

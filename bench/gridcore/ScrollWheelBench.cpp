@@ -7,7 +7,8 @@
 //   against one pass summing the heights (aim: at most 1.5x);
 // - Zoom(1) on 10^5 x 20 cells against setting every width and height one
 //   larger through the platform grid (aim: at most 1.5x).
-// Each case prints "ratio" to its reference (processor time).
+// Each case prints "ratio" to its reference (processor time); those against
+// other code run in turns with it (CompareAlternately).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -52,54 +53,54 @@ void BM_WheelNotch(benchmark::State& state) {
   Record(state, "wheel/" + std::to_string(rows), cpu / 2, rows == 100 ? std::string() : "wheel/100");
 }
 
-void BM_ProportionalThumb(benchmark::State& state) {
-  const int rows = static_cast<int>(state.range(0));
-  const bool own = state.range(1) != 0;
-  TVynStringGrid* g = ScreenGrid(4, rows);
+// The grid of 4 x Rows on the screen, with every row's own height when Own.
+TVynStringGrid* ThumbGrid(int Rows, bool Own) {
+  TVynStringGrid* g = ScreenGrid(4, Rows);
   g->SetScrollProportional(true);
-  if (own && g->RowHeights(rows - 1) == g->DefaultRowHeight()) {
+  if (Own && g->RowHeights(Rows - 1) == g->DefaultRowHeight()) {
     GridState(g)->FScrollLock = true;
-    for (int r = 0; r < rows; ++r) g->SetRowHeights(r, 20 + r % 9);
+    for (int r = 0; r < Rows; ++r) g->SetRowHeights(r, 20 + r % 9);
     GridState(g)->FScrollLock = false;
   }
-  g->SetTopRow(rows / 2);
+  g->SetTopRow(Rows / 2);
+  return g;
+}
+
+// Default heights: the update at 10^6 rows against the same at 10^2.
+void BM_ProportionalThumb(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  TVynStringGrid* g = ThumbGrid(rows, false);
   double cpu = 0;
   for (auto _ : state) {
     const double t0 = ThreadCpu();
     g->UpdateVertScrollProportional();
     cpu += ThreadCpu() - t0;
   }
-  const std::string key = (own ? "thumb-own/" : "thumb/") + std::to_string(rows);
-  Record(state, key, cpu, own ? "sum-heights/" + std::to_string(rows) : rows == 100 ? std::string() : "thumb/100");
+  Record(state, "thumb/" + std::to_string(rows), cpu, rows == 100 ? std::string() : "thumb/100");
 }
 
-// The reference of the thumb with own heights: one pass summing them.
-void BM_SumHeights(benchmark::State& state) {
+// Every row's own height: the update in turns with one pass summing the
+// heights.
+void BM_ProportionalThumbOwnHeights(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
-  TVynStringGrid* g = ScreenGrid(4, rows);
-  if (g->RowHeights(rows - 1) == g->DefaultRowHeight()) {
-    GridState(g)->FScrollLock = true;
-    for (int r = 0; r < rows; ++r) g->SetRowHeights(r, 20 + r % 9);
-    GridState(g)->FScrollLock = false;
-  }
-  double cpu = 0;
+  TVynStringGrid* g = ThumbGrid(rows, true);
   Int64 sum = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    for (int r = 0; r < rows; ++r) sum += g->RowHeights(r);
-    cpu += ThreadCpu() - t0;
-  }
+  cpuratio::CompareAlternately(
+      state, [&] { g->UpdateVertScrollProportional(); },
+      [&] {
+        for (int r = 0; r < rows; ++r) sum += g->RowHeights(r);
+      });
   benchmark::DoNotOptimize(sum);
-  Record(state, "sum-heights/" + std::to_string(rows), cpu);
 }
 
 constexpr int kZoomRows = 100000, kZoomCols = 20;
 
-// The reference: every width and height one larger, then back, through the
-// platform grid of the same size on a shown form.
-void BM_PlatformSizes(benchmark::State& state) {
+// Zoom(1) and back, in turns with the reference: every width and height one
+// larger, then back, through the platform grid of the same size on a shown
+// form.
+void BM_Zoom(benchmark::State& state) {
   StartGridUnits();
-  static TStringGrid* g = [] {
+  static TStringGrid* platform = [] {
     TForm* f = TForm::CreateNew<TForm>(Application);
     f->SetClientWidth(1024);
     f->SetClientHeight(768);
@@ -112,35 +113,24 @@ void BM_PlatformSizes(benchmark::State& state) {
     s->SetRowCount(kZoomRows);
     return s;
   }();
-  double cpu = 0;
-  for (auto _ : state) {
-    for (int d : {1, -1}) {
-      const double t0 = ThreadCpu();
-      for (int c = 0; c < kZoomCols; ++c) g->SetColWidths(c, g->ColWidths(c) + d);
-      for (int r = 0; r < kZoomRows; ++r) g->SetRowHeights(r, g->RowHeights(r) + d);
-      cpu += ThreadCpu() - t0;
-    }
-  }
-  Record(state, "platform-sizes", cpu);
-}
-
-void BM_Zoom(benchmark::State& state) {
   TVynStringGrid* g = ScreenGrid(kZoomCols, kZoomRows);
-  double cpu = 0;
-  for (auto _ : state) {
-    const double t0 = ThreadCpu();
-    g->Zoom(1);
-    g->Zoom(-1);
-    cpu += ThreadCpu() - t0;
-  }
-  Record(state, "zoom", cpu, "platform-sizes");
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        g->Zoom(1);
+        g->Zoom(-1);
+      },
+      [&] {
+        for (int d : {1, -1}) {
+          for (int c = 0; c < kZoomCols; ++c) platform->SetColWidths(c, platform->ColWidths(c) + d);
+          for (int r = 0; r < kZoomRows; ++r) platform->SetRowHeights(r, platform->RowHeights(r) + d);
+        }
+      });
 }
 
 }  // namespace
 
 BENCHMARK(BM_WheelNotch)->Arg(100)->Arg(1000000);
-BENCHMARK(BM_ProportionalThumb)->Args({100, 0})->Args({1000000, 0});
-BENCHMARK(BM_SumHeights)->Arg(1000000);
-BENCHMARK(BM_ProportionalThumb)->Args({1000000, 1});
-BENCHMARK(BM_PlatformSizes)->Iterations(3);
-BENCHMARK(BM_Zoom)->Iterations(3);
+BENCHMARK(BM_ProportionalThumb)->Arg(100)->Arg(1000000);
+BENCHMARK(BM_ProportionalThumbOwnHeights)->Arg(1000000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zoom)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,8 +1,10 @@
 // The grid rendering library's text routines and integer list against plain
 // references measured in the same run. Every benchmark times ours and the
 // reference alternately and reports their medians (ours_ms, ref_ms) and
-// ratio = ours / reference, in processor time; memory figures come from the
-// shared heap counting. Results are recorded in bench/README.md.
+// ratio = ours / reference, in processor time. The cases with memory
+// figures are built again into bench_gridlib_render_memory, which counts
+// the heap and gives no times (bench/support/HeapTwin.h); this program links
+// no counting allocator. Results are recorded in bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeapCount.h"
+#include "bench/support/HeapTwin.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/render/VynUtil.h"
@@ -26,7 +29,7 @@ namespace {
 using cpuratio::CompareAlternately;
 using cpuratio::Median;
 using cpuratio::Seconds;
-
+using heaptwin::AlternatelyOrCounted;
 
 unsigned Next(unsigned& seed) {
   seed = seed * 1103515245u + 12345u;
@@ -93,11 +96,6 @@ void BM_MatchCondition(benchmark::State& state) {
   benchmark::DoNotOptimize(hits);
   state.SetLabel(StringToUtf8(f.condition));
 }
-BENCHMARK(BM_MatchCondition)
-    ->ArgsProduct({{0, 1, 2, 3}, {100000, 1000000}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
 
 // "*a" eight times, then "*b", against a value of only "a"s: no match, and
 // time that grows with the size, not exponentially.
@@ -113,7 +111,6 @@ void BM_PathologicalWildcard(benchmark::State& state) {
   }
   state.counters["ours_us"] = Median(t) * 1e6;
 }
-BENCHMARK(BM_PathologicalWildcard)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Iterations(5);
 
 // ---- Classifiers ----
 
@@ -139,7 +136,7 @@ void Classify(benchmark::State& state, F classify, bool countAllocations) {
   static const std::vector<String> texts = ShortTexts();
   long long sum = 0;
   std::size_t made = 0;
-  CompareAlternately(
+  AlternatelyOrCounted(
       state,
       [&] {
         const std::size_t before = allocations;
@@ -148,7 +145,7 @@ void Classify(benchmark::State& state, F classify, bool countAllocations) {
       },
       [&] { sum += ReadEveryCharacter(texts); });
   benchmark::DoNotOptimize(sum);
-  if (countAllocations) state.counters["allocations"] = static_cast<double>(made);
+  if (heapcount::kCounting && countAllocations) state.counters["allocations"] = static_cast<double>(made);
 }
 void BM_CellTextKind(benchmark::State& state) {
   Classify(state, [](const String& s) { return CellTextKind(s, true); }, true);
@@ -161,7 +158,6 @@ void BM_NormalizeNumberText(benchmark::State& state) {
 }
 BENCHMARK(BM_CellTextKind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NumberTextKind)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_NormalizeNumberText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // ---- Text transforms ----
 
@@ -206,7 +202,7 @@ void BM_Transform(benchmark::State& state) {
     largest = std::max(largest, s.size() * sizeof(Char));
   }
   std::size_t peak = 0, out = 0;
-  CompareAlternately(
+  AlternatelyOrCounted(
       state,
       [&] {
         const std::size_t base = liveBytes;
@@ -218,9 +214,11 @@ void BM_Transform(benchmark::State& state) {
         for (const String& s : inputs) out += String(s).size();
       });
   benchmark::DoNotOptimize(out);
-  state.counters["ns_per_char"] = state.counters["ours_ms"] * 1e6 / static_cast<double>(chars);
+  if (!heapcount::kHeapProgram)
+    state.counters["ns_per_char"] = state.counters["ours_ms"] * 1e6 / static_cast<double>(chars);
   // Results are dropped one by one, so the peak is that of one input.
-  state.counters["peak_over_input"] = static_cast<double>(peak) / static_cast<double>(largest);
+  if (heapcount::kCounting)
+    state.counters["peak_over_input"] = static_cast<double>(peak) / static_cast<double>(largest);
   state.SetLabel(std::string(t.name) + (state.range(1) == 0 ? " 1e5 cells" : " 10 MB"));
 }
 BENCHMARK(BM_Transform)
@@ -248,11 +246,6 @@ void BM_MakeClipboardHTML(benchmark::State& state) {
   benchmark::DoNotOptimize(out);
   state.SetLabel(state.range(1) == 0 ? "ASCII" : "Chinese");
 }
-BENCHMARK(BM_MakeClipboardHTML)
-    ->ArgsProduct({{1, 20}, {0, 1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
 
 // ---- TIntList ----
 
@@ -264,7 +257,7 @@ void BM_IntList(benchmark::State& state) {
   for (Integer& v : values) v = static_cast<Integer>(Next(seed));
   std::size_t ourBytes = 0, refBytes = 0;
   long long sum = 0;
-  CompareAlternately(
+  AlternatelyOrCounted(
       state,
       [&] {
         const std::size_t before = liveBytes;
@@ -287,8 +280,33 @@ void BM_IntList(benchmark::State& state) {
         delete v;
       });
   benchmark::DoNotOptimize(sum);
-  state.counters["memory_ratio"] = static_cast<double>(ourBytes) / static_cast<double>(refBytes);
+  if (heapcount::kCounting)
+    state.counters["memory_ratio"] = static_cast<double>(ourBytes) / static_cast<double>(refBytes);
 }
 BENCHMARK(BM_IntList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The cases without a memory figure: not in bench_gridlib_render_memory.
+const bool kTimedOnly = heaptwin::TimedOnly([] {
+  benchmark::RegisterBenchmark("BM_MatchCondition", BM_MatchCondition)
+      ->ArgsProduct({{0, 1, 2, 3}, {100000, 1000000}})
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
+  benchmark::RegisterBenchmark("BM_PathologicalWildcard", BM_PathologicalWildcard)
+      ->Arg(1000)
+      ->Arg(10000)
+      ->Arg(100000)
+      ->UseManualTime()
+      ->Iterations(5);
+  benchmark::RegisterBenchmark("BM_NormalizeNumberText", BM_NormalizeNumberText)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
+  benchmark::RegisterBenchmark("BM_MakeClipboardHTML", BM_MakeClipboardHTML)
+      ->ArgsProduct({{1, 20}, {0, 1}})
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(5);
+});
 
 }  // namespace

@@ -2,9 +2,9 @@
 // Chinese names and cities, phones, notes, money, a double, a date, a
 // Boolean and a count) from a JET 4 file of the test support's writer,
 // against mdbtools' own mdb-export of the same table to a CSV file, run in
-// the same program. Both read the file in another process (our reader's
-// child, the mdb-export program), so the times are wall times; "ratio" is
-// the import's time over the export's.
+// the same program, in turns. Both read the file in another process (our
+// reader's child, the mdb-export program), so the times are wall times;
+// "ratio" is the import's time over the export's.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
@@ -71,36 +72,40 @@ double Since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void BM_MdbExportToCsv(benchmark::State& state) {
-  const std::string command =
-      "mdb-export '" + StringToUtf8(Database()) + "' Customers > '" + Folder().File("out.csv") + "'";
-  double total = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) state.SkipWithError("mdb-export failed");
-    const double s = Since(t0);
-    state.SetIterationTime(s);
-    total += s;
-  }
-  cpuratio::Record(state, "mdb-export", total);
-}
-BENCHMARK(BM_MdbExportToCsv)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
+// The import and mdb-export in turns, after one untimed round of each
+// (the file in the page cache for both); medians of the wall times.
 void BM_LoadFromMDBSQL(benchmark::State& state) {
   const String file = Database();
-  double total = 0;
-  for (auto _ : state) {
+  const std::string command = "mdb-export '" + StringToUtf8(file) + "' Customers > '" + Folder().File("out.csv") + "'";
+  bool whole = true, exported = true;
+  const auto import = [&] {
     auto g = std::make_unique<TVynStringGrid>(nullptr);
     g->SetFixedCols(0);
     g->SetFixedRows(1);
     const auto t0 = std::chrono::steady_clock::now();
     g->LoadFromMDBSQL(file, u"SELECT * FROM Customers");
     const double s = Since(t0);
-    state.SetIterationTime(s);
-    total += s;
-    if (g->RowCount() != kRecords + 1) state.SkipWithError("the grid did not get every record");
+    whole = whole && g->RowCount() == kRecords + 1;
+    return s;
+  };
+  const auto mdbExport = [&] {
+    const auto t0 = std::chrono::steady_clock::now();
+    exported = std::system(command.c_str()) == 0 && exported;
+    return Since(t0);
+  };
+  import();
+  mdbExport();
+  std::vector<double> ours, ref;
+  for (auto _ : state) {
+    ours.push_back(import());
+    ref.push_back(mdbExport());
+    state.SetIterationTime(ours.back());
   }
-  cpuratio::Record(state, "LoadFromMDBSQL", total, "mdb-export");
+  if (!whole) state.SkipWithError("the grid did not get every record");
+  if (!exported) state.SkipWithError("mdb-export failed");
+  state.counters["ours_ms"] = cpuratio::Median(ours) * 1e3;
+  state.counters["ref_ms"] = cpuratio::Median(ref) * 1e3;
+  state.counters["ratio"] = cpuratio::Median(ours) / cpuratio::Median(ref);
 }
 BENCHMARK(BM_LoadFromMDBSQL)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

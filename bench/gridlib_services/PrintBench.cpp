@@ -1,12 +1,12 @@
 // The string grid's page engine, processor time against references in the
-// same run:
+// same run, in turns (CompareAlternately):
 //   PrintCount / PrintFull: the counting pass alone (OnPrintStart refuses
 //     the job) and a whole print of 10^4 rows x 8 columns to the printer's
 //     recording output, against measuring and drawing each cell text once
 //     with DrawTextW on the same printer DC (ratio; aim at most 3x).
-//   FastPrintPreview: page 1 of a FastPrint preview at 10^3 and 10^5 rows
-//     with the widths from the grid's columns (ratio of the large to the
-//     small; aim at most 1.2x).
+//   FastPrintPreview: page 1 of a FastPrint preview at 10^5 rows against
+//     the same at 10^3, with the widths from the grid's columns (ratio; aim
+//     at most 1.2x).
 //   PrintPdf: 10 and 100 pages to a PDF file; seconds per page, and the
 //     process's peak resident memory during the print (the kernel's
 //     high-water mark, reset after freed memory went back to the system),
@@ -68,66 +68,69 @@ void UsePrinter(const String& Output) {
   SetPrinterOutput(Output);
 }
 
-void BM_PrintTextReference(benchmark::State& state) {
-  UsePrinter(u"recording");
-  TVynStringGrid* g = PrintGrid(static_cast<int>(state.range(0)));
-  double seconds = 0;
-  for (auto _ : state) {
-    seconds += cpuratio::Seconds([&] {
-      TPrinter* p = Printer();
-      p->BeginDoc();
-      HDC dc = p->Handle();
-      SetMapMode(dc, MM_LOMETRIC);
-      for (int r = 0; r < g->RowCount(); ++r)
-        for (int c = 0; c < kPrintCols; ++c) {
-          const String s = g->Cells(c, r);
-          RECT rc{0, 0, 65535, 50};
-          DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &rc, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
-          RECT out{c * 200, -(r % 50) * 50, c * 200 + 200, -(r % 50) * 50 - 50};
-          DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &out, 0x2820);
-        }
-      SetMapMode(dc, MM_TEXT);
-      p->EndDoc();
-    });
-  }
-  cpuratio::Record(state, "text", seconds);
+// The reference: each cell's text measured and drawn once with DrawTextW
+// on the printer's DC, one document.
+void PrintText(TVynStringGrid* g) {
+  TPrinter* p = Printer();
+  p->BeginDoc();
+  HDC dc = p->Handle();
+  SetMapMode(dc, MM_LOMETRIC);
+  for (int r = 0; r < g->RowCount(); ++r)
+    for (int c = 0; c < kPrintCols; ++c) {
+      const String s = g->Cells(c, r);
+      RECT rc{0, 0, 65535, 50};
+      DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &rc, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+      RECT out{c * 200, -(r % 50) * 50, c * 200 + 200, -(r % 50) * 50 - 50};
+      DrawTextW(dc, s.c_str(), static_cast<int>(s.size()), &out, 0x2820);
+    }
+  SetMapMode(dc, MM_TEXT);
+  p->EndDoc();
 }
 
 void BM_PrintCount(benchmark::State& state) {
   UsePrinter(u"recording");
   TVynStringGrid* g = PrintGrid(static_cast<int>(state.range(0)));
   Refuser refuser;
-  g->OnPrintStart = TVynStringGrid::TPrintStartEvent(&refuser, &Refuser::Start);
-  double seconds = 0;
-  for (auto _ : state) seconds += cpuratio::Seconds([&] { g->Print(); });
-  g->OnPrintStart = nullptr;
+  const auto refuse = TVynStringGrid::TPrintStartEvent(&refuser, &Refuser::Start);
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        g->OnPrintStart = refuse;
+        g->Print();
+        g->OnPrintStart = nullptr;
+      },
+      [&] { PrintText(g); });
   state.counters["pages"] = g->PrintNrOfPages();
-  cpuratio::Record(state, "count", seconds, "text");
 }
 
 void BM_PrintFull(benchmark::State& state) {
   UsePrinter(u"recording");
   TVynStringGrid* g = PrintGrid(static_cast<int>(state.range(0)));
-  double seconds = 0;
-  for (auto _ : state) seconds += cpuratio::Seconds([&] { g->Print(); });
+  cpuratio::CompareAlternately(
+      state, [&] { g->Print(); }, [&] { PrintText(g); });
   state.counters["pages"] = g->PrintNrOfPages();
-  cpuratio::Record(state, "full", seconds, "text");
 }
 
+// Page 1 of g's preview on Bmp.
+void FastPreview(TVynStringGrid* g, TBitmap* Bmp) { g->PrintPreview(Bmp->Canvas(), TRect{0, 0, 794, 1123}); }
+
 void BM_FastPrintPreview(benchmark::State& state) {
-  const int rows = static_cast<int>(state.range(0));
-  TVynStringGrid* g = PrintGrid(rows);
+  TVynStringGrid* large = PrintGrid(100000);
+  TVynStringGrid* small = PrintGrid(1000);
   auto bmp = std::make_unique<TBitmap>();
   bmp->SetSize(794, 1123);
-  // Widths from the grid's columns: measuring them walks every row.
-  g->PrintSettings()->SetNoAutoSize(true);
-  g->SetFastPrint(true);
-  g->SetPreviewPage(1);
-  double seconds = 0;
-  for (auto _ : state) seconds += cpuratio::Seconds([&] { g->PrintPreview(bmp->Canvas(), TRect{0, 0, 794, 1123}); });
-  g->SetFastPrint(false);
-  g->PrintSettings()->SetNoAutoSize(false);
-  cpuratio::Record(state, "fast" + std::to_string(rows), seconds, rows == 1000 ? std::string() : "fast1000");
+  for (TVynStringGrid* g : {large, small}) {
+    // Widths from the grid's columns: measuring them walks every row.
+    g->PrintSettings()->SetNoAutoSize(true);
+    g->SetFastPrint(true);
+    g->SetPreviewPage(1);
+  }
+  cpuratio::CompareAlternately(
+      state, [&] { FastPreview(large, bmp.get()); }, [&] { FastPreview(small, bmp.get()); });
+  for (TVynStringGrid* g : {large, small}) {
+    g->SetFastPrint(false);
+    g->PrintSettings()->SetNoAutoSize(false);
+  }
 }
 
 // A line of /proc/self/status in kB ("VmHWM", "VmRSS").
@@ -170,8 +173,7 @@ void BM_PrintPdf(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PrintTextReference)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintCount)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrintFull)->Arg(10000)->Iterations(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FastPrintPreview)->Arg(1000)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintCount)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintFull)->Arg(10000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastPrintPreview)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintPdf)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,8 @@
 // The data grid on a 1024 x 768 window over a client data set of 33 short
 // text fields, at 10^2, 10^4 and 10^6 records: Down, PgDn, Last, First and
 // a thumb drag to the middle, each with its repaint, against the same
-// operation at 10^2 records ("ratio"); and a full repaint against the
-// visible texts drawn straight through Cairo and Pango ("vs_raw").
+// operation at 10^2 records ("ratio"); and a full repaint in turns with
+// the visible texts drawn straight through Cairo and Pango ("vs_raw").
 #include <chrono>
 #include <memory>
 
@@ -84,32 +84,27 @@ Scene SceneOf(TDBGrid* g) {
   return s;
 }
 
-void BM_DBGridRaw(benchmark::State& state) {
+// The repaint in turns with the raw painter drawing the same scene
+// ("vs_raw"); "ratio" is the repaint against the same at 10^2 records.
+void BM_DBGridRepaint(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   DataGrid& d = GridOf(records);
   d.Set->First();
   d.Grid->Update();
   const Scene scene = SceneOf(d.Grid);
   RawPainter raw(scene);
-  const double c0 = ThreadCpu();
-  for (auto _ : state) raw.Paint();
-  Record(state, Key("raw", records), ThreadCpu() - c0);
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        d.Grid->Invalidate();
+        d.Grid->Update();
+      },
+      [&] { raw.Paint(); });
+  state.counters["vs_raw"] = state.counters["ratio"];
+  state.counters.erase("ratio");
   state.counters["cells"] = static_cast<double>(scene.Cells.size());
-}
-
-void BM_DBGridRepaint(benchmark::State& state) {
-  const int records = static_cast<int>(state.range(0));
-  DataGrid& d = GridOf(records);
-  d.Set->First();
-  d.Grid->Update();
-  const double c0 = ThreadCpu();
-  for (auto _ : state) {
-    d.Grid->Invalidate();
-    d.Grid->Update();
-  }
-  const double spent = ThreadCpu() - c0;
-  Record(state, Key("repaint", records), spent, Key("repaint", 100));
-  CompareTo(state, Key("repaint", records), Key("raw", records), "vs_raw");
+  Record(state, Key("repaint", records), state.counters["ours_ms"] * 1e-3 * static_cast<double>(state.iterations()),
+         Key("repaint", 100));
 }
 
 // Times Step and the repaint after it (manual time); Ready, not timed,
@@ -190,8 +185,7 @@ void TimedSizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_DBGridRaw)->Apply(Sizes);
-BENCHMARK(BM_DBGridRepaint)->Apply(Sizes);
+BENCHMARK(BM_DBGridRepaint)->Apply(Sizes)->UseManualTime()->Iterations(200);
 BENCHMARK(BM_DBGridDown)->Apply(TimedSizes);
 BENCHMARK(BM_DBGridPageDown)->Apply(TimedSizes);
 BENCHMARK(BM_DBGridLast)->Apply(TimedSizes);

@@ -1,7 +1,7 @@
 // The string grid on a 1024 x 768 window at its default sizes (16 x 31
 // cells of short text in view): a full paint at the top, middle and end of
-// 10^2 and 10^6 rows, against the same cells drawn straight through Cairo
-// and Pango; and Down and PgDn with their repaint, 10^6 rows against 10^2.
+// 10^2 and 10^6 rows, in turns with the same cells drawn straight through
+// Cairo and Pango; and Down and PgDn with their repaint, 10^6 rows against 10^2.
 // Every cell of the 17 columns is written, at both sizes.
 #include <chrono>
 #include <memory>
@@ -57,30 +57,26 @@ std::string Key(const char* what, int rows, int where) {
   return std::string(what) + "/" + std::to_string(rows) + "/" + std::to_string(where);
 }
 
-void BM_StringGridRaw(benchmark::State& state) {
+// The paint in turns with the raw painter drawing the same scene
+// ("vs_raw"); "ratio" is the paint against the same place at 10^2 rows.
+void BM_StringGridPaint(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0)), where = static_cast<int>(state.range(1));
   GridOf& g = Grid(rows);
   Place(g.Grid, where);
   const Scene scene = SceneOf(g.Grid);
   RawPainter raw(scene);
-  const double c0 = ThreadCpu();
-  for (auto _ : state) raw.Paint();
-  Record(state, Key("raw", rows, where), ThreadCpu() - c0);
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        g.Grid->Invalidate();
+        g.Grid->Update();
+      },
+      [&] { raw.Paint(); });
+  state.counters["vs_raw"] = state.counters["ratio"];
+  state.counters.erase("ratio");
   state.counters["cells"] = static_cast<double>(scene.Cells.size());
-}
-
-void BM_StringGridPaint(benchmark::State& state) {
-  const int rows = static_cast<int>(state.range(0)), where = static_cast<int>(state.range(1));
-  GridOf& g = Grid(rows);
-  Place(g.Grid, where);
-  const double c0 = ThreadCpu();
-  for (auto _ : state) {
-    g.Grid->Invalidate();
-    g.Grid->Update();
-  }
-  const double spent = ThreadCpu() - c0;
-  Record(state, Key("paint", rows, where), spent, Key("paint", 100, where));
-  CompareTo(state, Key("paint", rows, where), Key("raw", rows, where), "vs_raw");
+  Record(state, Key("paint", rows, where), state.counters["ours_ms"] * 1e-3 * static_cast<double>(state.iterations()),
+         Key("paint", 100, where));
 }
 
 // Down (or PgDn) and the repaint it causes, from row 1 to about row 90 and
@@ -120,7 +116,6 @@ void Positions(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_StringGridRaw)->Apply(Positions)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StringGridPaint)->Apply(Positions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StringGridPaint)->Apply(Positions)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StringGridDown)->Arg(100)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StringGridPageDown)->Arg(100)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMicrosecond);

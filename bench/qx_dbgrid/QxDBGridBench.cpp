@@ -7,8 +7,9 @@
 //     the platform's data grid doing the same on the same set;
 //   - SelectAll in record order and in an index order at 10^4..10^6
 //     against a First/Next walk collecting bookmarks sorted with
-//     CompareBookmarks ("ratio"), its time ("ms") and the peak heap bytes
-//     per stored bookmark ("bytes_per_bookmark");
+//     CompareBookmarks ("ratio") and its time ("ms"); the peak heap bytes
+//     per stored bookmark in bench_qx_dbgrid_memory (this program links no
+//     counting allocator);
 //   - paint with 10^5 records selected against none selected;
 //   - SelectRange and UnselectRange over 10^5 records against SelectAll;
 //   - reading 10^5 selected records back through GotoBookmark against the
@@ -23,7 +24,6 @@
 #include <vector>
 
 #include "bench/support/CpuRatios.h"
-#include "bench/support/HeapCount.h"
 #include "bench/support/QxGridSets.h"
 
 using cpuratio::CompareTo;
@@ -173,21 +173,15 @@ void BM_SelectAll(benchmark::State& state) {
   TqxDBGrid* g = Qx();
   g->SetOptions(g->Options() + TqxDBGridOption::dgMultiSelect);
   double spent = 0;
-  std::size_t peak = 0;
   for (auto _ : state) {
     state.PauseTiming();
     g->UnselectAll();
-    const std::size_t base = heapcount::liveBytes.load();
-    heapcount::peakBytes.store(base);
     state.ResumeTiming();
     spent += cpuratio::Seconds([&] { g->SelectAll(); });
-    peak = std::max(peak, heapcount::peakBytes.load() - base);
   }
   const std::string key = Key("select-" + std::to_string(order), records);
   Record(state, key, spent, Key("walk-" + std::to_string(order), records));
   state.counters["ms"] = spent / static_cast<double>(state.iterations()) * 1e3;
-  if (heapcount::kCounting)
-    state.counters["bytes_per_bookmark"] = static_cast<double>(peak) / static_cast<double>(g->SelectedList()->Count());
   g->UnselectAll();
   g->SetOptions(g->Options() - TqxDBGridOption::dgMultiSelect);
   Order(cds, 0);

@@ -12,16 +12,14 @@
 //     dialog) against 100 platform TDBGrid;
 //   - the filter dialog's record filter (ApplyFilter with one criterion) at
 //     10^5 records against the data set's own Filter with the same meaning.
-// Counters: wall-time medians (ours_ms, ref_ms) and their ratio, processor
-// time ratio (cpu_ratio), peak heap growth of each side (heap_ours,
-// heap_ref, bytes) and, for files, the file's size.
+// Counters as Alternately.h gives them (times here, the peak heap growth of
+// each side in bench_qx_dialogs_memory) and, for files, the file's size.
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/support/CpuRatios.h"
-#include "bench/support/HeapCount.h"
 #include "bench/support/QxGridSets.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/Streams.h"
@@ -31,7 +29,6 @@
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "source/windows/edits/QxEdits.h"
 
-// After HeapCount.h (above), which it relies on.
 #include "bench/qx_dialogs/Alternately.h"
 
 namespace {
@@ -187,7 +184,8 @@ void SylkExport(benchmark::State& state) {
         out.Write("E");
       });
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(Folder() + "/sheet.slk"));
-  state.counters["heap_per_file"] = state.counters["heap_ours"] / state.counters["file_bytes"];
+  if (heapcount::kCounting)
+    state.counters["heap_per_file"] = state.counters["heap_ours"] / state.counters["file_bytes"];
 }
 
 void HtmlClipboard(benchmark::State& state) {
@@ -225,6 +223,7 @@ void Construct(benchmark::State& state) {
         for (int i = 0; i < 100; ++i) delete new TDBGrid(f);
       });
   // Heap a grid holds beyond the platform's: made and kept, 100 of each.
+  if (!heapcount::kCounting) return;
   std::vector<TComponent*> kept;
   Side o, r;
   Measure(o, [&] {

@@ -3,18 +3,13 @@
 // grid's seam and the navigator's 36 button images in one image list),
 // against the same 36 bitmaps loaded from the resources into a bare 18 x 18
 // image list and freed, alternately, after one untimed round of each.
-// Counters as the other cases of this program: wall-time medians (ours_ms,
-// ref_ms) and their ratio, processor time ratio, peak heap growth.
+// Counters as Alternately.h gives them.
 #include "bench/support/CpuRatios.h"
-// The allocation functions come with the program's other source file.
-#define HEAPCOUNT_COUNTERS_ONLY
-#include "bench/support/HeapCount.h"
 #include "bench/support/QxGridSets.h"
 #include "platform/graphics/ImgList.h"
 #include "source/windows/dialogs/QxDialogs.h"
 #include "source/windows/dialogs/qxDBNavigator.h"
 
-// After HeapCount.h (above), which it relies on.
 #include "bench/qx_dialogs/Alternately.h"
 
 namespace {

@@ -2,22 +2,17 @@
 // criteria (a text at its start and a numeric range) on an SQL query over
 // 10^5 customers (made once), until the query is open again, against a bare TSQLQuery
 // opened with the rewritten statement, alternately, after one untimed round
-// of each. Counters as the other cases of this program: wall-time medians
-// (ours_ms, ref_ms) and their ratio, processor time ratio, peak heap growth.
+// of each. Counters as Alternately.h gives them.
 #include <chrono>
 #include <memory>
 
 #include "bench/support/CpuRatios.h"
-// The allocation functions come with the program's other source file.
-#define HEAPCOUNT_COUNTERS_ONLY
-#include "bench/support/HeapCount.h"
 #include "bench/support/QxGridSets.h"
 #include "platform/core/StringList.h"
 #include "platform/db/SqlExpr.h"
 #include "source/windows/dialogs/qxfltdlg.h"
 #include "tests/support/FbTestDatabase.h"
 
-// After HeapCount.h (above), which it relies on.
 #include "bench/qx_dialogs/Alternately.h"
 
 namespace {

@@ -3,16 +3,11 @@
 // escapes, four paragraphs), against the same search over plain-text memos
 // holding the same text, alternately, after one untimed round of each. The
 // text sought stands only in the last record, so both scan every record.
-// Counters as the other cases of this program: wall-time medians (ours_ms,
-// ref_ms) and their ratio, processor time ratio, peak heap growth.
+// Counters as Alternately.h gives them.
 #include "bench/support/CpuRatios.h"
-// The allocation functions come with the program's other source file.
-#define HEAPCOUNT_COUNTERS_ONLY
-#include "bench/support/HeapCount.h"
 #include "bench/support/QxGridSets.h"
 #include "source/windows/dialogs/Qxlocate.h"
 
-// After HeapCount.h (above), which it relies on.
 #include "bench/qx_dialogs/Alternately.h"
 
 namespace {

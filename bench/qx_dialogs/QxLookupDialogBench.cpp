@@ -4,19 +4,13 @@
 // large as the lookup form made its grid (it fits the grid to its columns,
 // within the screen), made, shown, painted and freed, alternately, after
 // one untimed round of each. Aim: at most 1.5 times the reference, and flat in
-// the record count. Counters as the other cases of this program: wall-time
-// medians (ours_ms, ref_ms) and their ratio, processor time ratio, peak
-// heap growth.
+// the record count. Counters as Alternately.h gives them.
 #include "bench/support/CpuRatios.h"
-// The allocation functions come with the program's other source file.
-#define HEAPCOUNT_COUNTERS_ONLY
-#include "bench/support/HeapCount.h"
 #include "bench/support/QxGridSets.h"
 #include "platform/ui/headless/Headless.h"
 #include "source/windows/dialogs/qxidlg.h"
 #include "source/windows/edits/QxEdits.h"
 
-// After HeapCount.h (above), which it relies on.
 #include "bench/qx_dialogs/Alternately.h"
 
 namespace {

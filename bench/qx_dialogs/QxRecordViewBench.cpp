@@ -3,20 +3,16 @@
 // memos) with Chinese labels: the form made, laid out, shown non-modally and
 // painted, then closed and freed; against a form built by hand with sixty
 // TLabels and sixty TqxDBEdits on a scroll box, shown and painted, then
-// freed. Alternately, after one untimed round of each; counters as the
-// program's other cases.
+// freed. Alternately, after one untimed round of each; counters as
+// Alternately.h gives them.
 #include <chrono>
 
 #include "bench/support/CpuRatios.h"
-// The allocation functions come with the program's other source file.
-#define HEAPCOUNT_COUNTERS_ONLY
-#include "bench/support/HeapCount.h"
 #include "bench/support/QxGridSets.h"
 #include "platform/ui/StdButtons.h"
 #include "source/windows/dialogs/qxrcdvw.h"
 #include "source/windows/edits/QxEdits.h"
 
-// After HeapCount.h (above), which it relies on.
 #include "bench/qx_dialogs/Alternately.h"
 
 namespace {

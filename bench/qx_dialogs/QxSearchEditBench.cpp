@@ -8,16 +8,12 @@
 //   - through qxFindValue (UseLocateMethodForSearch off) at 10^5.
 // Counters as Alternately.h gives them; "found" is 1 when both sides ended
 // on the same record.
-// The allocation functions come with the program's other source file.
-#define HEAPCOUNT_COUNTERS_ONLY
-#include "bench/support/HeapCount.h"
 #include "bench/support/QxGridSets.h"
 #include "platform/ui/ExtCtrls.h"
 #include "source/windows/dialogs/Qxkeycb.h"
 #include "source/windows/edits/QxEdits.h"
 #include "source/windows/foundation/Qxintl.h"
 
-// After HeapCount.h (above), which it relies on.
 #include "bench/qx_dialogs/Alternately.h"
 
 namespace {

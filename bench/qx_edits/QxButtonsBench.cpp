@@ -5,11 +5,11 @@
 //     speed buttons with the same glyphs, alternately: "ratio" of processor
 //     time and "image_lists", the glyph cache's lists (one per cell size);
 //     the heap each side holds is counted by bench_qx_edits_memory;
-//   - one up step on the day part of a date-time spin edit against reading
-//     the same text with qxTextToDateTime and writing it with
-//     DateTimeToStr: "ratio" of processor time per step; "vs_window"
-//     against the same conversions written back into the edit's window
-//     with the day selected (the window's own share of a step).
+//   - 10^3 up steps on the day part of a date-time spin edit, in turns with
+//     reading the same text with qxTextToDateTime and writing it with
+//     DateTimeToStr (BM_SpinDayStep/0: "ratio" of processor time), and in
+//     turns with the same conversions written back into the edit's window
+//     with the day selected (/1: the window's own share of a step).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -55,32 +55,34 @@ void BM_SpinDayStep(benchmark::State& state) {
   spin->SetValue(EncodeDate(2024, 1, 1) + 0.5);
   spin->SetFocus();
   constexpr int kSteps = 1000;
-  const bool reference = state.range(0) == 0, window = state.range(0) == 2;
-  double total = 0;
-  for (auto _ : state) {
-    const double c0 = cpuratio::ThreadCpu();
-    for (int i = 0; i < kSteps; ++i) {
-      if (reference) {
-        benchmark::DoNotOptimize(DateTimeToStr(qxTextToDateTime(spin->Text())));
-      } else if (window) {
-        spin->SetText(DateTimeToStr(qxTextToDateTime(spin->Text()) + 1));
-        spin->SetSelStart(0);
-        spin->SetSelLength(2);
-      } else {
-        spin->SetSelStart(0);
-        spin->SetSelLength(0);
-        spin->UpClick(spin);
-      }
-    }
-    total += cpuratio::ThreadCpu() - c0;
-  }
-  const char* key = reference ? "datetime-text" : window ? "datetime-window" : "spin-day-step";
-  cpuratio::Record(state, key, total / kSteps, reference ? std::string() : std::string("datetime-text"));
-  if (!reference && !window) cpuratio::CompareTo(state, key, "datetime-window", "vs_window");
+  // range(0) 0: against the conversions alone; 1: against the conversions
+  // written back into the edit's window with the day selected.
+  const bool window = state.range(0) == 1;
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        for (int i = 0; i < kSteps; ++i) {
+          spin->SetSelStart(0);
+          spin->SetSelLength(0);
+          spin->UpClick(spin);
+        }
+      },
+      [&] {
+        for (int i = 0; i < kSteps; ++i) {
+          if (window) {
+            spin->SetText(DateTimeToStr(qxTextToDateTime(spin->Text()) + 1));
+            spin->SetSelStart(0);
+            spin->SetSelLength(2);
+          } else {
+            benchmark::DoNotOptimize(DateTimeToStr(qxTextToDateTime(spin->Text())));
+          }
+        }
+      });
+  state.SetLabel(window ? "vs conversions into the window" : "vs conversions");
   spin->Free();
 }
 
 }  // namespace
 
 BENCHMARK(BM_ComboButtonsAgainstSpeedButtons)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
-BENCHMARK(BM_SpinDayStep)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpinDayStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,14 +1,11 @@
 // Paint of one screen of the data-aware grid (1024 x 768, about 40 rows by
 // 10 columns, focused) with a data-aware edit named for the NAME column
 // and painting into every row ("T"), against the same paint with NAME as
-// text ("ratio"; aim 2x). The edit sits on the current cell; the other
-// rows get its painted copy.
+// text, in turns ("ratio"; aim 2x). The edit sits on the current cell; the
+// other rows get its painted copy.
 #include "bench/support/CpuRatios.h"
 #include "bench/support/QxGridSets.h"
 #include "source/windows/foundation/qxdbedit.h"
-
-using cpuratio::Record;
-using cpuratio::ThreadCpu;
 
 namespace {
 
@@ -38,22 +35,26 @@ ControlScreen& Shown() {
   return s;
 }
 
-void BM_ScreenPaint(benchmark::State& state) {
-  const bool control = state.range(0) != 0;
-  ControlScreen& s = Shown();
+// Sets NAME's column to the edit (Control) or to text, untimed.
+void UseEdit(ControlScreen& s, bool Control) {
   s.Grid->ControlType()->Clear();
-  if (control) s.Grid->ControlType()->Add(u"NAME;CustomEdit;edName;T");
+  if (Control) s.Grid->ControlType()->Add(u"NAME;CustomEdit;edName;T");
   s.Grid->RefreshDisplay();
   s.Grid->SetActiveField(u"NAME");
   Application->ProcessMessages();
-  const double c0 = ThreadCpu();
-  for (auto _ : state) {
-    s.Grid->Invalidate();
-    s.Grid->Update();
-  }
-  Record(state, control ? "edit-column" : "text-column", ThreadCpu() - c0, "text-column");
+}
+
+void Paint(ControlScreen& s) {
+  s.Grid->Invalidate();
+  s.Grid->Update();
+}
+
+void BM_ScreenPaint(benchmark::State& state) {
+  ControlScreen& s = Shown();
+  cpuratio::CompareAlternatelyFrom(
+      state, [&] { UseEdit(s, true); }, [&] { Paint(s); }, [&] { UseEdit(s, false); }, [&] { Paint(s); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_ScreenPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);

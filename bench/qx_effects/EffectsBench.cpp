@@ -13,8 +13,10 @@
 //     offset.
 // Counters: "ratio" (processor time, ours / Cairo, medians), "ms_per_mp"
 // (ours per megapixel), at the largest size "scale" (its time per megapixel
-// over that at 640 x 480), and "heap_images" (peak heap growth of one call
-// over the picture's bytes).
+// over that at 640 x 480). "heap_images" (peak heap growth of the first call
+// over the picture's bytes) comes from bench_qx_effects_memory, built from
+// this source with the heap counted and nothing timed: this program links
+// no counting allocator.
 #include <cairo.h>
 
 #include <cmath>
@@ -155,19 +157,23 @@ void RunEffect(benchmark::State& state, const Effect& effect, Size size) {
   cairo_surface_t* source = Surface(size.W, size.H);
   cairo_surface_t* halfSurface = Surface(size.W / 2, size.H / 2);
 
-  const heapcount::PeakGrowth growth;
-  effect.Run(picture, same, half);
-  state.counters["heap_images"] = growth.Bytes() / picture->Size();
-
-  cpuratio::CompareAlternately(
-      state, [&] { effect.Run(picture, same, half); },
-      [&] { Reference(effect.Against, dest, source, halfSurface, size.W, size.H); });
-  const double mp = size.W * static_cast<double>(size.H) / 1e6;
-  const double perMp = state.counters["ours_ms"].value / mp;
-  state.counters["ms_per_mp"] = perMp;
-  if (size.W == kSizes[0].W) SmallPerMp()[effect.Name] = perMp;
-  else if (size.W == kSizes[2].W && SmallPerMp().count(effect.Name))
-    state.counters["scale"] = perMp / SmallPerMp()[effect.Name];
+  if constexpr (heapcount::kHeapProgram) {
+    for (auto _ : state) {
+      const heapcount::PeakGrowth growth;
+      effect.Run(picture, same, half);
+      if (heapcount::kCounting) state.counters["heap_images"] = growth.Bytes() / picture->Size();
+    }
+  } else {
+    cpuratio::CompareAlternately(
+        state, [&] { effect.Run(picture, same, half); },
+        [&] { Reference(effect.Against, dest, source, halfSurface, size.W, size.H); });
+    const double mp = size.W * static_cast<double>(size.H) / 1e6;
+    const double perMp = state.counters["ours_ms"].value / mp;
+    state.counters["ms_per_mp"] = perMp;
+    if (size.W == kSizes[0].W) SmallPerMp()[effect.Name] = perMp;
+    else if (size.W == kSizes[2].W && SmallPerMp().count(effect.Name))
+      state.counters["scale"] = perMp / SmallPerMp()[effect.Name];
+  }
 
   cairo_surface_destroy(dest);
   cairo_surface_destroy(source);
@@ -182,10 +188,12 @@ const bool kRegistered = [] {
     for (const Size size : kSizes) {
       const std::string name =
           std::string("BM_") + effect.Name + "/" + std::to_string(size.W) + "x" + std::to_string(size.H);
-      benchmark::RegisterBenchmark(name.c_str(), [&effect, size](benchmark::State& s) { RunEffect(s, effect, size); })
-          ->UseManualTime()
-          ->Unit(benchmark::kMillisecond)
-          ->MinTime(0.3);
+      auto* b = benchmark::RegisterBenchmark(name.c_str(),
+                                             [&effect, size](benchmark::State& s) { RunEffect(s, effect, size); });
+      b->Unit(benchmark::kMillisecond);
+      // The heap of one first call, or times over several.
+      if (heapcount::kHeapProgram) b->Iterations(1);
+      else b->UseManualTime()->MinTime(0.3);
     }
   return true;
 }();

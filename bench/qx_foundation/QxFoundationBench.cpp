@@ -3,8 +3,8 @@
 // against one table pass, the grid's blend bitmaps against a stretch and
 // four table passes, walking selected-fields lines against a plain find
 // loop, and sorting by a field that needs a new index against choosing an
-// equivalent existing one. Each case prints its "ratio" counter (of
-// processor time) against its reference.
+// equivalent existing one. Each case runs ours and its reference in turns
+// and prints their "ratio" (of processor time).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -28,26 +28,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using cpuratio::Record;
 using cpuratio::ThreadCpu;
 
 double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-// Times one piece of work per iteration (wall for the report, processor
-// time for the ratio); Prepare runs untimed before each.
-template <class P, class W>
-void Timed(benchmark::State& state, const std::string& key, const std::string& reference, P Prepare, W Work) {
-  double total = 0;
-  for (auto _ : state) {
-    Prepare();
-    const Clock::time_point t0 = Clock::now();
-    const double c0 = ThreadCpu();
-    Work();
-    total += ThreadCpu() - c0;
-    state.SetIterationTime(Seconds(t0));
-  }
-  Record(state, key, total, reference);
-}
 
 // A picture with some structure in every channel.
 TqxBitmap* Picture(Integer w, Integer h) {
@@ -63,101 +46,94 @@ TqxBitmap* Picture(Integer w, Integer h) {
 
 constexpr Integer kSource = 1000, kTarget = 1414;
 
-void BM_StretchCairoBilinear(benchmark::State& state) {
-  TFreePtr<TqxBitmap> b(Picture(kSource, kSource));
-  // The same pixels as a Cairo image (RGB24: one 32-bit word per pixel).
-  cairo_surface_t* src = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSource, kSource);
-  cairo_surface_flush(src);
-  unsigned char* data = cairo_image_surface_get_data(src);
-  const int stride = cairo_image_surface_get_stride(src);
-  for (Integer y = 0; y < kSource; ++y)
-    for (Integer x = 0; x < kSource; ++x) {
-      const TqxColor c = b->Pixels[y][x];
-      reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = (c.r << 16) | (c.g << 8) | c.b;
-    }
-  cairo_surface_mark_dirty(src);
-  cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kTarget, kTarget);
-  Timed(state, "cairo", "", [] {}, [&] {
-    cairo_t* cr = cairo_create(dst);
+// The reference: the same pixels as a Cairo image (RGB24: one 32-bit word
+// per pixel) painted scaled with the bilinear filter.
+class CairoStretch {
+ public:
+  explicit CairoStretch(TqxBitmap* b)
+      : src_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSource, kSource)),
+        dst_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kTarget, kTarget)) {
+    cairo_surface_flush(src_);
+    unsigned char* data = cairo_image_surface_get_data(src_);
+    const int stride = cairo_image_surface_get_stride(src_);
+    for (Integer y = 0; y < kSource; ++y)
+      for (Integer x = 0; x < kSource; ++x) {
+        const TqxColor c = b->Pixels[y][x];
+        reinterpret_cast<std::uint32_t*>(data + y * stride)[x] = (c.r << 16) | (c.g << 8) | c.b;
+      }
+    cairo_surface_mark_dirty(src_);
+  }
+  ~CairoStretch() {
+    cairo_surface_destroy(dst_);
+    cairo_surface_destroy(src_);
+  }
+  void Run() {
+    cairo_t* cr = cairo_create(dst_);
     cairo_scale(cr, static_cast<double>(kTarget) / kSource, static_cast<double>(kTarget) / kSource);
-    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_set_source_surface(cr, src_, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_flush(dst);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(dst)[8]);
-  });
-  cairo_surface_destroy(dst);
-  cairo_surface_destroy(src);
-}
-BENCHMARK(BM_StretchCairoBilinear)->UseManualTime()->Unit(benchmark::kMillisecond);
+    cairo_surface_flush(dst_);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(dst_)[8]);
+  }
+
+ private:
+  cairo_surface_t* src_;
+  cairo_surface_t* dst_;
+};
 
 void BM_SmoothStretchDraw(benchmark::State& state) {
   TFreePtr<TqxBitmap> b(Picture(kSource, kSource));
+  CairoStretch cairo(b.get());
   auto* target = Create<TBitmap>();
   target->SetPixelFormat(TPixelFormat::pf32bit);
   target->SetSize(kTarget, kTarget);
-  Timed(state, "smooth", "cairo", [] {}, [&] {
-    b->SmoothStretchDraw(target->Canvas(), TRect{0, 0, kTarget, kTarget});
-    benchmark::DoNotOptimize(target->Canvas()->Handle());
-  });
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        b->SmoothStretchDraw(target->Canvas(), TRect{0, 0, kTarget, kTarget});
+        benchmark::DoNotOptimize(target->Canvas()->Handle());
+      },
+      [&] { cairo.Run(); });
   target->Free();
 }
-BENCHMARK(BM_SmoothStretchDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmoothStretchDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---- Colorize -------------------------------------------------------------------------------------
 
 constexpr Integer kScreenW = 1920, kScreenH = 1080;
 
-void BM_TablePass(benchmark::State& state) {
-  TFreePtr<TqxBitmap> b(Picture(kScreenW, kScreenH));
-  std::array<Byte, 256> table{};
-  for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = static_cast<Byte>(std::min(255, v + 40));
-  Timed(state, "table", "", [] {}, [&] {
-    for (Integer y = 0; y < kScreenH; ++y) {
-      Byte* p = reinterpret_cast<Byte*>(b->Pixels[y]);
-      for (Integer i = 0; i < kScreenW * 3; ++i) p[i] = table[p[i]];
-    }
-    benchmark::DoNotOptimize(b->Bits());
-  });
+// One pass of Table over every byte of B's pixels.
+void TablePass(TqxBitmap* b, const std::array<Byte, 256>& Table) {
+  for (Integer y = 0; y < kScreenH; ++y) {
+    Byte* p = reinterpret_cast<Byte*>(b->Pixels[y]);
+    for (Integer i = 0; i < kScreenW * 3; ++i) p[i] = Table[p[i]];
+  }
+  benchmark::DoNotOptimize(b->Bits());
 }
-BENCHMARK(BM_TablePass)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Colorize in turns with one table pass over a picture of the same size.
 void BM_Colorize(benchmark::State& state) {
   TFreePtr<TqxBitmap> b(Picture(kScreenW, kScreenH));
-  Timed(state, "colorize", "table", [] {}, [&] {
-    b->Colorize(0xFF, 0xFF * 2, 0x80);
-    benchmark::DoNotOptimize(b->Bits());
-  });
+  TFreePtr<TqxBitmap> reference(Picture(kScreenW, kScreenH));
+  std::array<Byte, 256> table{};
+  for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = static_cast<Byte>(std::min(255, v + 40));
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        b->Colorize(0xFF, 0xFF * 2, 0x80);
+        benchmark::DoNotOptimize(b->Bits());
+      },
+      [&] { TablePass(reference.get(), table); });
 }
-BENCHMARK(BM_Colorize)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Colorize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---- The grid's blend bitmaps ---------------------------------------------------------------------
 
-// The reference: the picture stretched over the grid by the platform, then
-// four table passes over a grid-sized 24-bit picture.
-void BM_StretchAndFourTablePasses(benchmark::State& state) {
-  TFreePtr<TqxBitmap> picture(Picture(800, 600));
-  TFreePtr<TqxBitmap> work(Picture(kScreenW, kScreenH));
-  auto* paint = Create<TBitmap>();
-  paint->SetSize(kScreenW, kScreenH);
-  std::array<Byte, 256> table{};
-  for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = static_cast<Byte>(std::max(0, v - 60));
-  Timed(state, "stretch_tables", "", [] {}, [&] {
-    HDC dc = paint->Canvas()->Handle();
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, 0, 0, kScreenW, kScreenH, picture->Canvas()->Handle(), 0, 0, 800, 600, SRCCOPY);
-    for (int pass = 0; pass < 4; ++pass)
-      for (Integer y = 0; y < kScreenH; ++y) {
-        Byte* p = reinterpret_cast<Byte*>(work->Pixels[y]);
-        for (Integer i = 0; i < kScreenW * 3; ++i) p[i] = table[p[i]];
-      }
-    benchmark::DoNotOptimize(work->Bits());
-  });
-  paint->Free();
-}
-BENCHMARK(BM_StretchAndFourTablePasses)->UseManualTime()->Unit(benchmark::kMillisecond);
-
+// InitBlendBitmaps in turns with the reference: the picture stretched over
+// the grid by the platform, then four table passes over a grid-sized 24-bit
+// picture.
 void BM_InitBlendBitmaps(benchmark::State& state) {
   TFreePtr<TqxBitmap> picture(Picture(800, 600));
   auto* grid = new TDrawGrid(nullptr);
@@ -178,12 +154,26 @@ void BM_InitBlendBitmaps(benchmark::State& state) {
   options->Column1Color = clBtnFace;
   options->Row1Color = clBtnFace;
   options->InitBlendBitmaps(true);  // the blend bitmaps exist, as after the grid's first paint
-  Timed(state, "init_blend", "stretch_tables", [] {}, [&] { options->InitBlendBitmaps(true); });
+
+  TFreePtr<TqxBitmap> work(Picture(kScreenW, kScreenH));
+  auto* refPaint = Create<TBitmap>();
+  refPaint->SetSize(kScreenW, kScreenH);
+  std::array<Byte, 256> table{};
+  for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = static_cast<Byte>(std::max(0, v - 60));
+  cpuratio::CompareAlternately(
+      state, [&] { options->InitBlendBitmaps(true); },
+      [&] {
+        HDC dc = refPaint->Canvas()->Handle();
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchBlt(dc, 0, 0, kScreenW, kScreenH, picture->Canvas()->Handle(), 0, 0, 800, 600, SRCCOPY);
+        for (int pass = 0; pass < 4; ++pass) TablePass(work.get(), table);
+      });
+  refPaint->Free();
   delete options;
   paint->Free();
   grid->Free();
 }
-BENCHMARK(BM_InitBlendBitmaps)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitBlendBitmaps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---- Selected-fields lines ------------------------------------------------------------------------
 
@@ -195,42 +185,41 @@ std::vector<String> SelectedLines() {
   return lines;
 }
 
-void BM_ViewFindLoop(benchmark::State& state) {
-  const std::vector<String> lines = SelectedLines();
-  std::size_t total = 0;
-  Timed(state, "find", "", [] {}, [&] {
-    for (const String& line : lines) {
-      const std::u16string_view view(line);
-      std::size_t start = 0;
-      for (;;) {
-        const std::size_t k = view.find(u'\t', start);
-        const String item(view.substr(start, k == std::u16string_view::npos ? std::u16string_view::npos : k - start));
-        total += item.size();
-        if (k == std::u16string_view::npos) break;
-        start = k + 1;
-      }
-    }
-    benchmark::DoNotOptimize(total);
-  });
-}
-BENCHMARK(BM_ViewFindLoop)->UseManualTime()->Unit(benchmark::kMillisecond);
-
+// qxStrNextToken over every line in turns with a plain find loop making
+// the same items.
 void BM_NextTokenWalk(benchmark::State& state) {
   const std::vector<String> lines = SelectedLines();
   std::size_t total = 0;
   String token;
-  Timed(state, "next_token", "find", [] {}, [&] {
-    for (const String& line : lines) {
-      Integer pos = 1;
-      while (pos > 0) {
-        qxStrNextToken(line, u"\t", pos, token);
-        total += token.size();
-      }
-    }
-    benchmark::DoNotOptimize(total);
-  });
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        for (const String& line : lines) {
+          Integer pos = 1;
+          while (pos > 0) {
+            qxStrNextToken(line, u"\t", pos, token);
+            total += token.size();
+          }
+        }
+        benchmark::DoNotOptimize(total);
+      },
+      [&] {
+        for (const String& line : lines) {
+          const std::u16string_view view(line);
+          std::size_t start = 0;
+          for (;;) {
+            const std::size_t k = view.find(u'\t', start);
+            const String item(
+                view.substr(start, k == std::u16string_view::npos ? std::u16string_view::npos : k - start));
+            total += item.size();
+            if (k == std::u16string_view::npos) break;
+            start = k + 1;
+          }
+        }
+        benchmark::DoNotOptimize(total);
+      });
 }
-BENCHMARK(BM_NextTokenWalk)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextTokenWalk)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---- Sorting by a field -------------------------------------------------------------------------------
 

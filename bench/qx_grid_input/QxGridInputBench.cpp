@@ -7,8 +7,8 @@
 //     moves); "ratio" against the same keys at 10^2, "vs_platform" against
 //     the platform's data grid taking the same keys over the same set;
 //   - 400 wheel notches down, in bursts of 50, compared the same way;
-//   - the cell editor's picture check: Picture on a telephone mask against
-//     qxRegexMatch of the equivalent anchored expression ("ratio"), and
+//   - the cell editor's picture check: Picture on a telephone mask in turns
+//     with qxRegexMatch of the equivalent anchored expression ("ratio"), and
 //     "*&" over letters of 10^2 and 10^4 characters, whose "per_char" ratio
 //     compares the cost of a character at 10^4 with one at 10^2;
 //   - mouse moves over 1000 cells whose text fits (10^4 records), and 1000
@@ -389,38 +389,36 @@ MaskCase Mask(int which) {
   return {which == 1 ? "letters-100" : "letters-10000", u"*&", u"[A-Za-z]*", text};
 }
 
-void BM_Regex(benchmark::State& state) {
-  const MaskCase m = Mask(static_cast<int>(state.range(0)));
+// Picture in turns with qxRegexMatch of the same text, Calls of each per
+// timed round (one call of the short texts takes microseconds).
+void BM_Picture(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  const MaskCase m = Mask(which);
   if (!RegexReady()) {
     state.SkipWithError("libQXREGEX.so not found");
     return;
   }
-  bool all = true;
-  const double c0 = ThreadCpu();
-  for (auto _ : state) all = qxRegexMatch(m.Expression, false, m.Text) && all;
-  Record(state, std::string("regex-") + m.Name, ThreadCpu() - c0);
-  if (!all) state.SkipWithError("the expression refused its text");
-}
-
-void BM_Picture(benchmark::State& state) {
-  const MaskCase m = Mask(static_cast<int>(state.range(0)));
+  const int calls = which == 2 ? 10 : 1000;
   TqxPictureValidator v(m.Picture, false);
-  bool all = true;
-  const double c0 = ThreadCpu();
-  for (auto _ : state) {
-    String s = m.Text;
-    all = v.Picture(s, false) == prComplete && all;
-  }
-  const std::string key = std::string("picture-") + m.Name;
-  Record(state, key, ThreadCpu() - c0, std::string("regex-") + m.Name);
+  bool all = true, regexAll = true;
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        for (int i = 0; i < calls; ++i) {
+          String s = m.Text;
+          all = v.Picture(s, false) == prComplete && all;
+        }
+      },
+      [&] {
+        for (int i = 0; i < calls; ++i) regexAll = qxRegexMatch(m.Expression, false, m.Text) && regexAll;
+      });
   // The cost of a character at 10^4 against one at 10^2.
-  if (state.range(0) == 2) {
-    const auto& t = cpuratio::PerIteration();
-    auto small = t.find("picture-letters-100");
-    if (small != t.end() && small->second > 0)
-      state.counters["per_char"] = (t.at(key) / 10000) / (small->second / 100);
-  }
+  static double perCharAt100 = 0;
+  const double perChar = state.counters["ours_ms"] / calls / static_cast<double>(m.Text.size());
+  if (which == 1) perCharAt100 = perChar;
+  if (which == 2 && perCharAt100 > 0) state.counters["per_char"] = perChar / perCharAt100;
   if (!all) state.SkipWithError("the picture refused its text");
+  if (!regexAll) state.SkipWithError("the expression refused its text");
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -438,5 +436,4 @@ BENCHMARK(BM_QxWheel)->Apply(Sizes);
 BENCHMARK(BM_HintMoves)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_LinesPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_TitleDragStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
-BENCHMARK(BM_Regex)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Picture)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Picture)->Arg(0)->Arg(1)->Arg(2)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);

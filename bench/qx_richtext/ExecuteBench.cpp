@@ -3,8 +3,8 @@
 // the window shown and drawn (closed, unchanged, at the first moment its
 // modal loop waits; making, showing, closing and freeing it all counted),
 // against loading the same RTF into a bare rich edit of the editor's size
-// and laying it all out at that width. Processor time of the thread;
-// "ratio" is Execute against the reference.
+// and laying it all out at that width, in turns (CompareAlternatelyFrom).
+// Processor time of the thread; "ratio" is Execute against the reference.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -52,64 +52,60 @@ TExecuteFixture& Fixture() {
   return f;
 }
 
-// The size of the editor window's rich edit, taken from its first opening.
-TRect gEditorEdit;
+// Execute until the editor window is up, then cancelled; false when it was
+// not shown. Editor gets the size of the window's rich edit.
+bool ExecuteOnce(TExecuteFixture& f, TRect& Editor) {
+  bool shown = false;
+  editorwindow::WhenUp([&](TqxRichEditForm* w) {
+    shown = w->Visible();
+    if (w->RichEdit1) Editor = w->RichEdit1->ClientRect();
+    w->SetModalResult(mrCancel);
+  });
+  f.Caller->Execute();
+  return shown;
+}
 
+// Execute in turns with the reference: the same RTF into a bare rich edit
+// as wide as the editor's (learnt from a first, untimed Execute), laid out
+// to the end by one measuring call at the edit's width; each load starts
+// untimed from an empty edit (the same text again would not be read).
 void Execute(benchmark::State& state) {
   TExecuteFixture& f = Fixture();
-  double seconds = 0;
-  for (auto _ : state) {
-    bool shown = false;
-    editorwindow::WhenUp([&](TqxRichEditForm* w) {
-      shown = w->Visible();
-      if (w->RichEdit1) gEditorEdit = w->RichEdit1->ClientRect();
-      w->SetModalResult(mrCancel);
-    });
-    seconds += cpuratio::Seconds([&] { f.Caller->Execute(); });
-    if (!shown) {
-      state.SkipWithError("the editor window was not shown");
-      break;
-    }
+  TRect editor;
+  if (!ExecuteOnce(f, editor)) {
+    state.SkipWithError("the editor window was not shown");
+    return;
   }
-  state.counters["MB"] = static_cast<double>(f.Rtf.size()) / 1e6;
-  state.counters["edit width"] = gEditorEdit.Width();
-  cpuratio::Record(state, "execute", seconds, "bare load and layout");
-}
-
-// The same RTF into a bare rich edit as wide as the editor's, laid out to
-// the end by one measuring call at the edit's width.
-void BareLoadAndLayOut(benchmark::State& state) {
-  TExecuteFixture& f = Fixture();
   auto* edit = new TRichEdit(f.Form);
   edit->SetParent(f.Form);
-  const Integer width = gEditorEdit.Width() > 0 ? gEditorEdit.Width() : 600;
+  const Integer width = editor.Width() > 0 ? editor.Width() : 600;
   edit->SetBounds(0, 0, width, 300);
   HDC dc = CreateCompatibleDC(nullptr);
-  double seconds = 0;
-  for (auto _ : state) {
-    edit->Clear();  // the same text again would not be read
-    Application->ProcessMessages();
-    seconds += cpuratio::Seconds([&] {
-      f.Load(edit);
-      FORMATRANGE fr;
-      fr.hdc = fr.hdcTarget = dc;
-      fr.rc = RECT{0, 0, width * 1440 / 96, 1440 * 10};
-      fr.rcPage = fr.rc;
-      fr.chrg = CHARRANGE{0, -1};
-      benchmark::DoNotOptimize(edit->Perform(EM_FORMATRANGE, 0, reinterpret_cast<LPARAM>(&fr)));
-      edit->Perform(EM_FORMATRANGE, 0, 0);
-      Application->ProcessMessages();
-    });
-  }
+  bool shown = true;
+  cpuratio::CompareAlternatelyFrom(
+      state, [] {}, [&] { shown = ExecuteOnce(f, editor) && shown; },
+      [&] {
+        edit->Clear();
+        Application->ProcessMessages();
+      },
+      [&] {
+        f.Load(edit);
+        FORMATRANGE fr;
+        fr.hdc = fr.hdcTarget = dc;
+        fr.rc = RECT{0, 0, width * 1440 / 96, 1440 * 10};
+        fr.rcPage = fr.rc;
+        fr.chrg = CHARRANGE{0, -1};
+        benchmark::DoNotOptimize(edit->Perform(EM_FORMATRANGE, 0, reinterpret_cast<LPARAM>(&fr)));
+        edit->Perform(EM_FORMATRANGE, 0, 0);
+        Application->ProcessMessages();
+      });
   DeleteDC(dc);
   edit->Free();
-  cpuratio::Record(state, "bare load and layout", seconds);
+  if (!shown) state.SkipWithError("the editor window was not shown");
+  state.counters["MB"] = static_cast<double>(f.Rtf.size()) / 1e6;
+  state.counters["edit width"] = width;
 }
 
-// Execute runs first once to learn the editor's width; the ratio is printed
-// by its second run, after the reference.
-BENCHMARK(Execute)->Name("ExecuteFirst")->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BareLoadAndLayOut)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Execute)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Execute)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

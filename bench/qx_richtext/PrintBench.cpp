@@ -1,16 +1,16 @@
 // Printing a rich edit and previewing it. A Chinese document of numbered
 // paragraphs, about 10 and 100 pages at the printer's default 300 pixels
-// per inch:
-// - Print of the 100-page document to a PDF file, against Pango and Cairo
-//   writing the same paragraphs to a PDF of the same page and print area
-//   ("ratio", each side once after the other; bench/print_pdf measures the
-//   two in turns, in a program without heap counting); the peak heap growth
-//   of Print at 100 pages and at 10;
+// per inch, each case in turns with its reference (CompareAlternately,
+// processor time of the thread):
+// - Print of the document to a PDF file, against Pango and Cairo writing
+//   the same paragraphs to a PDF of the same page and print area;
 // - the preview's page count and first page of the 100-page document,
 //   against Print of it to the recording printer;
 // - Page Down at page 90 against Page Down at page 10 (the preview shows
-//   one page at a time), with the heap growth of each.
-// Processor time of the thread; bench/README.md gives the ratios.
+//   one page at a time).
+// This program links no counting allocator: bench_qx_richtext_memory, built
+// from this source, gives the peak heap growth of Print at 100 pages and at
+// 10 and of each Page Down instead of times. bench/README.md gives the ratios.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -50,6 +50,7 @@ struct TPrintFixture {
   TqxDBRichEdit* Small = nullptr;  // about 10 pages
   TqxDBRichEdit* Large = nullptr;  // about 100 pages
   std::vector<std::string> Paragraphs;  // the large text's, UTF-8
+  std::vector<std::string> SmallParagraphs;  // the small text's
 
   TPrintFixture() {
     char tmpl[] = "/tmp/ferrowick-printbench-XXXXXX";
@@ -61,6 +62,7 @@ struct TPrintFixture {
     Small = Make(10 * kParagraphsPerPage);
     Large = Make(100 * kParagraphsPerPage);
     for (int i = 1; i <= 100 * kParagraphsPerPage; ++i) Paragraphs.push_back(StringToUtf8(Paragraph(i)));
+    SmallParagraphs.assign(Paragraphs.begin(), Paragraphs.begin() + 10 * kParagraphsPerPage);
   }
   ~TPrintFixture() {
     SetPrinterOutput(String());
@@ -96,87 +98,114 @@ void PrintTo(TqxDBRichEdit* Edit, const String& Output) {
 // The same paragraphs through Pango and Cairo: one layout per paragraph
 // wrapped at the print area's width (the page less an inch each side),
 // pages of the same size, the header and footer texts on each.
-void PangoCairoPdf(benchmark::State& state) {
-  TPrintFixture& f = Fixture();
-  double seconds = 0;
-  int pages = 0;
-  for (auto _ : state) seconds += cpuratio::Seconds([&] { pages = pangocairopages::WritePdf(f.Pdf(), f.Paragraphs); });
-  state.counters["pages"] = pages;
-  cpuratio::Record(state, "pango cairo pdf", seconds);
+int PangoCairoPdf(const TPrintFixture& f, int Pages) {
+  return pangocairopages::WritePdf(f.Pdf(), Pages == 100 ? f.Paragraphs : f.SmallParagraphs);
 }
 
+// Print to a PDF file of 10 and 100 pages, in turns with Pango and Cairo
+// writing the same paragraphs ("ratio"); in bench_qx_richtext_memory the
+// peak heap growth of Print, and at 100 pages against at 10 ("heap vs 10").
 void PrintPdf(benchmark::State& state) {
   TPrintFixture& f = Fixture();
-  TqxDBRichEdit* e = state.range(0) == 100 ? f.Large : f.Small;
+  const int pages = static_cast<int>(state.range(0));
+  TqxDBRichEdit* e = pages == 100 ? f.Large : f.Small;
   const String output = Utf8ToString("pdf:" + f.Pdf());
-  double seconds = 0, heap = 0;
-  for (auto _ : state) {
-    heapcount::PeakGrowth growth;
-    seconds += cpuratio::Seconds([&] { PrintTo(e, output); });
-    heap = growth.Bytes();
+  if constexpr (heapcount::kHeapProgram) {
+    double heap = 0;
+    for (auto _ : state) {
+      heapcount::PeakGrowth growth;
+      PrintTo(e, output);
+      heap = growth.Bytes();
+    }
+    if (!heapcount::kCounting) return;
+    state.counters["peak heap MB"] = heap / 1e6;
+    static double heapAt10 = 0;
+    if (pages == 10) heapAt10 = heap;
+    if (pages == 100 && heapAt10 > 0) state.counters["heap vs 10"] = heap / heapAt10;
+  } else {
+    int refPages = 0;
+    cpuratio::CompareAlternately(
+        state, [&] { PrintTo(e, output); }, [&] { refPages = PangoCairoPdf(f, pages); });
+    state.counters["pages"] = e->TotalPages;
+    state.counters["ref_pages"] = refPages;
   }
-  state.counters["pages"] = e->TotalPages;
-  state.counters["peak heap MB"] = heap / 1e6;
-  const std::string key = "print pdf " + std::to_string(state.range(0));
-  cpuratio::Record(state, key, seconds, state.range(0) == 100 ? "pango cairo pdf" : std::string());
-  static double heapAt10 = 0;
-  if (state.range(0) == 10) heapAt10 = heap;
-  if (state.range(0) == 100 && heapAt10 > 0) state.counters["heap vs 10"] = heap / heapAt10;
-}
-
-void PrintRecording(benchmark::State& state) {
-  TPrintFixture& f = Fixture();
-  double seconds = 0;
-  for (auto _ : state) seconds += cpuratio::Seconds([&] { PrintTo(f.Large, u"recording"); });
-  cpuratio::Record(state, "print recording", seconds);
 }
 
 // The preview as Preview makes it, without the modal loop: the count and
-// the first page.
+// the first page, the form freed, in turns with Print of the same document
+// to the recording printer.
 void PreviewFirstPage(benchmark::State& state) {
   TPrintFixture& f = Fixture();
-  SetPrinterOutput(u"recording");
-  Printer()->SetPrinterIndex(-1);
-  double seconds = 0;
-  for (auto _ : state) {
-    TqxRtfPreviewForm* form = nullptr;
-    seconds += cpuratio::Seconds([&] {
-      form = Create<TqxRtfPreviewForm>(Application);
-      form->Initialize(f.Large);
-    });
-    state.counters["pages"] = form->NumPages;
-    form->Free();
-  }
-  cpuratio::Record(state, "preview first page", seconds, "print recording");
+  int pages = 0;
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        SetPrinterOutput(u"recording");
+        Printer()->SetPrinterIndex(-1);
+        auto* form = Create<TqxRtfPreviewForm>(Application);
+        form->Initialize(f.Large);
+        pages = form->NumPages;
+        form->Free();
+      },
+      [&] { PrintTo(f.Large, u"recording"); });
+  state.counters["pages"] = pages;
 }
 
-// Page Down from page At - 1 to page At, repeated.
+// Page Down from page At - 1 to page At: at 90 in turns with at 10
+// ("ratio": flat in the page); in bench_qx_richtext_memory the heap growth
+// of each (PreviewPageDown/10, /90).
 void PreviewPageDown(benchmark::State& state) {
   TPrintFixture& f = Fixture();
   SetPrinterOutput(u"recording");
   Printer()->SetPrinterIndex(-1);
   auto* form = Create<TqxRtfPreviewForm>(Application);
   form->Initialize(f.Large);
-  const int at = static_cast<int>(state.range(0));
-  double seconds = 0, heap = 0;
-  for (auto _ : state) {
-    form->qxDBSpinEdit1->SetValue(at - 1);
-    heapcount::PeakGrowth growth;
-    seconds += cpuratio::Seconds([&] {
-      Word key = VK_NEXT;
-      form->FormKeyDown(form, key, {});
-    });
-    heap = growth.Bytes();
+  const auto from = [form](int At) { return [form, At] { form->qxDBSpinEdit1->SetValue(At - 1); }; };
+  const auto pageDown = [form] {
+    Word key = VK_NEXT;
+    form->FormKeyDown(form, key, {});
+  };
+  if constexpr (heapcount::kHeapProgram) {
+    double heap = 0;
+    for (auto _ : state) {
+      from(static_cast<int>(state.range(0)))();
+      heapcount::PeakGrowth growth;
+      pageDown();
+      heap = growth.Bytes();
+    }
+    if (heapcount::kCounting) state.counters["peak heap KB"] = heap / 1e3;
+  } else {
+    cpuratio::CompareAlternatelyFrom(state, from(90), pageDown, from(10), pageDown);
   }
-  state.counters["peak heap KB"] = heap / 1e3;
   form->Free();
-  cpuratio::Record(state, "page down " + std::to_string(at), seconds, at == 90 ? "page down 10" : std::string());
 }
 
-BENCHMARK(PangoCairoPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(PrintPdf)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(PrintRecording)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(PreviewPageDown)->Arg(10)->Arg(90)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Each case's times, or in bench_qx_richtext_memory its heap.
+const bool kRegistered = [] {
+  if (heapcount::kHeapProgram) {
+    benchmark::RegisterBenchmark("PrintPdf", PrintPdf)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+    benchmark::RegisterBenchmark("PreviewPageDown", PreviewPageDown)
+        ->Arg(10)
+        ->Arg(90)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+  } else {
+    benchmark::RegisterBenchmark("PrintPdf", PrintPdf)
+        ->Arg(10)
+        ->Arg(100)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("PreviewFirstPage", PreviewFirstPage)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("PreviewPageDown", PreviewPageDown)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+  }
+  return true;
+}();
 
 }  // namespace

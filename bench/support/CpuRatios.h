@@ -77,19 +77,27 @@ inline long PageFaults() {
 // side would depend on the order (the reference mostly reuses the blocks
 // ours has just freed). Their medians as ours_ms and ref_ms, their ratio,
 // and the page faults of each side per timed round.
-template <class Ours, class Ref>
-void CompareAlternately(benchmark::State& state, Ours ours, Ref ref) {
+// In CompareAlternatelyFrom, ReadyOurs and ReadyRef run untimed before each
+// call of their side: the state a side starts from (the page a move starts
+// at), when making it is no part of the work compared.
+template <class ReadyOurs, class Ours, class ReadyRef, class Ref>
+void CompareAlternatelyFrom(benchmark::State& state, ReadyOurs readyOurs, Ours ours, ReadyRef readyRef, Ref ref) {
   std::vector<double> o, r;
   long faultsOurs = 0, faultsRef = 0;
+  readyOurs();
   ours();
+  readyRef();
   ref();
   for (auto _ : state) {
+    readyOurs();
     const long f0 = PageFaults();
     o.push_back(Seconds(ours));
     const long f1 = PageFaults();
+    readyRef();
+    const long f2 = PageFaults();
     r.push_back(Seconds(ref));
     faultsOurs += f1 - f0;
-    faultsRef += PageFaults() - f1;
+    faultsRef += PageFaults() - f2;
     state.SetIterationTime(o.back());
   }
   state.counters["ours_ms"] = Median(o) * 1e3;
@@ -97,6 +105,13 @@ void CompareAlternately(benchmark::State& state, Ours ours, Ref ref) {
   state.counters["ratio"] = Median(o) / Median(r);
   state.counters["faults_ours"] = static_cast<double>(faultsOurs) / static_cast<double>(o.size());
   state.counters["faults_ref"] = static_cast<double>(faultsRef) / static_cast<double>(r.size());
+}
+
+// The same without steps before the calls.
+template <class Ours, class Ref>
+void CompareAlternately(benchmark::State& state, Ours ours, Ref ref) {
+  CompareAlternatelyFrom(
+      state, [] {}, ours, [] {}, ref);
 }
 
 }  // namespace cpuratio

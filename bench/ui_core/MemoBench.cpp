@@ -1,12 +1,16 @@
 // The export's hidden memo: Lines.Add of many 300-character lines, then
-// SelectAll and CopyToClipboard, against a TStringList's Add and Text with
-// the same clipboard set. Besides the time, each run reports the peak of
-// the bytes it held on the heap as a multiple of the text's size.
+// SelectAll and CopyToClipboard, in turns with a TStringList's Add and Text
+// with the same clipboard set (processor time, CompareAlternatelyFrom). This
+// program links no counting allocator: bench_ui_core_memory, built from
+// this source, reports instead the peak of the bytes each side held on the
+// heap as a multiple of the text's size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
+#include "bench/support/CpuRatios.h"
 #include "bench/support/HeapCount.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -14,12 +18,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
-using heapcount::liveBytes;
-using heapcount::peakBytes;
-
 namespace {
-
-using heapcount::kCounting;
 
 // 300 UTF-16 units: tab-separated fields, some of them Chinese.
 String Line(int i) {
@@ -29,69 +28,124 @@ String Line(int i) {
   return s;
 }
 
-void Report(benchmark::State& state, std::size_t baseline, int lines) {
-  double text = static_cast<double>(lines) * 302 * sizeof(Char);  // each line and its CR LF
-  if (kCounting)
-    state.counters["peak/text"] = static_cast<double>(peakBytes.load() - baseline) / text;
-  state.SetItemsProcessed(state.iterations() * lines);
-}
-
-std::size_t StartCounting() {
-  std::size_t b = liveBytes.load();
-  peakBytes.store(b);
-  return b;
-}
-
-void HiddenMemoCopy(benchmark::State& state) {
-  int n = static_cast<int>(state.range(0));
-  std::vector<String> lines;
-  for (int i = 0; i < n; ++i) lines.push_back(Line(i));
-  TForm* f = TForm::CreateNew<TForm>(Application);
-  auto* memo = Create<TMemo>(f);
-  memo->SetVisible(false);
-  memo->SetParent(f);
-  std::size_t peak = 0, baseline = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    memo->Clear();
-    Clipboard()->Clear();
-    baseline = StartCounting();
-    state.ResumeTiming();
-    TStrings* l = memo->Lines();
-    for (const String& s : lines) l->Add(s);
-    memo->SelectAll();
-    memo->CopyToClipboard();
-    peak = std::max(peak, peakBytes.load() - baseline);
+// The hidden memo and the form it lives on, emptied before each pass.
+struct HiddenMemo {
+  TForm* Form = TForm::CreateNew<TForm>(Application);
+  TMemo* Memo = Create<TMemo>(Form);
+  HiddenMemo() {
+    Memo->SetVisible(false);
+    Memo->SetParent(Form);
   }
-  peakBytes.store(baseline + peak);
-  Report(state, baseline, n);
-  f->Free();
+  ~HiddenMemo() { Form->Free(); }
+  void Ready() {
+    Memo->Clear();
+    Clipboard()->Clear();
+  }
+  void Copy(const std::vector<String>& Lines) {
+    TStrings* l = Memo->Lines();
+    for (const String& s : Lines) l->Add(s);
+    Memo->SelectAll();
+    Memo->CopyToClipboard();
+  }
+};
+
+void StringListCopy(TStringList* List, const std::vector<String>& Lines) {
+  for (const String& s : Lines) List->Add(s);
+  Clipboard()->SetAsText(List->Text());
+}
+
+std::vector<String> Lines(int Count) {
+  std::vector<String> lines;
+  for (int i = 0; i < Count; ++i) lines.push_back(Line(i));
+  return lines;
+}
+
+// Processor time of the memo's run per size, for the 10^5 run's scale.
+std::map<int, double>& MemoMs() {
+  static std::map<int, double> ms;
+  return ms;
+}
+
+// The memo in turns with the string list (each list made and freed
+// untimed); "ratio", and at 10^5 lines "vs_10x_10000", its time against ten
+// times that of 10^4 lines (linear: 1).
+void HiddenMemoCopy(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<String> lines = Lines(n);
+  HiddenMemo memo;
+  TStringList* list = nullptr;
+  cpuratio::CompareAlternatelyFrom(
+      state, [&] { memo.Ready(); }, [&] { memo.Copy(lines); },
+      [&] {
+        delete list;
+        list = new TStringList;
+        Clipboard()->Clear();
+      },
+      [&] { StringListCopy(list, lines); });
+  delete list;
+  Clipboard()->Clear();
+  const double ours = state.counters["ours_ms"];
+  MemoMs()[n] = ours;
+  if (n == 100000 && MemoMs().count(10000) && MemoMs()[10000] > 0)
+    state.counters["vs_10x_10000"] = ours / (10 * MemoMs()[10000]);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+// The peak bytes a run held on the heap as a multiple of the text's size.
+void PeakPerText(benchmark::State& state, int Lines, double Peak) {
+  const double text = static_cast<double>(Lines) * 302 * sizeof(Char);  // each line and its CR LF
+  if (heapcount::kCounting) state.counters["peak/text"] = Peak / text;
+}
+
+// The heap of each side alone, each run from an empty memo or a new list.
+void HiddenMemoCopyHeap(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<String> lines = Lines(n);
+  HiddenMemo memo;
+  double peak = 0;
+  for (auto _ : state) {
+    memo.Ready();
+    const heapcount::PeakGrowth growth;
+    memo.Copy(lines);
+    peak = std::max(peak, growth.Bytes());
+  }
+  PeakPerText(state, n, peak);
   Clipboard()->Clear();
 }
-BENCHMARK(HiddenMemoCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void StringListCopy(benchmark::State& state) {
-  int n = static_cast<int>(state.range(0));
-  std::vector<String> lines;
-  for (int i = 0; i < n; ++i) lines.push_back(Line(i));
-  std::size_t peak = 0, baseline = 0;
+void StringListCopyHeap(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<String> lines = Lines(n);
+  double peak = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     auto* list = new TStringList;
     Clipboard()->Clear();
-    baseline = StartCounting();
-    state.ResumeTiming();
-    for (const String& s : lines) list->Add(s);
-    Clipboard()->SetAsText(list->Text());
-    peak = std::max(peak, peakBytes.load() - baseline);
-    state.PauseTiming();
+    {
+      const heapcount::PeakGrowth growth;
+      StringListCopy(list, lines);
+      peak = std::max(peak, growth.Bytes());
+    }
     delete list;
-    state.ResumeTiming();
   }
-  peakBytes.store(baseline + peak);
-  Report(state, baseline, n);
+  PeakPerText(state, n, peak);
   Clipboard()->Clear();
 }
-BENCHMARK(StringListCopy)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Times here; in bench_ui_core_memory the heap, under the names the two
+// sides had as cases of their own.
+const bool kRegistered = [] {
+  if (heapcount::kHeapProgram) {
+    benchmark::RegisterBenchmark("HiddenMemoCopy", HiddenMemoCopyHeap)->Arg(10000)->Arg(100000)->Iterations(3);
+    benchmark::RegisterBenchmark("StringListCopy", StringListCopyHeap)->Arg(10000)->Arg(100000)->Iterations(3);
+  } else {
+    benchmark::RegisterBenchmark("HiddenMemoCopy", HiddenMemoCopy)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+  }
+  return true;
+}();
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The window layer's hot paths against plain references:
+// The window layer's hot paths against plain references (those of other
+// code in turns, CompareAlternately, with a "ratio" counter):
 //  - Perform through WindowProc, WndProc and a handler by number, against
 //    a direct virtual call;
 //  - posting and pumping 100,000 messages, against a std::deque push and
@@ -14,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "bench/support/CpuRatios.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -64,66 +66,66 @@ TForm* MakeForm(int controls) {
   return f;
 }
 
+// Calls per timed round of each side: one call takes nanoseconds.
+constexpr int kCalls = 100000;
+
+// Perform in turns with the direct virtual call (CompareAlternately).
 void Perform_Handler(benchmark::State& state) {
   TForm* f = MakeForm(1);
   auto* c = static_cast<TBenchControl*>(f->Controls(0));
-  for (auto _ : state) benchmark::DoNotOptimize(c->Perform(WM_BENCH, 1, 2));
-  f->Free();
-}
-BENCHMARK(Perform_Handler);
-
-void Perform_DirectVirtual(benchmark::State& state) {
-  TForm* f = MakeForm(1);
-  auto* c = static_cast<TBenchControl*>(f->Controls(0));
   TBenchControl* volatile vc = c;
-  for (auto _ : state) {
-    TMessage m(WM_BENCH, 1, 2);
-    TBenchControl* target = vc;
-    benchmark::DoNotOptimize(target);
-    target->Direct(m);
-    benchmark::DoNotOptimize(m.Result);
-  }
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        for (int i = 0; i < kCalls; ++i) benchmark::DoNotOptimize(c->Perform(WM_BENCH, 1, 2));
+      },
+      [&] {
+        for (int i = 0; i < kCalls; ++i) {
+          TMessage m(WM_BENCH, 1, 2);
+          TBenchControl* target = vc;
+          benchmark::DoNotOptimize(target);
+          target->Direct(m);
+          benchmark::DoNotOptimize(m.Result);
+        }
+      });
+  state.counters["ours_ns"] = state.counters["ours_ms"] * 1e6 / kCalls;
   f->Free();
 }
-BENCHMARK(Perform_DirectVirtual);
+BENCHMARK(Perform_Handler)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// Posting and pumping in turns with the deque (CompareAlternately).
 void PostAndPump_100k(benchmark::State& state) {
   TForm* f = MakeForm(1);
   auto* c = static_cast<TBenchControl*>(f->Controls(0));
   HWND h = c->Handle();
-  for (auto _ : state) {
-    for (int i = 0; i < 100000; ++i) PostMessageW(h, WM_BENCH, static_cast<WPARAM>(i), 0);
-    MSG m;
-    while (PeekMessageW(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-  }
-  benchmark::DoNotOptimize(c->Count);
-  f->Free();
-}
-BENCHMARK(PostAndPump_100k)->Unit(benchmark::kMillisecond);
-
-void DequeAndCall_100k(benchmark::State& state) {
-  TForm* f = MakeForm(1);
-  TBenchControl* volatile c = static_cast<TBenchControl*>(f->Controls(0));
+  TBenchControl* volatile vc = c;
   std::deque<MSG> q;
-  for (auto _ : state) {
-    for (int i = 0; i < 100000; ++i) {
-      MSG m;
-      m.hwnd = 1;
-      m.message = WM_BENCH;
-      m.wParam = static_cast<WPARAM>(i);
-      q.push_back(m);
-    }
-    while (!q.empty()) {
-      MSG m = q.front();
-      q.pop_front();
-      TMessage tm(m.message, m.wParam, m.lParam);
-      c->Direct(tm);
-    }
-  }
+  cpuratio::CompareAlternately(
+      state,
+      [&] {
+        for (int i = 0; i < 100000; ++i) PostMessageW(h, WM_BENCH, static_cast<WPARAM>(i), 0);
+        MSG m;
+        while (PeekMessageW(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+      },
+      [&] {
+        for (int i = 0; i < 100000; ++i) {
+          MSG m;
+          m.hwnd = 1;
+          m.message = WM_BENCH;
+          m.wParam = static_cast<WPARAM>(i);
+          q.push_back(m);
+        }
+        while (!q.empty()) {
+          MSG m = q.front();
+          q.pop_front();
+          TMessage tm(m.message, m.wParam, m.lParam);
+          vc->Direct(tm);
+        }
+      });
   benchmark::DoNotOptimize(c->Count);
   f->Free();
 }
-BENCHMARK(DequeAndCall_100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(PostAndPump_100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void InvalidateAndPump(benchmark::State& state) {
   TForm* f = MakeForm(static_cast<int>(state.range(0)));
@@ -212,13 +214,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   TRatioReporter reporter({
-      {"Perform_Handler", "Perform_DirectVirtual", "Perform vs a direct virtual call", 5},
-      {"PostAndPump_100k", "DequeAndCall_100k", "post and pump 100,000 vs deque and call", 3},
+      // Perform and the posting run in turns with their references: their
+      // ratios are their cases' own counters.
       {"InvalidateAndPump/400", "InvalidateAndPump/4", "invalidate a control and pump, 400 controls vs 4", 2},
       {"InvalidateFormAndPump/400", "InvalidateFormAndPump/4", "invalidate the form and pump, 400 controls vs 4", 2},
-      {"HiddenMemoCopy/10000", "StringListCopy/10000", "hidden memo 10,000 lines vs string list", 2},
-      {"HiddenMemoCopy/100000", "StringListCopy/100000", "hidden memo 100,000 lines vs string list", 2},
-      {"HiddenMemoCopy/100000", "HiddenMemoCopy/10000", "hidden memo 100,000 lines vs 10 x 10,000 (linear: 1)", 0, 10},
+      // The hidden memo's ratios are its case's own counters (MemoBench.cpp).
   });
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

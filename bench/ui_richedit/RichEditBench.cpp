@@ -1,9 +1,9 @@
 // The rich edit with its writer: loading and saving a 1 MB RTF document of
 // Chinese text with formatting (bold, colours, sizes, sub- and
 // superscript, paragraphs) through Lines, against loading and saving the
-// same characters as plain text through the same control. Processor time;
-// the "ratio" counter is each RTF case against its plain-text reference
-// (RtfSaveAgainstPlain: the two saves in turns).
+// same characters as plain text through the same control, in turns.
+// Processor time; the "ratio" counter is each RTF case against its
+// plain-text reference.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -74,28 +74,20 @@ Int64 Save(TRichEdit* Edit) {
   return s.Size();
 }
 
-void Run(benchmark::State& state, bool Rtf, bool Saving, const char* Key, const char* Reference) {
+// The RTF load and the plain load in turns (CompareAlternatelyFrom), each
+// into an edit of its own, emptied untimed before (the same text again would
+// not be read): "ratio" is RTF against plain.
+void RtfLoadAgainstPlain(benchmark::State& state) {
   TFixture& f = Fixture();
-  f.Edit->SetPlainText(!Rtf);
-  if (Saving) Load(f.Edit, Rtf ? f.Rtf : f.Plain);
-  double seconds = 0;
-  Int64 bytes = 0;
-  for (auto _ : state) {
-    // An emptied edit each time: the same text again would not be read.
-    if (!Saving) f.Edit->Clear();
-    seconds += cpuratio::Seconds([&] {
-      if (Saving) bytes = Save(f.Edit);
-      else Load(f.Edit, Rtf ? f.Rtf : f.Plain);
-    });
-  }
-  state.counters["MB"] = static_cast<double>(Saving ? bytes : static_cast<Int64>((Rtf ? f.Rtf : f.Plain).size())) / 1e6;
-  cpuratio::Record(state, Key, seconds, Reference);
+  TRichEdit* rtf = new TRichEdit(f.Form);
+  TRichEdit* plain = new TRichEdit(f.Form);
+  plain->SetPlainText(true);
+  cpuratio::CompareAlternatelyFrom(
+      state, [&] { rtf->Clear(); }, [&] { Load(rtf, f.Rtf); }, [&] { plain->Clear(); }, [&] { Load(plain, f.Plain); });
+  state.counters["MB"] = static_cast<double>(f.Rtf.size()) / 1e6;
+  delete rtf;
+  delete plain;
 }
-
-void PlainLoad(benchmark::State& state) { Run(state, false, false, "plain load", ""); }
-void RtfLoad(benchmark::State& state) { Run(state, true, false, "rtf load", "plain load"); }
-void PlainSave(benchmark::State& state) { Run(state, false, true, "plain save", ""); }
-void RtfSave(benchmark::State& state) { Run(state, true, true, "rtf save", "plain save"); }
 
 // The RTF save and the plain save in turns (CompareAlternately), each on an
 // edit of its own holding the document: "ratio" is RTF against plain.
@@ -106,16 +98,15 @@ void RtfSaveAgainstPlain(benchmark::State& state) {
   plain->SetPlainText(true);
   Load(rtf, f.Rtf);
   Load(plain, f.Plain);
+  Int64 bytes = 0;
   cpuratio::CompareAlternately(
-      state, [&] { Save(rtf); }, [&] { Save(plain); });
+      state, [&] { bytes = Save(rtf); }, [&] { Save(plain); });
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
   delete rtf;
   delete plain;
 }
 
-BENCHMARK(PlainLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(RtfLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(PlainSave)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(RtfSave)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(RtfLoadAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(RtfSaveAgainstPlain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

@@ -10,7 +10,8 @@
 //   a paragraph numbered and unnumbered, in the middle;
 // - one character typed in the middle of 100,000 paragraphs holding links,
 //   with link detection on against the same with it off.
-// Processor time; "ratio" is each case against its reference.
+// Processor time; "ratio" is each case against its reference (the finds in
+// turns with theirs, CompareAlternately).
 #include "bench/support/HeadlessForm.h"  // first: the headless back end
 
 #include <benchmark/benchmark.h>
@@ -69,35 +70,25 @@ LRESULT FindText(TRichEdit* Edit, StringView What, WPARAM Flags) {
   return Edit->Perform(EM_FINDTEXTW, Flags, reinterpret_cast<LPARAM>(&ft));
 }
 
-void RunFind(benchmark::State& state, bool Control, bool MatchCase) {
+// EM_FINDTEXTW in turns with the plain search (without case: over the
+// upper-cased copy made beforehand).
+void RunFind(benchmark::State& state, bool MatchCase) {
   TFindFixture& f = Find();
-  double seconds = 0;
-  Int64 found = 0;
-  for (auto _ : state) {
-    seconds += cpuratio::Seconds([&] {
-      if (Control) {
-        found = FindText(f.Edit, kNeedle, FR_DOWN | (MatchCase ? FR_MATCHCASE : 0));
-      } else {
-        const StringView hay = MatchCase ? StringView(f.Plain) : StringView(f.Folded);
-        found = static_cast<Int64>(hay.find(MatchCase ? kNeedle : StringView(f.FoldedNeedle)));
-      }
-    });
-    benchmark::DoNotOptimize(found);
-  }
+  Int64 found = 0, searched = 0;
+  const StringView hay = MatchCase ? StringView(f.Plain) : StringView(f.Folded);
+  const StringView needle = MatchCase ? kNeedle : StringView(f.FoldedNeedle);
+  cpuratio::CompareAlternately(
+      state, [&] { found = FindText(f.Edit, kNeedle, FR_DOWN | (MatchCase ? FR_MATCHCASE : 0)); },
+      [&] { searched = static_cast<Int64>(hay.find(needle)); });
+  benchmark::DoNotOptimize(searched);
   if (found != static_cast<Int64>(f.Plain.size() - kNeedle.size())) state.SkipWithError("the needle was not found");
-  const char* key = Control ? (MatchCase ? "find case" : "find no case") : (MatchCase ? "search" : "folded search");
-  cpuratio::Record(state, key, seconds, Control ? (MatchCase ? "search" : "folded search") : "");
 }
 
-void PlainSearch(benchmark::State& state) { RunFind(state, false, true); }
-void FindWithCase(benchmark::State& state) { RunFind(state, true, true); }
-void FoldedSearch(benchmark::State& state) { RunFind(state, false, false); }
-void FindWithoutCase(benchmark::State& state) { RunFind(state, true, false); }
+void FindWithCase(benchmark::State& state) { RunFind(state, true); }
+void FindWithoutCase(benchmark::State& state) { RunFind(state, false); }
 
-BENCHMARK(PlainSearch)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(FindWithCase)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(FoldedSearch)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(FindWithoutCase)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(FindWithCase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(FindWithoutCase)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // ---- Typing ----
 

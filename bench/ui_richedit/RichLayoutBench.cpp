@@ -3,7 +3,8 @@
 // 600 pixels wide (one measuring EM_FORMATRANGE over the whole text),
 // against Pango laying out the same plain text at the same width, one
 // layout per paragraph, in the font the document's text mostly has.
-// Processor time; "ratio" is ours against Pango's.
+// The two in turns (CompareAlternatelyFrom), processor time; "ratio" is
+// ours against Pango's.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
@@ -63,8 +64,8 @@ LRESULT LayOut(TRichEdit* Edit, HDC Dc) {
   return next;
 }
 
-void PangoLayOut(benchmark::State& state) {
-  TLayoutFixture& f = LayoutFixture();
+// Pango's layout in the document's main font, 600 pixels wide.
+PangoLayout* PangoLayoutFor() {
   LOGFONTW lf;
   lf.lfHeight = -13;  // 10 points at 96 dpi
   lf.lfCharSet = CHINESEBIG5_CHARSET;
@@ -79,39 +80,36 @@ void PangoLayOut(benchmark::State& state) {
   }
   pango_layout_set_width(layout, kWidthPixels * PANGO_SCALE);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-  double seconds = 0;
-  long lines = 0;
-  for (auto _ : state) {
-    seconds += cpuratio::Seconds([&] {
-      lines = 0;
-      for (const std::string& p : f.Paragraphs) {
-        pango_layout_set_text(layout, p.data(), static_cast<int>(p.size()));
-        lines += pango_layout_get_line_count(layout);
-      }
-    });
-  }
-  g_object_unref(layout);
-  state.counters["lines"] = static_cast<double>(lines);
-  cpuratio::Record(state, "pango layout", seconds);
+  return layout;
 }
 
+// Ours in turns with Pango (each load starts untimed from an empty edit:
+// the same text again would not be read).
 void RichLoadAndLayOut(benchmark::State& state) {
   TLayoutFixture& f = LayoutFixture();
   HDC dc = CreateCompatibleDC(nullptr);
-  double seconds = 0;
-  for (auto _ : state) {
-    f.Edit->Clear();  // the same text again would not be read
-    seconds += cpuratio::Seconds([&] {
-      f.Load();
-      benchmark::DoNotOptimize(LayOut(f.Edit, dc));
-    });
-  }
+  PangoLayout* layout = PangoLayoutFor();
+  long lines = 0;
+  cpuratio::CompareAlternatelyFrom(
+      state, [&] { f.Edit->Clear(); },
+      [&] {
+        f.Load();
+        benchmark::DoNotOptimize(LayOut(f.Edit, dc));
+      },
+      [] {},
+      [&] {
+        lines = 0;
+        for (const std::string& p : f.Paragraphs) {
+          pango_layout_set_text(layout, p.data(), static_cast<int>(p.size()));
+          lines += pango_layout_get_line_count(layout);
+        }
+      });
+  g_object_unref(layout);
   DeleteDC(dc);
   state.counters["MB"] = static_cast<double>(f.Rtf.size()) / 1e6;
-  cpuratio::Record(state, "rich load and layout", seconds, "pango layout");
+  state.counters["lines"] = static_cast<double>(lines);
 }
 
-BENCHMARK(PangoLayOut)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(RichLoadAndLayOut)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(RichLoadAndLayOut)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
