@@ -328,6 +328,7 @@ void TqxColumn::SetVisible(bool Value) {
 TqxColumn* TqxCustomDBGrid::ColumnByName(const String& AFieldName) const {
   if (!FColumnIndexBuilt) {
     // The first column of a name wins, the shown ones before the hidden.
+    FColumnIndex.reserve(ColItems.size() + SavedColItems.size());
     for (const auto* list : {&ColItems, &SavedColItems})
       for (TqxColumn* c : *list) FColumnIndex.emplace(AnsiUpperCase(c->FFieldName), c);
     FColumnIndexBuilt = true;
@@ -343,6 +344,7 @@ TqxColumn* TqxCustomDBGrid::ColumnByName(const String& AFieldName) const {
 bool TqxCustomDBGrid::FindSelectedLine(const String& FieldName, Integer& Index) const {
   if (FSelectedIndexAt != FSelected->Changes) {
     FSelectedIndex.clear();
+    FSelectedIndex.reserve(static_cast<std::size_t>(FSelected->Count()));
     for (Integer i = 0; i < FSelected->Count(); ++i) {
       const String& line = FSelected->Strings(i);
       FSelectedIndex.emplace(UpperCase(StringView(line).substr(0, line.find(u'\t'))), i);
