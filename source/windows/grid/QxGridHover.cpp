@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "platform/core/SysUtils.h"
@@ -151,7 +152,8 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow, bool OnScreen) {
   if (text.empty()) return;
 
   // A data cell on screen is as wide as its column and as high as a data
-  // row (what the grid's own CellRect gives); the rectangle itself, which
+  // row (what the grid's own CellRect gives, with the grid's own
+  // CalcDrawInfo placing the mouse's cell); the rectangle itself, which
   // walks the cells before it, is taken only when a hint shows.
   OnScreen = OnScreen && CellRectIsOwn();
   TRect cellRect;
@@ -211,10 +213,12 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow, bool OnScreen) {
 void TqxCustomDBGrid::NoteOwnVirtuals() { gOwnTable.store(vtables::TableOf(this), std::memory_order_relaxed); }
 
 bool TqxCustomDBGrid::CellRectIsOwn() const {
-  static const std::ptrdiff_t slot = vtables::Slot(&TqxCustomDBGrid::CellRect);
+  static const std::ptrdiff_t slots[] = {vtables::Slot(&TqxCustomDBGrid::CellRect),
+                                         vtables::Slot(&TqxCustomDBGrid::CalcDrawInfo)};
   const char* own = gOwnTable.load(std::memory_order_relaxed);
   const char* mine = vtables::TableOf(this);
-  return own && (mine == own || vtables::SameSlot(own, mine, slot));
+  return own && (mine == own || std::all_of(std::begin(slots), std::end(slots),
+                                            [&](std::ptrdiff_t s) { return vtables::SameSlot(own, mine, s); }));
 }
 
 TRect TqxCustomDBGrid::HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format) {

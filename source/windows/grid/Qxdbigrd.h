@@ -1092,11 +1092,12 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // False when the mouse is in a title's search part (nothing more to do).
   bool TrackHotTitle(TShiftState Shift, Integer ACol, Integer ARow, Integer Y);
   // OnScreen: the cell is known to start inside the client area (the
-  // mouse is over it), so while CellRect is the grid's own its size needs
-  // no walk over the cells.
+  // mouse is over it), so while CellRect and CalcDrawInfo are the grid's
+  // own its size needs no walk over the cells.
   void ShowCellHint(Integer ACol, Integer ARow, bool OnScreen);
   // Notes the grid's own virtual table (while the constructor runs), so
-  // that CellRectIsOwn can tell whether a derived class overrides CellRect.
+  // that CellRectIsOwn can tell whether a derived class overrides CellRect
+  // or CalcDrawInfo.
   void NoteOwnVirtuals();
   bool CellRectIsOwn() const;
   void HintTimerTick(TObject* Sender);
