@@ -37,13 +37,21 @@ using namespace qxgridsets;
 using namespace qxdialogsbench;
 using O = TqxExportSaveOption;
 
+// The exports' folder, a few hundred megabytes by the end of a run: removed when the program ends,
+// so that repeated runs do not fill the disk.
 std::string Folder() {
-  static const std::string dir = [] {
-    std::string d = std::filesystem::temp_directory_path() / ("qx-dialogs-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
+  struct Owned {
+    std::string Dir;
+    Owned() : Dir(std::filesystem::temp_directory_path() / ("qx-dialogs-bench-" + std::to_string(getpid()))) {
+      std::filesystem::create_directories(Dir);
+    }
+    ~Owned() {
+      std::error_code ignored;
+      std::filesystem::remove_all(Dir, ignored);
+    }
+  };
+  static const Owned folder;
+  return folder.Dir;
 }
 
 TqxDBGrid* Grid(int Records) {

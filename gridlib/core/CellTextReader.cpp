@@ -1,16 +1,23 @@
 #include "gridlib/core/CellTextReader.h"
 
-#include <typeinfo>
-
+#include "gridlib/core/GridOverrides.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/render/VynUtil.h"
 
 TCellTextReader::TCellTextReader(TVynStringGrid& Grid) : G(Grid) {
-  // A derived class may replace the display, save or type virtuals.
-  const bool own = typeid(Grid) == typeid(TVynStringGrid);
-  display_ = own && !G.OnGetDisplText && !G.OnGetDisplWideText && !G.URLShowInText() && !G.Grouping()->ShowGroupCount();
+  // A derived class may replace the display texts GetCell reads through,
+  // and SaveCell, the formatted text it saves a virtual cell as, or the
+  // cell type that makes an empty cell save a check text.
+  using gridcore::VirtualSlot;
+  using V = TVynStringGrid;
+  const bool displayOwn =
+      gridcore::OverridesNone(Grid, {VirtualSlot(&V::GetDisplText), VirtualSlot(&V::GetDisplWideText)});
+  const bool saveOwn = gridcore::OverridesNone(
+      Grid, {VirtualSlot(&V::SaveCell), VirtualSlot(&V::GetFormattedCellText), VirtualSlot(&V::GetCellType)});
+  display_ =
+      displayOwn && !G.OnGetDisplText && !G.OnGetDisplWideText && !G.URLShowInText() && !G.Grouping()->ShowGroupCount();
   // Virtual cells are saved through GetFormattedCellText.
-  saved_ = own && !G.OnSaveCell && (!G.SaveVirtCells() || (display_ && !G.OnGetFloatFormat));
+  saved_ = saveOwn && !G.OnSaveCell && (!G.SaveVirtCells() || (display_ && !G.OnGetFloatFormat));
   markup_ = G.EnableHTML() && !G.SaveWithHTML();
   richText_ = !G.SaveWithRTF();
 }

@@ -5,10 +5,12 @@
 // The reader decides once, when it is made, whether the grid's displayed
 // text is its stored text: no OnGetDisplText or OnGetDisplWideText
 // handler, no links made from the text, no group count, and the grid's
-// display virtuals its own (a derived class may override them). The saved
-// text is the stored one as well when, besides, no OnSaveCell handler is
-// set and virtual cells are saved only as they are stored (no float-format
-// handler); cell by cell, an empty cell with a record (a check box saves
+// display virtuals its own (a derived class may override them; one that
+// overrides none reads as the grid itself). The saved text is the stored
+// one when no OnSaveCell handler is set, SaveCell, GetFormattedCellText and
+// GetCellType are the grid's own, and either SaveVirtCells is off or the
+// displayed text is the stored one with no float-format handler; cell by
+// cell, an empty cell with a record (a check box saves
 // its check text), markup saved without it and rich text saved without it
 // go through SaveCell.
 //

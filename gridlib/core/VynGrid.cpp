@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "gridlib/core/GridOverrides.h"
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "gridlib/render/VynVersion.h"
@@ -33,7 +34,7 @@ bool TVynStringGrid::Destroying() const { return ComponentState().Contains(TComp
 // ---- Construction ---------------------------------------------------------------------
 
 TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
-  NoteOwnVirtuals();
+  gridcore::NoteOwnVirtuals(*this);
   const bool designing = ComponentState().Contains(TComponentStateItem::csDesigning);
   // Every column shown (before anything asks the mapping).
   FVisibleCol.fill(true);

@@ -140,6 +140,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   friend class TGridDropTarget;
   friend class TGridDropSource;
   friend struct TGridFilterService;
+  friend class TCellTextReader;  // which display and save virtuals are overridden
 
  public:
   explicit TVynStringGrid(TComponent* AOwner);
@@ -2970,6 +2971,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
     std::vector<Integer> Places;
   };
   mutable std::vector<TListedLevel> FListedLevels;
+  // HideRowList over store rows that ascend, each once and below RowCount.
+  void HideAscendingRows(std::vector<Integer> rows);
   mutable Integer FListedRows = 0;
   mutable std::uint64_t FListedVersion = 0;
   // The hidden rows' items, with the listed levels made into the items
@@ -3133,9 +3136,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // GetFormat, GetCellType, SortSwapRows) are this class's own: the grid's
   // class overrides none of them.
   bool SortVirtualsAreOwn() const;
-  // Notes this class's own virtual table for SortVirtualsAreOwn (from the
-  // constructor, where the object is of this class).
-  void NoteOwnVirtuals();
   // The pivot row into the pivot spare row (FSortPivotRow).
   void CopyPivotRow(Integer ARow);
   // Two store rows exchanged whole (texts, records, heights).

@@ -306,6 +306,10 @@ void TVynStringGrid::HideRowList(TIntList* RowList) {
   // A filter lists its rows in order already.
   if (!std::is_sorted(rows.begin(), rows.end())) std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  HideAscendingRows(std::move(rows));
+}
+
+void TVynStringGrid::HideAscendingRows(std::vector<Integer> rows) {
   // The level is kept as one record: its rows' cells stay where they lie
   // in the store (parked), and they become items of their own only when
   // something asks for items. Like every hidden row, each is known by its

@@ -2,21 +2,19 @@
 // the row comparisons, the quicksorts with a pivot copy in a spare row, the
 // group sorts and the way back to the unsorted order.
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
 
+#include "gridlib/core/GridOverrides.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/Character.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
-#include "platform/core/VirtualTables.h"
 
 namespace {
 
@@ -138,30 +136,14 @@ Integer PlaceBlanks(bool IgnoreBlanks, TSortBlankPosition BlankPos, Integer R, b
 // the store's row moves, which the kept keys follow. Such a grid's texts are read afresh
 // and its pivot copied whole; a derived class that overrides none of them
 // (every real program derives its own grid) sorts as the grid itself.
-//
-// The test reads the virtual tables (platform/core/VirtualTables.h): the
-// grid's own table is noted while its constructor runs.
-
-namespace {
-
-std::atomic<const char*> gOwnTable{nullptr};
-
-}  // namespace
-
-void TVynStringGrid::NoteOwnVirtuals() { gOwnTable.store(vtables::TableOf(this), std::memory_order_relaxed); }
 
 bool TVynStringGrid::SortVirtualsAreOwn() const {
-  const char* own = gOwnTable.load(std::memory_order_relaxed);
-  const char* mine = vtables::TableOf(this);
-  if (mine == own) return true;
-  static const std::ptrdiff_t slots[] = {
-      vtables::Slot(&TVynStringGrid::GetDisplText),     vtables::Slot(&TVynStringGrid::GetDisplWideText),
-      vtables::Slot(&TVynStringGrid::GetFormat),        vtables::Slot(&TVynStringGrid::GetCellType),
-      vtables::Slot(&TVynStringGrid::SortSwapRows),     vtables::Slot(&TVynStringGrid::RowsWereExchanged),
-      vtables::Slot(&TVynStringGrid::RowsWerePermuted),
-  };
-  return own && std::all_of(std::begin(slots), std::end(slots),
-                            [&](std::ptrdiff_t s) { return vtables::SameSlot(own, mine, s); });
+  using gridcore::VirtualSlot;
+  return gridcore::OverridesNone(
+      *this, {VirtualSlot(&TVynStringGrid::GetDisplText), VirtualSlot(&TVynStringGrid::GetDisplWideText),
+              VirtualSlot(&TVynStringGrid::GetFormat), VirtualSlot(&TVynStringGrid::GetCellType),
+              VirtualSlot(&TVynStringGrid::SortSwapRows), VirtualSlot(&TVynStringGrid::RowsWereExchanged),
+              VirtualSlot(&TVynStringGrid::RowsWerePermuted)});
 }
 
 // ---- What a sort keeps of the cells -----------------------------------------------------------------

@@ -13,9 +13,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <typeinfo>
 
 #include "gridlib/core/CellTextReader.h"
+#include "gridlib/core/GridOverrides.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/VynUtil.h"
@@ -311,7 +311,10 @@ void TVynStringGrid::LoadFromStream(TStream* Stream) {
 // ---- A grid's cells into another -------------------------------------------------------
 
 bool CopyCellTexts(TVynStringGrid& From, TVynStringGrid& To) {
-  if (&From == &To || typeid(From) != typeid(TVynStringGrid) || typeid(To) != typeid(TVynStringGrid) ||
+  // The stream's way notifies From's export steps; the reader below decides
+  // for itself how each text is saved, and To is loaded as the stream
+  // would load it.
+  if (&From == &To || !gridcore::OverridesNone(From, {gridcore::VirtualSlot(&TVynStringGrid::ExportNotification)}) ||
       From.OnSaveCell || To.OnLoadCell)
     return false;
   // The count line, as the stream's reader takes it.

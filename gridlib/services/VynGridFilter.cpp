@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "gridlib/core/CellTextReader.h"
+#include "gridlib/core/GridOverrides.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridFilterService.h"
@@ -28,6 +28,10 @@ struct TFilterPassItem {
   // The whole-row condition, folded once.
   String UpperCondition;
   bool CaseSensitive;
+  // The text to test is the stored one, where it lies (see MatchInPlace).
+  bool InPlace;
+  // ... and it is read straight from the store, no cell record asked.
+  bool Direct;
   TFilterOperation Op;
 };
 
@@ -35,18 +39,34 @@ namespace {
 
 // A condition as the pass reads it.
 TFilterPassItem PassItem(TFilterData* F) {
-  TFilterPassItem item{F->Column(),    F->Data(), F->Prefix(),        F->Suffix(),
-                       F->Condition(), String(),  F->CaseSensitive(), F->Operation()};
+  TFilterPassItem item{F->Column(), F->Data(),          F->Prefix(), F->Suffix(), F->Condition(),
+                       String(),    F->CaseSensitive(), false,       false,       F->Operation()};
   if (item.Data == TFilterCells::fcRow) item.UpperCondition = AnsiUpperCase(item.Condition);
   return item;
+}
+
+// Where the condition's text is read. It is the stored one for a plain or,
+// with nothing changing displayed texts, a virtual cell, with no prefix or
+// suffix to take off; NoRecords: no cell has a record, nor can one come
+// while the item is used, so that a virtual cell's displayed text is the
+// stored one of that very cell (no merged area to lead elsewhere).
+void DecideReads(TFilterPassItem& Item, const TCellTextReader& Reader, bool NoRecords) {
+  const bool stored =
+      Item.Data == TFilterCells::fcNormal || (Item.Data == TFilterCells::fcVirtual && Reader.DisplayIsStored());
+  Item.InPlace = stored && Item.Col >= 0 && Item.Prefix.empty() && Item.Suffix.empty();
+  Item.Direct = Item.InPlace && (Item.Data == TFilterCells::fcNormal || NoRecords);
 }
 
 }  // namespace
 
 struct TFilterPass {
-  explicit TFilterPass(TVynStringGrid* G) : Reader(*G) {
+  // NoRecords as DecideReads takes it.
+  TFilterPass(TVynStringGrid* G, bool NoRecords) : Reader(*G) {
     TFilter* filter = G->Filter();
-    for (Integer i = 0; i < filter->Count(); ++i) Items.push_back(PassItem(filter->Items(i)));
+    for (Integer i = 0; i < filter->Count(); ++i) {
+      Items.push_back(PassItem(filter->Items(i)));
+      DecideReads(Items.back(), Reader, NoRecords);
+    }
   }
   std::vector<TFilterPassItem> Items;
   TCellTextReader Reader;
@@ -103,15 +123,11 @@ bool MatchOne(const TFilterPassItem& F, String Text) {
 }
 
 // Tests a condition on the stored text where it lies, when that is the
-// text MatchOne would test (a plain or, with nothing changing displayed
-// texts, a virtual cell; no prefix or suffix to take off; no encoded wide
-// text). False when the text must be made first.
+// text MatchOne would test (the item's InPlace, and no encoded wide text).
+// False when the text must be made first.
 bool MatchInPlace(TVynStringGrid* G, TCellTextReader& Reader, const TFilterPassItem& F, Integer ARow, bool& Match) {
-  const Integer col = F.Col;
-  const TFilterCells data = F.Data;
-  const bool stored = data == TFilterCells::fcNormal || (data == TFilterCells::fcVirtual && Reader.DisplayIsStored());
-  if (!stored || col < 0 || !F.Prefix.empty() || !F.Suffix.empty()) return false;
-  const String& text = data == TFilterCells::fcNormal ? G->CellsRef(col, ARow) : Reader.Cell(col, ARow);
+  if (!F.InPlace) return false;
+  const String& text = F.Direct ? G->CellsRef(F.Col, ARow) : Reader.Cell(F.Col, ARow);
   if (text.starts_with(u"|\\")) return false;
   try {
     Match = F.Condition.empty() || MatchCondition(F.Condition, text, F.CaseSensitive);
@@ -179,8 +195,11 @@ bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
   TCellTextReader reader(*Grid);
   TFilter* filter = Grid->Filter();
   bool result = true;
-  for (Integer i = 0; i < filter->Count(); ++i)
-    if (!Turn(Grid, reader, PassItem(filter->Items(i)), ARow, result)) break;
+  for (Integer i = 0; i < filter->Count(); ++i) {
+    TFilterPassItem item = PassItem(filter->Items(i));
+    DecideReads(item, reader, false);
+    if (!Turn(Grid, reader, item, ARow, result)) break;
+  }
   if (Grid->OnCustomFilter) Grid->OnCustomFilter(Grid, ARow, result);
   return result;
 }
@@ -188,7 +207,8 @@ bool TGridFilterService::MatchFilter(TVynStringGrid* Grid, Integer ARow) {
 bool TGridFilterService::OwnMatch(TVynStringGrid* Grid) {
   using TMatch = bool (*)(TVynStringGrid*, Integer);
   const TMatch* installed = GridServices().MatchFilter.target<TMatch>();
-  return typeid(*Grid) == typeid(TVynStringGrid) && installed && *installed == &TGridFilterService::MatchFilter;
+  return gridcore::OverridesNone(*Grid, {gridcore::VirtualSlot(&TVynStringGrid::MatchFilter)}) && installed &&
+         *installed == &TGridFilterService::MatchFilter;
 }
 
 void TVynStringGrid::ApplyFilter() {
@@ -200,21 +220,26 @@ void TVynStringGrid::ApplyFilter() {
   const Integer first = std::max(FixedRows(), FFilterFixedRows);
   const Integer last = RowCount() - FFixedFooters - 1;
   const Integer total = last - first + 1;
-  auto failing = std::make_unique<TIntList>(0, 0);
+  // The rows ascend, each once: they go to the level as they are.
+  std::vector<Integer> failing;
   // While MatchFilter is the grid's own, the conditions are read once for
   // the pass instead of once per row.
   std::unique_ptr<TFilterPass> pass;
-  if (TGridFilterService::OwnMatch(this)) pass = std::make_unique<TFilterPass>(this);
+  // A record can only come from a handler called on the way.
+  if (TGridFilterService::OwnMatch(this))
+    pass = std::make_unique<TFilterPass>(this, !FHasCellProps && !OnCustomFilter && !OnFilterProgress);
   Integer percent = 0;
   for (Integer r = first; r <= last; ++r) {
-    if (!(pass ? TGridFilterService::MatchRow(this, *pass, r) : MatchFilter(r))) failing->Add(r);
+    if (!(pass ? TGridFilterService::MatchRow(this, *pass, r) : MatchFilter(r))) failing.push_back(r);
     if (OnFilterProgress && total > 0) {
       // Rounded half to even, as the platform's Round.
       percent = static_cast<Integer>(std::nearbyint((r - first + 1) * 100.0 / total));
       OnFilterProgress(this, percent);
     }
   }
-  HideRowList(failing.get());
+  // A handler may have taken rows away meanwhile.
+  while (!failing.empty() && failing.back() >= RowCount()) failing.pop_back();
+  HideAscendingRows(std::move(failing));
   if (OnFilterProgress) OnFilterProgress(this, percent);
 }
 

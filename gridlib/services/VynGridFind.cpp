@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gridlib/core/CellTextReader.h"
+#include "gridlib/core/GridOverrides.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridFilterService.h"
@@ -144,8 +145,10 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
   // Where the displayed text is the stored one, a plain find compares the
   // stored texts in place; anything else reads each cell as before.
   TCellTextReader reader(*this);
+  // The row notification left out there must be the grid's own as well.
   const bool inPlace = reader.DisplayIsStored() && !IsWide && !Params.Contains(F::fnIncludeHiddenRows) &&
-                       !Params.Contains(F::fnIgnoreHTMLTags);
+                       !Params.Contains(F::fnIgnoreHTMLTags) &&
+                       gridcore::OverridesNone(*this, {gridcore::VirtualSlot(&TVynStringGrid::ExportNotification)});
   // Without cell records (merged areas, check boxes) every cell's text is
   // the stored one: the reader's per-cell check is taken once here.
   const bool noRecords = inPlace && !FHasCellProps;
@@ -175,8 +178,7 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
     return matchText(noRecords && lastReal >= 0 && ARow >= 0 ? CellsRef(lastReal, ARow) : reader.Cell(lastReal, ARow));
   };
   // The row notification is the grid class's own, which does nothing,
-  // wherever the stored texts are read in place (a derived class never
-  // reads in place): it is left out there.
+  // wherever the stored texts are read in place: it is left out there.
   const auto test = [&](Integer ACol, Integer ARow) {
     if (!inPlace) ExportNotification(TGridExportState::esExportNewRow, ARow);
     if (!matches(ACol, ARow)) return false;

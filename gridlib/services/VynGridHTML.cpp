@@ -16,10 +16,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "gridlib/core/GridOverrides.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/VynGridHTMLWriter.h"
@@ -111,10 +111,16 @@ THTMLTableWriter::THTMLTableWriter(TVynStringGrid& Grid, const String& Dir, bool
   // then follows its column alone: the events, banding, the active cell's
   // marks, the disjunct cell selection, the text-driven alignment and the
   // always-fixed rules are what read the row or the cell's text.
-  FColumnLooks = typeid(Grid) == typeid(TVynStringGrid) && !Grid.OnGetCellColor && !Grid.OnGetCellGradient &&
-                 !Grid.OnGetAlignment && !Grid.OnGetWordWrap && !Grid.OnIsFixedCell && !Grid.ActiveCellShow() &&
-                 !Grid.Bands()->Active() && !Grid.AutoNumAlign() && !Grid.MouseActions()->DisjunctCellSelect() &&
-                 !Grid.FixedRowAlways() && !Grid.FixedColAlways();
+  using gridcore::VirtualSlot;
+  using V = TVynStringGrid;
+  const bool ownLooks = gridcore::OverridesNone(
+      Grid, {VirtualSlot(&V::GetVisualProperties), VirtualSlot(&V::GetCellColor),
+             VirtualSlot(&V::GetCellAlignmentEvent), VirtualSlot(&V::GetCellWordWrap), VirtualSlot(&V::IsFixed),
+             VirtualSlot(&V::IsFixedCellEvent), VirtualSlot(&V::GetCellType)});
+  FColumnLooks = ownLooks && !Grid.OnGetCellColor && !Grid.OnGetCellGradient && !Grid.OnGetAlignment &&
+                 !Grid.OnGetWordWrap && !Grid.OnIsFixedCell && !Grid.ActiveCellShow() && !Grid.Bands()->Active() &&
+                 !Grid.AutoNumAlign() && !Grid.MouseActions()->DisjunctCellSelect() && !Grid.FixedRowAlways() &&
+                 !Grid.FixedColAlways();
 }
 
 char* THTMLBody::Room(std::size_t N) {

@@ -40,6 +40,9 @@ struct TList {
   // Made with WS_VSCROLL: the bar shows whenever the items do not fit.
   // (Hiding the bar takes the style bit away, so the style cannot say.)
   bool VScroll = false;
+  // Redrawing is off (WM_SETREDRAW): the scroll bar waits until it is on
+  // again, so a list filled in one go sets it once, not once an item.
+  bool Frozen = false;
 };
 
 std::unordered_map<HWND, std::unique_ptr<TList>>& Lists() {
@@ -123,7 +126,7 @@ void Redraw(TList& l) {
 }
 
 void UpdateScrollBar(TList& l) {
-  if (!l.VScroll) return;
+  if (!l.VScroll || l.Frozen) return;
   Integer page = PageSize(l);
   bool need = Count(l) > page || l.Top > 0;
   SCROLLINFO si;
@@ -207,21 +210,27 @@ void DeleteAt(TList& l, Integer i) {
   l.Top = std::min(l.Top, std::max(0, MaxTop(l)));
 }
 
-// Case-insensitive search from after `start`, wrapping round.
+// Case-insensitive search from after `start`, wrapping round. A list may
+// hold tens of thousands of items searched once for every entry added to it
+// (a history merged into a combo's list), so the walk is two plain runs
+// rather than an index taken modulo the count, and every candidate of the
+// right length is upper-cased into one buffer instead of a new string.
 Integer FindItem(TList& l, Integer start, StringView text, bool exact) {
-  Integer n = Count(l);
+  const Integer n = Count(l);
   if (n == 0 || text.empty()) return -1;
   if (start < -1 || start >= n) start = -1;
-  String key = AnsiUpperCase(text);
-  for (Integer k = 1; k <= n; ++k) {
-    Integer i = (start + k) % n;
-    const String& t = l.Items[i].Text;
-    if (exact) {
-      if (t.size() == key.size() && AnsiUpperCase(t) == key) return i;
-    } else if (t.size() >= key.size() && AnsiUpperCase(StringView(t).substr(0, key.size())) == key) {
-      return i;
-    }
-  }
+  const String key = AnsiUpperCase(text);
+  String upper;
+  auto matches = [&](const String& t) {
+    if (exact ? t.size() != key.size() : t.size() < key.size()) return false;
+    upper.assign(t, 0, key.size());
+    CharUpperBuff(upper.data(), static_cast<DWORD>(upper.size()));
+    return upper == key;
+  };
+  for (Integer i = start + 1; i < n; ++i)
+    if (matches(l.Items[i].Text)) return i;
+  for (Integer i = 0; i <= start; ++i)
+    if (matches(l.Items[i].Text)) return i;
   return -1;
 }
 
@@ -820,12 +829,21 @@ LRESULT LBSetHorizontalExtent(TList& l, const TWindowMessage& m) {
 
 LRESULT LBGetHorizontalExtent(TList& l, const TWindowMessage&) { return l.HExtent; }
 
+LRESULT WMSetRedraw(TList& l, const TWindowMessage& m) {
+  l.Frozen = m.WParam == 0;
+  const HWND wnd = l.Wnd;
+  const LRESULT r = DefWindowProcW(wnd, m.Msg, m.WParam, m.LParam);
+  if (TList* again = Find(wnd); again && !again->Frozen) UpdateScrollBar(*again);
+  return r;
+}
+
 // Unlisted messages (WM_CREATE, LB_GETLOCALE, LB_SETLOCALE...) go to
 // DefWindowProcW, which answers 0.
 constexpr auto kListMessages = WindowMessageTable<TList>({
     {WM_PAINT, WMPaint},
     {WM_ERASEBKGND, Answer<TList, 1>},
     {WM_SIZE, WMSize},
+    {WM_SETREDRAW, WMSetRedraw},
     {WM_SETFONT, WMSetFont},
     {WM_GETFONT, WMGetFont},
     {WM_SETFOCUS, WMSetFocus},

@@ -428,6 +428,20 @@ void TqxDBCustomComboBox::ApplyList() {
   TStrings* list = FListbox->Items();
   list->Clear();
   if (FListbox->Sorted() && !Sorted()) FListbox->SetSorted(false);
+  // A hidden list is filled with its redrawing off, so that its scroll bar
+  // is set once for the whole list rather than once an entry. Sorting
+  // below may give the list a new window, which starts with redrawing on.
+  struct TFrozen {
+    TqxPopupListbox* List;
+    HWND Wnd = 0;
+    ~TFrozen() {
+      if (Wnd && List->HandleAllocated() && List->Handle() == Wnd) SendMessageW(Wnd, WM_SETREDRAW, TRUE, 0);
+    }
+  } frozen{FListbox};
+  if (FListbox->HandleAllocated() && !IsWindowVisible(FListbox->Handle())) {
+    frozen.Wnd = FListbox->Handle();
+    SendMessageW(frozen.Wnd, WM_SETREDRAW, FALSE, 0);
+  }
   for (Integer i = 0, n = FItems->Count(); i < n; ++i) {
     const TItemParts parts = SplitLine(FItems->Strings(i));
     if (FMapList || parts.Value.empty()) list->Add(parts.Display);

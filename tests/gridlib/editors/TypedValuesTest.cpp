@@ -203,6 +203,37 @@ TEST_F(TypedValuesTest, WhatIsTypedWithTheSelectionInThePrefixOrSuffixGoesIntoTh
   }
 }
 
+// Money typed between a prefix and a suffix is grouped inside them, the
+// caret staying behind the digit just typed.
+TEST_F(TypedValuesTest, MoneyTypedBetweenAPrefixAndASuffixIsGroupedInside) {
+  struct Case {
+    const char* Typed;
+    const char* Raw;
+    Integer Caret;
+  };
+  const Case cases[] = {
+      {"123", "$123 USD", 4},
+      {"1234", "$1,234 USD", 6},
+      {"12345678", "$12,345,678 USD", 11},
+      {"1234567.8", "$1,234,567.8 USD", 12},
+      {"1234.56", "$1,234.56 USD", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TProbeDropDown* p = edit(TDropDownEditType::etMoney, 2, u"");
+    p->SetPrefix(u"$");
+    p->SetSuffix(u" USD");
+    p->SetFocus();
+    pump();
+    p->SetTextDirect(u"$ USD");
+    SendMessageW(p->Handle(), EM_SETSEL, 1, 1);
+    type(Str(c.Typed));
+    EXPECT_EQ(Text(p->EditText()), c.Raw);
+    EXPECT_EQ(selection(p), (std::pair<Integer, Integer>{c.Caret, c.Caret}));
+    DropAllWindows();
+  }
+}
+
 TEST_F(TypedValuesTest, DeletingKeysAndCutsWithTheSelectionInThePrefixOrSuffixKeepThem) {
   struct Case {
     const char* Name;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "FilterSpy.h"
 #include "ServicesFixture.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
-#include "FilterSpy.h"
 
 namespace {
 
@@ -149,6 +149,37 @@ TEST_F(FilterLevelsTest, ApplyFilterAsksADerivedGridsOwnMatchFilter) {
   SetConditions(&grid, {{0, u"r2"}});
   grid.ApplyFilter();
   EXPECT_EQ(Shown(&grid), (std::vector<String>{u"r1", u"r3", u"r5"}));
+}
+
+// A virtual condition reads a cell covered by a merged area as the area's
+// base cell shows it; a plain one reads the covered cell's own text. On the
+// plain grid class and on a derived one alike.
+TEST_F(FilterLevelsTest, AVirtualConditionReadsAMergedAreaAsItsBaseCellShowsIt) {
+  const struct {
+    const char* name;
+    TFilterCells data;
+    std::vector<String> shown;
+  } cases[] = {
+      {"virtual", TFilterCells::fcVirtual, {u"top", u"hidden under top"}},
+      {"plain", TFilterCells::fcNormal, {u"top"}},
+  };
+  auto plain = std::make_unique<TVynStringGrid>(nullptr);
+  for (TVynStringGrid* g : {static_cast<TVynStringGrid*>(makeGrid(1, 1)), plain.get()}) {
+    for (const auto& c : cases) {
+      g->SetColCount(1);
+      g->SetRowCount(4);
+      g->SetFixedRows(1);
+      Fill(g, {{u"Name"}, {u"top"}, {u"hidden under top"}, {u"other"}});
+      g->MergeCells(0, 1, 1, 2);
+      SetConditions(g, {{0, u"top", c.data}});
+      g->ApplyFilter();
+      std::vector<String> shown;
+      for (Integer r = 1; r < g->RowCount(); ++r) shown.push_back(g->CellsRef(0, r));
+      EXPECT_EQ(shown, c.shown) << c.name << (g == plain.get() ? " (plain grid)" : " (derived grid)");
+      g->RemoveAllFilters();
+      g->SplitCells(0, 1);
+    }
+  }
 }
 
 TEST_F(FilterLevelsTest, TheCustomFilterEventHasTheLastWordEvenAfterAShortCircuit) {

@@ -67,6 +67,37 @@ TEST_F(ListBoxTest, SearchesIgnoreCaseAndWrapRound) {
   EXPECT_EQ(find(LB_FINDSTRING, 99, u"c"), 3) << "a start past the end searches all";
 }
 
+// Beyond ASCII the case is folded per character (Greek, Cyrillic, a
+// character outside the basic plane); a prefix that ends inside a pair of
+// surrogates matches only the same half.
+TEST_F(ListBoxTest, SearchesFoldTheCaseOfEveryScript) {
+  TListBox* l = list({u"\u03c3\u03bf\u03c6\u03af\u03b1", u"\u041c\u043e\u0441\u043a\u0432\u0430", u"\U00010428x",
+                      u"\u6771\u4eac", u"\U00010428", u"\u00e9t\u00e9"});
+  show(form);
+  struct Case {
+    UINT msg;
+    int start;
+    const char16_t* text;
+    LRESULT found;
+  } cases[] = {
+      {LB_FINDSTRINGEXACT, -1, u"\u03a3\u039f\u03a6\u038a\u0391", 0},
+      {LB_FINDSTRING, -1, u"\u043c\u041e\u0421", 1},
+      {LB_FINDSTRINGEXACT, -1, u"\u041c\u041e\u0421\u041a\u0412", LB_ERR},
+      {LB_FINDSTRING, -1, u"\U00010400", 2},
+      {LB_FINDSTRING, 2, u"\U00010400", 4},
+      {LB_FINDSTRINGEXACT, -1, u"\U00010400", 4},
+      {LB_FINDSTRINGEXACT, -1, u"\U00010400X", 2},
+      {LB_FINDSTRING, -1, u"\xd801", 2},
+      {LB_FINDSTRING, -1, u"\u6771", 3},
+      {LB_FINDSTRINGEXACT, 5, u"\u00c9T\u00c9", 5},
+      {LB_FINDSTRINGEXACT, -1, u"ete", LB_ERR},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SendMessageW(l->Handle(), c.msg, static_cast<WPARAM>(c.start), reinterpret_cast<LPARAM>(c.text)), c.found)
+        << "case " << (&c - cases);
+  }
+}
+
 TEST_F(ListBoxTest, KeysAndTypeAheadSelectAndClick) {
   TListBox* l = list({u"one", u"two", u"three", u"four"});
   show(form);
@@ -257,6 +288,34 @@ TEST_F(ListBoxTest, TopIndexAndScrolling) {
   EXPECT_GT(l->TopIndex(), 20);
   wheel(l, 2);
   EXPECT_LT(l->TopIndex(), 25);
+}
+
+// Items added while redrawing is off (a list filled in one go) leave the
+// scroll bar as it was; turning redrawing on again sets it for them all.
+TEST_F(ListBoxTest, TheScrollBarCatchesUpWhenRedrawingIsOnAgain) {
+  TListBox* l = make<TListBox>(10, 10, 150, 60);
+  show(form);
+  HWND h = l->Handle();
+  const auto range = [h] {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    GetScrollInfo(h, SB_VERT, &si);
+    return std::pair<int, UINT>(si.nMax, si.nPage);
+  };
+  SendMessageW(h, WM_SETREDRAW, FALSE, 0);
+  for (int i = 0; i < 30; ++i) l->Items()->Add(u"item");
+  SendMessageW(h, WM_SETREDRAW, TRUE, 0);
+  const auto filled = range();
+  EXPECT_EQ(filled.first, 29);
+  EXPECT_GT(filled.second, 0u);
+  EXPECT_LT(filled.second, 30u);
+  EXPECT_EQ(GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL, WS_VSCROLL);
+  l->Items()->BeginUpdate();
+  while (l->Items()->Count() > 2) l->Items()->Delete(0);
+  l->Items()->EndUpdate();
+  EXPECT_EQ(range().first, 1);
+  EXPECT_EQ(GetWindowLongW(h, GWL_STYLE) & WS_VSCROLL, 0) << "two items fit: no bar";
 }
 
 // A plain list window of that style with the items, on the form.

@@ -204,6 +204,48 @@ TEST_F(QxComboBox, TheListShowsTheItemsThenTheHistoryWithTheMostRecentBlockNewes
   }
 }
 
+// A history kept in memory joins the list after the items, each entry once
+// however its letters are cased; the most recent block goes on top. The
+// dropped list scrolls over every entry.
+TEST_F(QxComboBox, AHistoryInMemoryJoinsTheListOnceIgnoringCase) {
+  struct Case {
+    const char* what;
+    bool mru;
+    std::vector<String> list;
+  };
+  const Case cases[] = {
+      {"no recent block", false, {u"Taipei", u"高雄", u"Ébène", u"嘉義", u"x0", u"x1", u"x2", u"x3", u"x4", u"x5"}},
+      {"recent block of two",
+       true,
+       {u"x5", u"x4", u"Taipei", u"高雄", u"Ébène", u"嘉義", u"x0", u"x1", u"x2", u"x3", u"x4", u"x5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* box = combo({u"Taipei", u"高雄", u"Ébène"});
+    TqxHistoryList* history = box->HistoryList();
+    history->SetEnabled(true);
+    history->SetMRUEnabled(c.mru);
+    history->SetMRUMaxSize(2);
+    for (const char16_t* s : {u"TAIPEI", u"嘉義", u"éBÈNE", u"嘉義", u"x0", u"x1", u"X0", u"x2", u"x3", u"x4", u"x5"})
+      history->List()->Add(s);
+    box->ApplyList();
+    EXPECT_EQ(listed(box), c.list);
+    // Dropped twice: the second time the list keeps its window.
+    for (int drop = 0; drop < 2; ++drop) {
+      key(VK_F4);
+      ASSERT_TRUE(down(box));
+      SCROLLINFO si{};
+      si.cbSize = sizeof si;
+      si.fMask = SIF_RANGE | SIF_PAGE;
+      GetScrollInfo(box->Listbox()->Handle(), SB_VERT, &si);
+      EXPECT_EQ(si.nMax, static_cast<int>(c.list.size()) - 1) << "drop " << drop;
+      EXPECT_EQ(si.nPage, 8u) << "drop " << drop;
+      key(VK_ESCAPE);
+    }
+    delete box;
+  }
+}
+
 // The list's rows hold a line of Chinese names in the combo's font, drawn
 // from the face those names fall back to, whichever kind of list the
 // combo's style makes, at the default size and a larger one; the list
