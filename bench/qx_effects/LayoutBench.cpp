@@ -1,8 +1,8 @@
 // The data-aware grid's layout store: SaveToIniFile then LoadFromIniFile of
 // a grid of 200 columns bound to a client data set of 200 fields, against
 // a TMemIniFile writing the same 200 entries (one rewrite) and a new one
-// reading them back ("ratio", processor time). The files live in a
-// temporary configuration folder. A third case times the grid's
+// reading them back, the two in turns ("ratio", processor time). The files
+// live in a temporary configuration folder. A second case times the grid's
 // ApplySelected alone, the layout pass that ends every load.
 #include <memory>
 #include <string>
@@ -21,9 +21,6 @@
 #include "source/windows/grid/QxGrid.h"
 #include "source/windows/grid/Qxdbgrid.h"
 #include "tests/support/TempFolder.h"
-
-using cpuratio::Record;
-using cpuratio::ThreadCpu;
 
 namespace {
 
@@ -69,49 +66,46 @@ LayoutSetup& Setup() {
   return s;
 }
 
-void BM_MemIniFileRoundTrip(benchmark::State& state) {
-  LayoutSetup& s = Setup();
+// What a TMemIniFile does for the same layout: the section erased, the
+// 200 entries written and the file rewritten once, then a new one reading
+// the section back.
+void MemIniRoundTrip(const LayoutSetup& s) {
   const String file = u"reference.ini";
-  const double c0 = ThreadCpu();
-  for (auto _ : state) {
-    {
-      TMemIniFile ini(file);
-      ini.EraseSection(u"Form1Grid1");
-      for (const auto& [name, value] : s.entries) ini.WriteString(u"Form1Grid1", name, value);
-      ini.UpdateFile();
-    }
+  {
     TMemIniFile ini(file);
-    TStringList lines;
-    ini.ReadSectionValues(u"Form1Grid1", &lines);
-    benchmark::DoNotOptimize(lines.Count());
+    ini.EraseSection(u"Form1Grid1");
+    for (const auto& [name, value] : s.entries) ini.WriteString(u"Form1Grid1", name, value);
+    ini.UpdateFile();
   }
-  Record(state, "memini", ThreadCpu() - c0);
+  TMemIniFile ini(file);
+  TStringList lines;
+  ini.ReadSectionValues(u"Form1Grid1", &lines);
+  benchmark::DoNotOptimize(lines.Count());
 }
 
+// Ours and the reference in turns (CompareAlternately's "ratio").
 void BM_GridLayoutRoundTrip(benchmark::State& state) {
   LayoutSetup& s = Setup();
-  const double c0 = ThreadCpu();
-  for (auto _ : state) {
-    s.grid->SaveToIniFile();
-    s.grid->LoadFromIniFile();
-    benchmark::DoNotOptimize(s.grid->Selected()->Count());
-  }
-  Record(state, "grid", ThreadCpu() - c0, "memini");
+  cpuratio::CompareAlternately(
+      state,
+      [&s] {
+        s.grid->SaveToIniFile();
+        s.grid->LoadFromIniFile();
+      },
+      [&s] { MemIniRoundTrip(s); });
   if (s.grid->Selected()->Count() != kColumns) state.SkipWithError("the layout did not come back whole");
 }
 
 // What the load's last step costs alone: the grid laying out the 200
-// columns again from Selected ("ratio" against the reference too), so the
-// store's own share is the round trip less this.
+// columns again from Selected ("ratio" against the same reference, in
+// turns), so the store's own share is the round trip less this.
 void BM_GridApplySelected(benchmark::State& state) {
   LayoutSetup& s = Setup();
-  const double c0 = ThreadCpu();
-  for (auto _ : state) s.grid->ApplySelected();
-  Record(state, "apply", ThreadCpu() - c0, "memini");
+  cpuratio::CompareAlternately(
+      state, [&s] { s.grid->ApplySelected(); }, [&s] { MemIniRoundTrip(s); });
 }
 
 }  // namespace
 
-BENCHMARK(BM_MemIniFileRoundTrip)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GridLayoutRoundTrip)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GridApplySelected)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridLayoutRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridApplySelected)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -23,9 +23,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#if defined(_MSC_VER)
-#error "The grid's override test reads Itanium C++ ABI virtual tables"
-#endif
+#include "platform/core/VirtualTables.h"
 
 class TVynStringGrid;
 
@@ -35,17 +33,7 @@ namespace gridcore {
 // or -1 when the member is not virtual there.
 template <class M>
 std::ptrdiff_t VirtualSlot(M Member) {
-  struct {
-    std::ptrdiff_t ptr, adj;
-  } rep;
-  static_assert(sizeof(rep) == sizeof(Member));
-  std::memcpy(&rep, &Member, sizeof rep);
-#if defined(__arm__) || defined(__aarch64__)
-  // ARM's variant keeps the virtual flag in the adjustment's low bit.
-  return (rep.adj & 1) && (rep.adj >> 1) == 0 ? rep.ptr : -1;
-#else
-  return (rep.ptr & 1) && rep.adj == 0 ? rep.ptr - 1 : -1;
-#endif
+  return vtables::Slot(Member);
 }
 
 namespace detail {
@@ -57,8 +45,7 @@ bool SameSlots(const char* Own, const char* Mine, std::initializer_list<std::ptr
 // answers) to the string grid's own function: always for a grid of the
 // string grid class itself, which is answered at once.
 inline bool OverridesNone(const TVynStringGrid& Grid, std::initializer_list<std::ptrdiff_t> Slots) {
-  const char* mine = nullptr;
-  std::memcpy(&mine, static_cast<const void*>(&Grid), sizeof mine);
+  const char* mine = vtables::TableOf(&Grid);
   const char* own = detail::gOwnTable.load(std::memory_order_relaxed);
   return mine == own || (own && detail::SameSlots(own, mine, Slots));
 }

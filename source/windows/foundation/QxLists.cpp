@@ -130,23 +130,25 @@ void qxApplySelectedFields(TDataSet* DataSet, TStrings* List) {
   TControlsOff off(DataSet);
   for (Integer i = 0; i < DataSet->FieldCount(); ++i) DataSet->Fields()->Fields(i)->SetVisible(false);
   for (Integer n = 0; List && n < List->Count(); ++n) {
-    TStringList* items = Create<TStringList>();
-    try {
-      qxStrSplit(List->Strings(n), kTab, items);
-      if (qxHasFieldNamed(DataSet, items->Strings(0))) {
-        TField* field = DataSet->FieldByName(items->Strings(0));
-        const Integer width = StrToInt(items->Strings(1));
-        const String title = items->Strings(2);
-        field->SetDisplayWidth(width);
-        field->SetDisplayLabel(title);
-        field->SetIndex(n);
-        field->SetVisible(true);
-      }
-    } catch (...) {
-      items->Free();
-      throw;
+    const String line = List->Strings(n);
+    const std::vector<String> items = SplitItems(line, kTab);
+    // An item past the line's last raises the string list's index error,
+    // as reading it from a list of the line's items does.
+    const auto item = [&](std::size_t k) -> String {
+      if (k < items.size()) return items[k];
+      TStringList list;
+      qxStrSplit(line, kTab, &list);
+      return list.Strings(static_cast<Integer>(k));
+    };
+    if (qxHasFieldNamed(DataSet, items[0])) {
+      TField* field = DataSet->FieldByName(items[0]);
+      const Integer width = StrToInt(item(1));
+      const String title = item(2);
+      field->SetDisplayWidth(width);
+      field->SetDisplayLabel(title);
+      field->SetIndex(n);
+      field->SetVisible(true);
     }
-    items->Free();
   }
 }
 

@@ -147,8 +147,8 @@ void TqxDBGrid::LoadFromIniFile() {
   OrigSelected->Assign(FSelected);
   if (!LayoutStoreUsable(false)) return;
   const String d = FIniAttributes->Delimiter();
-  std::unique_ptr<TStringList> backup(new TStringList);
-  backup->Assign(FSelected);
+  // Selected stays as it was until the loaded lines replace it, so a
+  // refused entry and the new-fields step read it as it was.
   const String file = FIniAttributes->FileName(), section = FIniAttributes->SectionName();
   const TEntries entries =
       FIniAttributes->SaveToRegistry() ? ReadRegistryEntries(file, section) : ReadIniEntries(file, section);
@@ -164,13 +164,16 @@ void TqxDBGrid::LoadFromIniFile() {
       // width is read where the layout reads it, after the name (which a
       // hand-edited name holding a tab would shift).
       line = name + u"\t" + StringReplace(value, d, u"\t", TReplaceFlags{TReplaceFlag::rfReplaceAll});
+      const std::size_t from = line.find(u'\t') + 1;
       try {
-        StrToInt(SplitTabs(line)[1]);
+        StrToInt(StringView(line).substr(from, line.find(u'\t', from) - from));
       } catch (EConvertError& e) {
         problem = e.Message;
       }
     }
     if (!problem.empty()) {
+      std::unique_ptr<TStringList> backup(new TStringList);
+      backup->Assign(FSelected);
       Warn(problem);
       FSelected->Clear();
       if (!FUseTFields) FSelected->Assign(backup.get());
@@ -183,8 +186,8 @@ void TqxDBGrid::LoadFromIniFile() {
     // line appended counts for the lines after it.
     std::unordered_set<String> names;
     for (Integer j = 0; j < loaded->Count(); ++j) names.insert(AnsiUpperCase(FirstToken(loaded->Strings(j))));
-    for (Integer i = 0; i < backup->Count(); ++i)
-      if (names.insert(AnsiUpperCase(FirstToken(backup->Strings(i)))).second) loaded->Add(backup->Strings(i));
+    for (Integer i = 0; i < FSelected->Count(); ++i)
+      if (names.insert(AnsiUpperCase(FirstToken(FSelected->Strings(i)))).second) loaded->Add(FSelected->Strings(i));
   }
   FSelected->Assign(loaded.get());
   ApplySelected();

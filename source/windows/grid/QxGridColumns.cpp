@@ -31,11 +31,23 @@ class TUpdateLockGuard {
   T& lock_;
 };
 
-// The items of the grid's Selected line of a field, or none without one.
-bool SelectedLine(const TqxCustomDBGrid* Grid, const String& FieldName, std::vector<String>& Items) {
-  Integer index = 0;
-  if (!Grid->FindSelectedLine(FieldName, index)) return false;
-  Items = qx::SplitItems(Grid->Selected()->Strings(index), kTab);
+// Item Index (from 0, tab-separated) of the grid's Selected line of a
+// field, empty past the line's last item; false without a line. Only the
+// item asked for is copied out of the line.
+bool SelectedItem(const TqxCustomDBGrid* Grid, const String& FieldName, std::size_t Index, String& Item) {
+  Integer line = 0;
+  if (!Grid->FindSelectedLine(FieldName, line)) return false;
+  const String text = Grid->Selected()->Strings(line);
+  StringView rest = text;
+  for (; Index > 0; --Index) {
+    const std::size_t tab = rest.find(u'\t');
+    if (tab == StringView::npos) {
+      Item.clear();
+      return true;
+    }
+    rest.remove_prefix(tab + 1);
+  }
+  Item = rest.substr(0, rest.find(u'\t'));
   return true;
 }
 
@@ -188,8 +200,8 @@ String TqxColumn::DisplayLabel() const {
   if (IsDummy()) return String();
   TField* f = DataSetField();
   if (Grid->FUseTFields && f) return f->DisplayLabel();
-  std::vector<String> items;
-  String label = SelectedLine(Grid, FFieldName, items) ? qx::Item(items, 2) : FDisplayLabel;
+  String label;
+  if (!SelectedItem(Grid, FFieldName, 2, label)) label = FDisplayLabel;
   if (label.empty() && f) label = f->DisplayLabel();
   return label;
 }
@@ -198,22 +210,23 @@ Integer TqxColumn::DisplayWidth() const {
   if (IsDummy()) return 0;
   TField* f = DataSetField();
   if (Grid->FUseTFields && f) return f->DisplayWidth();
-  std::vector<String> items;
-  Integer width = SelectedLine(Grid, FFieldName, items) ? StrToInt(qx::Item(items, 1)) : FDisplayWidth;
+  String item;
+  Integer width = SelectedItem(Grid, FFieldName, 1, item) ? StrToInt(item) : FDisplayWidth;
   if (width == 0 && f) width = f->DisplayWidth();
   return width;
 }
 
 String TqxColumn::GroupName() const {
   if (IsDummy()) return String();
-  std::vector<String> items;
-  return SelectedLine(Grid, FFieldName, items) ? qx::Item(items, 4) : String();
+  String item;
+  SelectedItem(Grid, FFieldName, 4, item);
+  return item;
 }
 
 bool TqxColumn::ReadOnly() const {
   if (IsDummy()) return false;
-  std::vector<String> items;
-  return SelectedLine(Grid, FFieldName, items) && qx::Item(items, 3) == u"T";
+  String item;
+  return SelectedItem(Grid, FFieldName, 3, item) && item == u"T";
 }
 
 Integer TqxColumn::Index() const {
@@ -315,26 +328,33 @@ void TqxColumn::SetVisible(bool Value) {
 TqxColumn* TqxCustomDBGrid::ColumnByName(const String& AFieldName) const {
   if (!FColumnIndexBuilt) {
     // The first column of a name wins, the shown ones before the hidden.
+    FColumnIndex.reserve(ColItems.size() + SavedColItems.size());
     for (const auto* list : {&ColItems, &SavedColItems})
       for (TqxColumn* c : *list) FColumnIndex.emplace(AnsiUpperCase(c->FFieldName), c);
     FColumnIndexBuilt = true;
   }
   // Upper-casing keeps the length, so equal keys are the same text
   // ignoring case.
-  const auto found = FColumnIndex.find(AnsiUpperCase(AFieldName));
+  FLookupKey = AFieldName;
+  CharUpperBuff(FLookupKey.data(), static_cast<DWORD>(FLookupKey.size()));
+  const auto found = FColumnIndex.find(FLookupKey);
   return found == FColumnIndex.end() ? FDummyColumn : found->second;
 }
 
 bool TqxCustomDBGrid::FindSelectedLine(const String& FieldName, Integer& Index) const {
   if (FSelectedIndexAt != FSelected->Changes) {
     FSelectedIndex.clear();
+    FSelectedIndex.reserve(static_cast<std::size_t>(FSelected->Count()));
     for (Integer i = 0; i < FSelected->Count(); ++i) {
       const String& line = FSelected->Strings(i);
       FSelectedIndex.emplace(UpperCase(StringView(line).substr(0, line.find(u'\t'))), i);
     }
     FSelectedIndexAt = FSelected->Changes;
   }
-  const auto found = FSelectedIndex.find(UpperCase(FieldName));
+  FLookupKey = FieldName;
+  for (Char& c : FLookupKey)
+    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - u'a' + u'A');
+  const auto found = FSelectedIndex.find(FLookupKey);
   if (found == FSelectedIndex.end()) return false;
   Index = found->second;
   return true;

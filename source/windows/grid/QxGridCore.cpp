@@ -126,6 +126,7 @@ TImageList* TqxCustomDBGrid::EffectiveTitleImageList() {
 TqxCustomDBGrid::TqxCustomDBGrid(TComponent* AOwner)
     : TCustomGrid((CheckCustomGridCreators(), AOwner)) {
   AddImageReference();
+  NoteOwnVirtuals();
   try {
     DrawCellInfo = new TqxCustomDrawGridCellInfo;
     TempLastCol = -1;

@@ -18,10 +18,13 @@
 //   16): at a pause of 2500 ms the hint is gone on the 16th tick (4
 //   seconds) and still shown on the 15th.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 #include "platform/core/SysUtils.h"
+#include "platform/core/VirtualTables.h"
 #include "platform/graphics/GdiText.h"
 #include "source/windows/foundation/QxPlatform.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -31,6 +34,8 @@ using QO = TqxDBGridOption;
 namespace {
 
 constexpr Cardinal kHintTick = 250;
+
+std::atomic<const char*> gOwnTable{nullptr};
 
 bool IsMemoType(TFieldType T) {
   return T == TFieldType::ftMemo || T == TFieldType::ftWideMemo || T == TFieldType::ftFmtMemo ||
@@ -52,8 +57,11 @@ void TqxCustomDBGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   const TGridCoord cell = MouseCoord(X, Y);
   HoverURL(cell.X, cell.Y);
   if (!TrackHotTitle(Shift, cell.X, cell.Y, Y)) return;
-  if (FOptions.Contains(QO::dgShowCellHint) && FDataLink->Active() && (cell.X != lastMouseX || cell.Y != lastMouseY))
-    ShowCellHint(cell.X, cell.Y);
+  if (FOptions.Contains(QO::dgShowCellHint) && FDataLink->Active() && (cell.X != lastMouseX || cell.Y != lastMouseY)) {
+    // A point inside the client area lies in a cell that starts on screen.
+    const Integer x = UseRightToLeftAlignment() ? ClientWidth() - X : X;
+    ShowCellHint(cell.X, cell.Y, x >= 0 && x < ClientWidth() && Y >= 0 && Y < ClientHeight());
+  }
 }
 
 void TqxCustomDBGrid::HoverURL(Integer ACol, Integer ARow) {
@@ -116,7 +124,7 @@ bool TqxCustomDBGrid::TrackHotTitle(TShiftState Shift, Integer ACol, Integer ARo
   return true;
 }
 
-void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow) {
+void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow, bool OnScreen) {
   lastMouseX = ACol;
   lastMouseY = ARow;
   FreeHintWindow();
@@ -143,8 +151,15 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow) {
   FDataLink->SetActiveRecord(saved);
   if (text.empty()) return;
 
-  const TRect cellRect = CellRect(ACol, ARow);
-  const Integer cellWidth = cellRect.Right - cellRect.Left, cellHeight = cellRect.Bottom - cellRect.Top;
+  // A data cell on screen is as wide as its column and as high as a data
+  // row (what the grid's own CellRect gives, with the grid's own
+  // CalcDrawInfo placing the mouse's cell); the rectangle itself, which
+  // walks the cells before it, is taken only when a hint shows.
+  OnScreen = OnScreen && CellRectIsOwn();
+  TRect cellRect;
+  if (!OnScreen) cellRect = CellRect(ACol, ARow);
+  const Integer cellWidth = OnScreen ? ColWidths(ACol) : cellRect.Right - cellRect.Left;
+  const Integer cellHeight = OnScreen ? DefaultRowHeight() : cellRect.Bottom - cellRect.Top;
   TCanvas* c = Canvas();
   c->Font()->Assign(ACol < TCustomGrid::FixedCols() ? FTitleFont : Font());
   DoCalcCellColorsDetect(field, TGridDrawState{}, false, c->Font(), c->Brush());
@@ -154,6 +169,7 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow) {
   const TRect fit = HintFitSize(c, text, std::max(0, cellWidth - 4), format);
   if (fit.Bottom - fit.Top <= cellHeight && fit.Right - fit.Left < cellWidth - 1) return;
 
+  if (OnScreen) cellRect = CellRect(ACol, ARow);
   CreateHintWindow(field);
   HintWindow->Canvas()->Font()->Assign(c->Font());
   HintTimer = new TTimer(this);
@@ -194,28 +210,49 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow) {
   HintWindow->ActivateHint(TRect{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, text);
 }
 
+void TqxCustomDBGrid::NoteOwnVirtuals() { gOwnTable.store(vtables::TableOf(this), std::memory_order_relaxed); }
+
+bool TqxCustomDBGrid::CellRectIsOwn() const {
+  static const std::ptrdiff_t slots[] = {vtables::Slot(&TqxCustomDBGrid::CellRect),
+                                         vtables::Slot(&TqxCustomDBGrid::CalcDrawInfo)};
+  const char* own = gOwnTable.load(std::memory_order_relaxed);
+  const char* mine = vtables::TableOf(this);
+  return own && (mine == own || std::all_of(std::begin(slots), std::end(slots),
+                                            [&](std::ptrdiff_t s) { return vtables::SameSlot(own, mine, s); }));
+}
+
 TRect TqxCustomDBGrid::HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format) {
   constexpr std::size_t kMaxSizes = 4096;
+  THintFitSizes& cache = FHintFitSizes;
   const LOGFONTW f = Canvas->Font()->LogFont();
-  // Each number as two UTF-16 units, then the face name, a line break and
-  // the text.
-  String key;
-  key.reserve(32 + LF_FACESIZE + Text.size());
+  // Each number as two UTF-16 units, then the face name.
+  String& style = cache.Style;
+  style.clear();
   for (const LONG v :
        {f.lfHeight, f.lfWidth, f.lfEscapement, f.lfOrientation, f.lfWeight, LONG{f.lfItalic}, LONG{f.lfUnderline},
         LONG{f.lfStrikeOut}, LONG{f.lfCharSet}, LONG{f.lfOutPrecision}, LONG{f.lfClipPrecision}, LONG{f.lfQuality},
         LONG{f.lfPitchAndFamily}, LONG{Width}, static_cast<LONG>(Format)}) {
     const auto bits = static_cast<std::uint32_t>(v);
-    key += static_cast<Char>(bits & 0xFFFF);
-    key += static_cast<Char>(bits >> 16);
+    style += static_cast<Char>(bits & 0xFFFF);
+    style += static_cast<Char>(bits >> 16);
   }
-  for (std::size_t i = 0; i < LF_FACESIZE && f.lfFaceName[i]; ++i) key += static_cast<Char>(f.lfFaceName[i]);
-  key += u'\n';
-  key += Text;
-  if (const auto found = FHintFitSizes.find(key); found != FHintFitSizes.end()) return found->second;
-  if (FHintFitSizes.size() >= kMaxSizes) FHintFitSizes.clear();
+  for (std::size_t i = 0; i < LF_FACESIZE && f.lfFaceName[i]; ++i) style += static_cast<Char>(f.lfFaceName[i]);
+  const auto sizesOfStyle = [&cache, &style] {
+    if (!cache.Last || cache.LastStyle != style) {
+      cache.Last = &cache.ByStyle[style];
+      cache.LastStyle = style;
+    }
+    return cache.Last;
+  };
+  auto* sizes = sizesOfStyle();
+  if (const auto found = sizes->find(Text); found != sizes->end()) return found->second;
+  if (cache.Count >= kMaxSizes) {
+    cache.clear();
+    sizes = sizesOfStyle();
+  }
   const TRect size = MeasureText(Canvas, Text, TRect{0, 0, Width, 0}, Format);
-  FHintFitSizes.emplace(std::move(key), size);
+  sizes->emplace(Text, size);
+  ++cache.Count;
   return size;
 }
 

@@ -935,11 +935,13 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   // SavedColItems, by upper-cased name; dropped by ColumnsChanged, which
   // every change of the two lists calls) and the Selected lines (the first
   // line of each upper-cased first item; made again once the lines
-  // changed).
+  // changed). FLookupKey holds the upper-cased name of a look-up, its
+  // buffer reused.
   mutable std::unordered_map<String, TqxColumn*> FColumnIndex;
   mutable bool FColumnIndexBuilt = false;
   mutable std::unordered_map<String, Integer> FSelectedIndex;
   mutable std::uint64_t FSelectedIndexAt = ~std::uint64_t{0};
+  mutable String FLookupKey;
   void ColumnsChanged() {
     FColumnIndex.clear();
     FColumnIndexBuilt = false;
@@ -959,12 +961,26 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   bool ShouldUpdateFooter = false;
   TqxColumn* FDummyColumn = nullptr;
   Integer lastMouseX = 0, lastMouseY = 0, titleLastMouseX = -1, titleLastMouseY = -1;
-  // The sizes the cell hint's fit test measured, by text, font, width and
-  // format, so a cell entered again is not measured again. The key holds
-  // all the measure depends on; the cache is dropped when the font or a
-  // column width changes (and when it grows past a bound) only to keep it
-  // small.
-  std::unordered_map<String, TRect> FHintFitSizes;
+  // The sizes the cell hint's fit test measured, by style (font
+  // description, width and format) and then by text, so a cell entered
+  // again is not measured again. The two keys hold all the measure depends
+  // on; the cache is dropped when the font or a column width changes (and
+  // when it grows past a bound) only to keep it small. The texts of the
+  // style used last are found without hashing the style again.
+  struct THintFitSizes {
+    std::unordered_map<String, std::unordered_map<String, TRect>> ByStyle;
+    std::unordered_map<String, TRect>* Last = nullptr;  // ByStyle[LastStyle]
+    String LastStyle;
+    String Style;  // the style being looked up (its buffer reused)
+    std::size_t Count = 0;
+    void clear() {
+      ByStyle.clear();
+      Last = nullptr;
+      LastStyle.clear();
+      Count = 0;
+    }
+  };
+  THintFitSizes FHintFitSizes;
   TRect HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format);
   TTimer* HintTimer = nullptr;
   Integer HintTimerCount = 0;
@@ -1075,7 +1091,15 @@ class TqxCustomDBGrid : public TCustomGrid, public IqxSelectedColumnInfo {
   void HoverURL(Integer ACol, Integer ARow);
   // False when the mouse is in a title's search part (nothing more to do).
   bool TrackHotTitle(TShiftState Shift, Integer ACol, Integer ARow, Integer Y);
-  void ShowCellHint(Integer ACol, Integer ARow);
+  // OnScreen: the cell is known to start inside the client area (the
+  // mouse is over it), so while CellRect and CalcDrawInfo are the grid's
+  // own its size needs no walk over the cells.
+  void ShowCellHint(Integer ACol, Integer ARow, bool OnScreen);
+  // Notes the grid's own virtual table (while the constructor runs), so
+  // that CellRectIsOwn can tell whether a derived class overrides CellRect
+  // or CalcDrawInfo.
+  void NoteOwnVirtuals();
+  bool CellRectIsOwn() const;
   void HintTimerTick(TObject* Sender);
   // The focus rule of a press on a grid of an MDI child form: False when
   // the press is to be dropped.

@@ -32,9 +32,11 @@ class QxHover : public QxGridFixture {
  protected:
   // Customers with a narrow name column (its texts do not fit) beside
   // wide ones.
-  TProbeGrid* hintGrid(Integer Records = 10) {
+  template <class G = TProbeGrid>
+  G* hintGrid(Integer Records = 10) {
     customers(Records);
-    grid = new TProbeGrid(form);
+    auto* made = new G(form);
+    grid = made;
     grid->SetBounds(0, 0, 600, 300);
     grid->SetParent(form);
     grid->SetUseTFields(false);
@@ -43,7 +45,7 @@ class QxHover : public QxGridFixture {
     grid->SetDataSource(source);
     grid->SetOptions(grid->Options() + QO::dgShowCellHint);
     show(form);
-    return grid;
+    return made;
   }
   void over(Integer Col, Integer Row) { mouseMove(grid, centre(grid, Col, Row)); }
 
@@ -183,6 +185,46 @@ TEST_F(QxHover, ACellHintShowsOnlyForTextThatDoesNotFit) {
   grid->SetOptions(grid->Options() - QO::dgShowCellHint);
   over(2, 3);
   EXPECT_FALSE(grid->HintShown());
+}
+
+namespace {
+
+// A grid whose cells are narrower than their columns, as its own CellRect
+// gives them.
+class TNarrowCellGrid : public TProbeGrid {
+ public:
+  using TProbeGrid::TProbeGrid;
+  TRect CellRect(Integer ACol, Integer ARow) override {
+    TRect r = TProbeGrid::CellRect(ACol, ARow);
+    if (r.Right > r.Left) r.Right = r.Left + 6;
+    return r;
+  }
+};
+
+}  // namespace
+
+TEST_F(QxHover, TheFitTestTakesTheCellFromAnOverriddenCellRect) {
+  // The code (column 1) fits its column; in the derived grid its cell is
+  // 6 pixels wide, so the hint shows its whole text there.
+  const struct {
+    const char* name;
+    std::function<TProbeGrid*()> make;
+    bool shown;
+  } cases[] = {
+      {"the grid's own cells", [this] { return hintGrid(); }, false},
+      {"cells narrowed by a derived class", [this] { return hintGrid<TNarrowCellGrid>(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    over(1, 2);
+    EXPECT_EQ(grid->HintShown(), c.shown);
+    if (c.shown && grid->HintShown()) {
+      EXPECT_EQ(grid->HintWindow->Caption(), u"C0002");
+    }
+    grid->Free();
+    grid = nullptr;
+  }
 }
 
 TEST_F(QxHover, TheHintIsWorkedOutOncePerCellAndTheHandlerMayChangeOrCancelIt) {
