@@ -33,7 +33,7 @@ namespace gridcore {
 // or -1 when the member is not virtual there.
 template <class M>
 std::ptrdiff_t VirtualSlot(M Member) {
-  return vtables::Slot(Member);
+  return fw::vtables::Slot(Member);
 }
 
 namespace detail {
@@ -45,7 +45,7 @@ bool SameSlots(const char* Own, const char* Mine, std::initializer_list<std::ptr
 // answers) to the string grid's own function: always for a grid of the
 // string grid class itself, which is answered at once.
 inline bool OverridesNone(const TVynStringGrid& Grid, std::initializer_list<std::ptrdiff_t> Slots) {
-  const char* mine = vtables::TableOf(&Grid);
+  const char* mine = fw::vtables::TableOf(&Grid);
   const char* own = detail::gOwnTable.load(std::memory_order_relaxed);
   return mine == own || (own && detail::SameSlots(own, mine, Slots));
 }

@@ -17,7 +17,7 @@
 #error "The override test reads Itanium C++ ABI virtual tables"
 #endif
 
-namespace vtables {
+namespace fw::vtables {
 
 // The byte offset of a virtual member's slot in the primary virtual table,
 // or -1 when the member is not virtual there.
@@ -53,4 +53,4 @@ inline bool SameSlot(const char* A, const char* B, std::ptrdiff_t Slot) {
   return fa == fb;
 }
 
-}  // namespace vtables
+}  // namespace fw::vtables

@@ -210,15 +210,15 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow, bool OnScreen) {
   HintWindow->ActivateHint(TRect{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, text);
 }
 
-void TqxCustomDBGrid::NoteOwnVirtuals() { gOwnTable.store(vtables::TableOf(this), std::memory_order_relaxed); }
+void TqxCustomDBGrid::NoteOwnVirtuals() { gOwnTable.store(fw::vtables::TableOf(this), std::memory_order_relaxed); }
 
 bool TqxCustomDBGrid::CellRectIsOwn() const {
-  static const std::ptrdiff_t slots[] = {vtables::Slot(&TqxCustomDBGrid::CellRect),
-                                         vtables::Slot(&TqxCustomDBGrid::CalcDrawInfo)};
+  static const std::ptrdiff_t slots[] = {fw::vtables::Slot(&TqxCustomDBGrid::CellRect),
+                                         fw::vtables::Slot(&TqxCustomDBGrid::CalcDrawInfo)};
   const char* own = gOwnTable.load(std::memory_order_relaxed);
-  const char* mine = vtables::TableOf(this);
+  const char* mine = fw::vtables::TableOf(this);
   return own && (mine == own || std::all_of(std::begin(slots), std::end(slots),
-                                            [&](std::ptrdiff_t s) { return vtables::SameSlot(own, mine, s); }));
+                                            [&](std::ptrdiff_t s) { return fw::vtables::SameSlot(own, mine, s); }));
 }
 
 TRect TqxCustomDBGrid::HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format) {
