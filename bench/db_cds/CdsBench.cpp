@@ -21,10 +21,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
 using cpuratio::Record;
 using cpuratio::ThreadCpu;
 
