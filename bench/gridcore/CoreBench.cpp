@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "bench/gridcore/FillRead.h"
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
@@ -21,28 +22,13 @@
 
 namespace {
 
-constexpr int kRows = 100000, kCols = 33;
+using fillread::FillRead;
+using fillread::kCols;
+using fillread::kRows;
+using fillread::Text;
+
 // The first row of the view near the end of 10^6 rows.
 constexpr int kEndTop = 999960;
-
-String Text(int c, int r) { return IntToStr((r * kCols + c) % 1000000); }
-
-// A hidden grid of class G made and filled through Write, then every cell
-// read back through Read; the grid is returned, to be freed untimed.
-template <class G, class Write, class Read>
-G* FillRead(Write write, Read read) {
-  auto* g = new G(nullptr);
-  g->SetVisible(false);
-  g->SetColCount(kCols);
-  g->SetRowCount(kRows);
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) write(g, c, r, Text(c, r));
-  std::size_t total = 0;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) total += read(g, c, r).size();
-  benchmark::DoNotOptimize(total);
-  return g;
-}
 
 // Frees a grid left by the previous round (before a side's timed call).
 template <class G>

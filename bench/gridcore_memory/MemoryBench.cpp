@@ -15,15 +15,15 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/gridcore/FillRead.h"
 #include "bench/gridcore/GridUnits.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
 
-constexpr int kRows = 100000, kCols = 33;
-
-String Text(int c, int r) { return IntToStr((r * kCols + c) % 1000000); }
+using fillread::FillRead;
+using fillread::kRows;
 
 double& PlatformPeak() {
   static double peak = 0;
@@ -34,16 +34,7 @@ template <class G, class Write>
 double FillReadPeak(Write write) {
   StartGridUnits();
   heapcount::PeakGrowth growth;
-  auto* g = new G(nullptr);
-  g->SetVisible(false);
-  g->SetColCount(kCols);
-  g->SetRowCount(kRows);
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) write(g, c, r, Text(c, r));
-  std::size_t total = 0;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) total += g->Cells(c, r).size();
-  benchmark::DoNotOptimize(total);
+  G* g = FillRead<G>(write, [](G* grid, int c, int r) { return grid->Cells(c, r); });
   const double peak = growth.Bytes();
   g->Free();
   return peak;
