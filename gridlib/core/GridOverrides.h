@@ -18,9 +18,7 @@
 // secondary base, counts as overridden.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 
 #include "platform/core/VirtualTables.h"
@@ -37,20 +35,13 @@ std::ptrdiff_t VirtualSlot(M Member) {
 }
 
 namespace detail {
-extern std::atomic<const char*> gOwnTable;
-bool SameSlots(const char* Own, const char* Mine, std::initializer_list<std::ptrdiff_t> Slots);
+extern fw::vtables::TOwnTable gOwnTable;
 }  // namespace detail
 
-// True when Grid's class resolves every one of Slots (VirtualSlot's
-// answers) to the string grid's own function: always for a grid of the
-// string grid class itself, which is answered at once.
 inline bool OverridesNone(const TVynStringGrid& Grid, std::initializer_list<std::ptrdiff_t> Slots) {
-  const char* mine = fw::vtables::TableOf(&Grid);
-  const char* own = detail::gOwnTable.load(std::memory_order_relaxed);
-  return mine == own || (own && detail::SameSlots(own, mine, Slots));
+  return detail::gOwnTable.OverridesNone(&Grid, Slots);
 }
 
-// Notes the string grid's own table (from its constructor).
 void NoteOwnVirtuals(const TVynStringGrid& Grid);
 
 }  // namespace gridcore

@@ -10,8 +10,10 @@
 // so a caller falls back to its general path.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #if defined(_MSC_VER)
 #error "The override test reads Itanium C++ ABI virtual tables"
@@ -52,5 +54,27 @@ inline bool SameSlot(const char* A, const char* B, std::ptrdiff_t Slot) {
   std::memcpy(&fb, B + Slot, sizeof fb);
   return fa == fb;
 }
+
+// A base class's own table, noted by the base's constructor, and the test
+// of a later object against it. Until a base object has been made, every
+// object counts as overriding.
+class TOwnTable {
+ public:
+  void Note(const void* Object) { table_.store(TableOf(Object), std::memory_order_relaxed); }
+
+  // Whether Object resolves every member of Slots as the base does.
+  bool OverridesNone(const void* Object, std::initializer_list<std::ptrdiff_t> Slots) const {
+    const char* own = table_.load(std::memory_order_relaxed);
+    if (!own) return false;
+    const char* mine = TableOf(Object);
+    if (mine == own) return true;
+    for (std::ptrdiff_t slot : Slots)
+      if (!SameSlot(own, mine, slot)) return false;
+    return true;
+  }
+
+ private:
+  std::atomic<const char*> table_{nullptr};
+};
 
 }  // namespace fw::vtables

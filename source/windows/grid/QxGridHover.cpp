@@ -18,9 +18,7 @@
 //   16): at a pause of 2500 ms the hint is gone on the 16th tick (4
 //   seconds) and still shown on the 15th.
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
-#include <iterator>
 #include <utility>
 
 #include "platform/core/SysUtils.h"
@@ -35,7 +33,7 @@ namespace {
 
 constexpr Cardinal kHintTick = 250;
 
-std::atomic<const char*> gOwnTable{nullptr};
+fw::vtables::TOwnTable gOwnTable;
 
 bool IsMemoType(TFieldType T) {
   return T == TFieldType::ftMemo || T == TFieldType::ftWideMemo || T == TFieldType::ftFmtMemo ||
@@ -210,15 +208,11 @@ void TqxCustomDBGrid::ShowCellHint(Integer ACol, Integer ARow, bool OnScreen) {
   HintWindow->ActivateHint(TRect{topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, text);
 }
 
-void TqxCustomDBGrid::NoteOwnVirtuals() { gOwnTable.store(fw::vtables::TableOf(this), std::memory_order_relaxed); }
+void TqxCustomDBGrid::NoteOwnVirtuals() { gOwnTable.Note(this); }
 
 bool TqxCustomDBGrid::CellRectIsOwn() const {
-  static const std::ptrdiff_t slots[] = {fw::vtables::Slot(&TqxCustomDBGrid::CellRect),
-                                         fw::vtables::Slot(&TqxCustomDBGrid::CalcDrawInfo)};
-  const char* own = gOwnTable.load(std::memory_order_relaxed);
-  const char* mine = fw::vtables::TableOf(this);
-  return own && (mine == own || std::all_of(std::begin(slots), std::end(slots),
-                                            [&](std::ptrdiff_t s) { return fw::vtables::SameSlot(own, mine, s); }));
+  return gOwnTable.OverridesNone(
+      this, {fw::vtables::Slot(&TqxCustomDBGrid::CellRect), fw::vtables::Slot(&TqxCustomDBGrid::CalcDrawInfo)});
 }
 
 TRect TqxCustomDBGrid::HintFitSize(TCanvas* Canvas, const String& Text, Integer Width, UINT Format) {
