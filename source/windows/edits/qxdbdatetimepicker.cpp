@@ -518,8 +518,7 @@ void TqxDBCustomDateTimePicker::SetAutoFillDateAndTime(bool Value) {
 }
 
 void TqxDBCustomDateTimePicker::ApplyEditSettings() {
-  // The sub-objects are made in the constructor after their hooks' first
-  // chance to fire.
+  // Nothing to hand over while the picker is being made or freed.
   if (!FInterval || !FCalendarOptions) return;
   TqxDTEditSettings settings;
   settings.MinDate = FMinDate;

@@ -158,7 +158,7 @@ void TqxDBCustomDateTimePicker::CMExit(TMessage&) {
     Invalidate();
     qxInvalidateTransparentControl(this, true);
   }
-  FEditor->TakePendingDateTime();
+  FEditor->TakePendingDateTime();  // dropped: a pending value ends with the visit
 }
 
 void TqxDBCustomDateTimePicker::WMKillFocus(TMessage& Message) {

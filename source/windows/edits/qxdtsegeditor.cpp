@@ -1042,6 +1042,13 @@ void TqxDTSegmentEditor::ComposeDateTime(Integer Year, Integer Month, Integer Da
 void TqxDTSegmentEditor::ClickAt(Integer X, TDateTime Value, const std::function<Integer(StringView)>& TextWidth) {
   TEditRun(*this).ClickAt(X, Value, TextWidth);
 }
+void TqxDTSegmentEditor::SetSettings(const TqxDTEditSettings& Value) {
+  FSettings = Value;
+  // A pending value is one within the range: the control writes it as it
+  // stands when the entry is left unfinished.
+  const TDateTime day = std::trunc(CurrentDigitEditDateTime);
+  if (day < std::trunc(EffectiveMin()) || day > std::trunc(EffectiveMax())) CurrentDigitEditDateTime = 0;
+}
 TDateTime TqxDTSegmentEditor::EffectiveMin() const {
   return FSettings.MinDate != 0 ? FSettings.MinDate : EncodeDate(1899, 12, 31);
 }

@@ -198,9 +198,10 @@ class TqxDTSegmentEditor {
   TqxDTSegmentEditor(IqxDTSegmentHost& Host, const TqxDTFormatModel& Model) : host_(Host), model_(Model) {}
 
   const TqxDTEditSettings& Settings() const { return FSettings; }
-  // Takes effect from the next key on; a digit entry under way is bounded
-  // by the new range from its next digit.
-  void SetSettings(const TqxDTEditSettings& Value) { FSettings = Value; }
+  // Takes effect from the next key on: a digit entry under way is bounded
+  // by the new range from its next digit, and the value it would give is
+  // forgotten when the new range leaves it out.
+  void SetSettings(const TqxDTEditSettings& Value);
 
   // The current segment, 1-based.
   Integer Pos() const { return FPos; }

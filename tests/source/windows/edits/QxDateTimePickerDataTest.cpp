@@ -499,6 +499,38 @@ TEST_F(QxPickerOnData, ASettingChangedWhileThePickerIsFocusedRulesItsNextKeys) {
   }
 }
 
+TEST_F(QxPickerOnData, LeavingADigitEntryWritesNoValueOutsideARangeSetDuringIt) {
+  // "20" typed into the year of 05/03/2024 stands for 2020 until the entry
+  // ends; the range changes before the picker is left.
+  struct Case {
+    const char* what;
+    TDateTime min;
+    TDateTime written;
+  };
+  const Case cases[] = {
+      {"MinDate above 2020", EncodeDate(2022, 1, 1), Day5},
+      {"MinDate below 2020", EncodeDate(2019, 1, 1), EncodeDate(2020, 3, 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data();
+    TqxDBDateTimePicker* p = picker(u"D");
+    p->SetDisplayFormat(u"dd/mm/yyyy");
+    show(form);
+    p->SetFocus();
+    p->SetTokenPos(3);
+    p->SelectSegment(p->DateTime());
+    type(u"20");
+    p->SetMinDate(c.min);
+    other->SetFocus();
+    EXPECT_DOUBLE_EQ(field(u"D")->AsDateTime(), c.written);
+    EXPECT_GE(p->DateTime(), c.min);
+    EXPECT_EQ(errorBoxes(), 0);
+    p->Free();
+    cds->Free();
+  }
+}
+
 TEST_F(QxPickerOnData, EscapeResetsABoundPickerToTheFieldAndAnUnboundOneToItsValueOnEntry) {
   data();
   TqxDBDateTimePicker* bound = picker(u"D");
