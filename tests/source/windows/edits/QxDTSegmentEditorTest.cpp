@@ -482,8 +482,8 @@ TEST_F(SegmentEditor, DigitEntryCandidateAndCommit) {
 namespace {
 
 // A control that, on storing a value, hands its own (older) segment state
-// to the editor again before selecting, as an adapter that copies its
-// fields into the editor at every call does.
+// to the editor again before selecting, as an adapter keeping a copy of
+// that state would.
 class TResyncingHost : public TDTHostDouble {
  public:
   Integer controlPos = 1;
