@@ -320,7 +320,7 @@ class TVynColorSpectrumPanel : public TVynCustomColorSelectorPanel {
 
 // ---- The picker ---------------------------------------------------------------------------------
 
-class TVynColorPickerDropDown : public TVynCustomDropDown, public ISelectorHost {
+class TVynColorPickerDropDown : public TVynPickerDropDown, public ISelectorHost {
   DECLARE_CLASS(TVynColorPickerDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
@@ -369,47 +369,6 @@ class TVynColorPickerDropDown : public TVynCustomDropDown, public ISelectorHost 
   TVynColorCubePanel* ColorCubePanel() const { return FColorCubePanel; }
   TVynColorSpectrumPanel* SpectrumPanel() const { return FSpectrumPanel; }
   TSelectorEmbedding* Embedding() const { return FEmbedding; }
-
-  // The framework's settings this picker publishes.
-  using TVynCustomDropDown::ButtonAppearance;
-  using TVynCustomDropDown::DropDownBorderColor;
-  using TVynCustomDropDown::DropDownBorderWidth;
-  using TVynCustomDropDown::DropDownButtonGlyph;
-  using TVynCustomDropDown::DropDownButtonHint;
-  using TVynCustomDropDown::DropDownButtonWidth;
-  using TVynCustomDropDown::DropDownColor;
-  using TVynCustomDropDown::DropDownFooter;
-  using TVynCustomDropDown::DropDownForm;
-  using TVynCustomDropDown::DropDownHeader;
-  using TVynCustomDropDown::DropDownHeight;
-  using TVynCustomDropDown::DropDownShadow;
-  using TVynCustomDropDown::DropDownSizeable;
-  using TVynCustomDropDown::DropDownWidth;
-  using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::Images;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
-  using TVynCustomDropDown::SetButtonAppearance;
-  using TVynCustomDropDown::SetDropDownBorderColor;
-  using TVynCustomDropDown::SetDropDownBorderWidth;
-  using TVynCustomDropDown::SetDropDownButtonGlyph;
-  using TVynCustomDropDown::SetDropDownButtonHint;
-  using TVynCustomDropDown::SetDropDownButtonWidth;
-  using TVynCustomDropDown::SetDropDownColor;
-  using TVynCustomDropDown::SetDropDownFooter;
-  using TVynCustomDropDown::SetDropDownHeader;
-  using TVynCustomDropDown::SetDropDownHeight;
-  using TVynCustomDropDown::SetDropDownShadow;
-  using TVynCustomDropDown::SetDropDownSizeable;
-  using TVynCustomDropDown::SetDropDownWidth;
-  using TVynCustomDropDown::SetDropPosition;
-  using TVynCustomDropDown::SetImages;
 
   TNotifyEvent OnSelect;
   TOnDrawSelectedItem OnDrawSelectedColor;

@@ -413,7 +413,7 @@ BEGIN_MESSAGE_MAP(TVynMultiColumnDropDown)
 END_MESSAGE_MAP
 
 TVynMultiColumnDropDown::TVynMultiColumnDropDown(TComponent* AOwner)
-    : TVynCustomDropDown(AOwner),
+    : TVynPickerDropDown(AOwner),
       FColumns(new TDropDownColumns(this)),
       FItems(new TDropDownItems(this)),
       FHeaderFont(new TFont()),
