@@ -222,10 +222,12 @@ class TCustomButtonPanel : public TCustomControl {
   virtual void InvalidateButton(Integer Index);
   virtual void ButtonClick(Integer Index);
 
+ protected:
+  // The margin between the panel's edge and the buttons, and the space
+  // between a button's edge and its contents.
   Integer FOffSetX = 8, FOffSetY = 8;
   Integer FButtonOffSetX = 4, FButtonOffSetY = 4;
 
- protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;

@@ -61,7 +61,6 @@ class TColorItem : public TCollectionItem {
   void SetEnabled(bool Value) { FEnabled = Value; }
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value) { FHint = Value; }
-  TRect FRect{};
 
  private:
   void Notify();
@@ -98,9 +97,13 @@ class TColorBoxItem : public TCollectionItem {
   void SetColorBoxPos(TItemPos Value) { FColorBoxPos = Value; }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
-  TRect FRect{};
+  // The box's place in the palette, written by the palette's layout (or a
+  // descendant palette's own).
+  const TRect& Rect() const { return FRect; }
+  void SetRect(const TRect& Value) { FRect = Value; }
 
  private:
+  TRect FRect{};
   TColor FColor = clNone;
   TItemPos FColorBoxPos = TItemPos::ipStandAlone;
   bool FEnabled = true;
@@ -205,8 +208,6 @@ class TCustomColorSelector : public TVynCustomColorSelectorPanel {
 
   TNotifyEvent OnItemSelect;
 
-  Integer FOffSetX = 4, FOffSetY = 4;
-
   virtual void DrawItem(Integer Index, TCanvas* Canvas);
   virtual void GetItemsRect(TRect& R);
   virtual void GetItemSize(TSize& Size);
@@ -214,6 +215,9 @@ class TCustomColorSelector : public TVynCustomColorSelectorPanel {
   virtual void InvalidateItem(Integer Index);
 
  protected:
+  // The margin between the panel's edge and the boxes.
+  Integer FOffSetX = 4, FOffSetY = 4;
+
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;

@@ -1153,11 +1153,14 @@ class TSelectorItem : public TCollectionItem {
   void SetEnabled(bool Value) { FEnabled = Value; }
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value) { FHint = Value; }
-  // The item's place in the panel, written by the layout.
-  TRect FRect{};
+  // The item's place in the panel, written by the panel's layout (or a
+  // descendant panel's own).
+  const TRect& Rect() const { return FRect; }
+  void SetRect(const TRect& Value) { FRect = Value; }
 
  private:
   void Notify();
+  TRect FRect{};
   String FCaption;
   Integer FImageIndex = -1;
   TColor FColor = clNone;
@@ -1286,10 +1289,6 @@ class TCustomItemSelector : public TCustomControl {
 
   TNotifyEvent OnItemSelect;
 
-  Integer FOffSetX = 2, FOffSetY = 2;
-  Integer FItemOffSetX = 4, FItemOffSetY = 4;
-  Integer FCaptionGap = 4;
-
   virtual void DrawItem(Integer Index, TCanvas* Canvas);
   virtual void GetItemsRect(TRect& R);
   virtual void GetItemSize(TSize& Size);
@@ -1297,6 +1296,12 @@ class TCustomItemSelector : public TCustomControl {
   virtual void UpdateItemsPosition();
 
  protected:
+  // The margin between the panel's edge and the items, the inner spacing
+  // of every item and the distance between its image or box and caption.
+  Integer FOffSetX = 2, FOffSetY = 2;
+  Integer FItemOffSetX = 4, FItemOffSetY = 4;
+  Integer FCaptionGap = 4;
+
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;

@@ -48,7 +48,6 @@ class TImageItem : public TCollectionItem {
   void SetEnabled(bool Value) { FEnabled = Value; }
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value) { FHint = Value; }
-  TRect FRect{};
 
  private:
   friend class TVynImagePickerDropDown;

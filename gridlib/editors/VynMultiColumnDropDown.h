@@ -172,9 +172,9 @@ class TVynColGrid : public TStringGrid {
 
   // A key or a mouse press in the list makes the row the choice; the
   // wheel clears it.
-  bool FConfirmSelection = false;
+  bool ConfirmSelection() const { return FConfirmSelection; }
   // Set while a wheel step moves the row.
-  bool FMouseWheelSelection = false;
+  bool MouseWheelSelection() const { return FMouseWheelSelection; }
 
  protected:
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
@@ -198,6 +198,8 @@ class TVynColGrid : public TStringGrid {
   TFont* FHeaderFont;
   Integer FGridLineWidth = 1;
   TCustomImageList* FImages = nullptr;
+  bool FConfirmSelection = false;
+  bool FMouseWheelSelection = false;
 };
 
 class TVynMultiColumnDropDown : public TVynPickerDropDown {
