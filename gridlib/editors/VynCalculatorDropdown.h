@@ -258,6 +258,15 @@ class TVynCalculatorDropdown : public TVynPickerDropDown {
   DECLARE_CLASS(TVynCalculatorDropdown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
+  using TVynCustomDropDown::DropDownForm;
+  using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::Precision;
+  using TVynCustomDropDown::Prefix;
+  using TVynCustomDropDown::SetEditorEnabled;
+  using TVynCustomDropDown::SetPrecision;
+  using TVynCustomDropDown::SetPrefix;
+  using TVynCustomDropDown::SetSuffix;
+  using TVynCustomDropDown::Suffix;
   explicit TVynCalculatorDropdown(TComponent* AOwner);
   ~TVynCalculatorDropdown() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;

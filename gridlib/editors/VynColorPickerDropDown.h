@@ -328,6 +328,9 @@ class TVynColorPickerDropDown : public TVynPickerDropDown, public ISelectorHost 
   DECLARE_CLASS(TVynColorPickerDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
+  using TVynCustomDropDown::DropDownForm;
+  using TVynCustomDropDown::DropDownHeight;
+  using TVynCustomDropDown::SetDropDownHeight;
   explicit TVynColorPickerDropDown(TComponent* AOwner);
   ~TVynColorPickerDropDown() override;
 

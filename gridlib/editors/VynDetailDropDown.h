@@ -80,6 +80,14 @@ class TVynDetailDropDown : public TVynPickerDropDown, public ISelectorHost {
   DECLARE_CLASS(TVynDetailDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
+  using TVynCustomDropDown::DropDownHeight;
+  using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::SelectionColor;
+  using TVynCustomDropDown::SelectionColorTo;
+  using TVynCustomDropDown::SetDropDownHeight;
+  using TVynCustomDropDown::SetEditorEnabled;
+  using TVynCustomDropDown::SetSelectionColor;
+  using TVynCustomDropDown::SetSelectionColorTo;
   explicit TVynDetailDropDown(TComponent* AOwner);
   ~TVynDetailDropDown() override;
 

@@ -1059,8 +1059,8 @@ class TVynCustomDropDown : public TCustomMaskEdit, public TZUVStyleSupport {
 // ---- What the pickers show -------------------------------------------------------------------------
 
 // The base of the image, colour, multi-column, detail, calculator, memo and
-// track-bar pickers: the framework's members those pickers show, opened
-// once here instead of in each picker. It adds no state and no behaviour,
+// track-bar pickers: the framework's members all seven show, opened once
+// here instead of in each picker (a picker opens the few more it shows). It adds no state and no behaviour,
 // and it is no class of its own to the type information: each picker
 // declares TVynCustomDropDown as its parent there (and as `inherited`), so
 // class names, parent chains and the published properties of every class
@@ -1075,19 +1075,12 @@ class TVynPickerDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::DropDownButtonHint;
   using TVynCustomDropDown::DropDownButtonWidth;
   using TVynCustomDropDown::DropDownColor;
-  using TVynCustomDropDown::DropDownEnabled;
   using TVynCustomDropDown::DropDownFooter;
-  using TVynCustomDropDown::DropDownForm;
   using TVynCustomDropDown::DropDownHeader;
-  using TVynCustomDropDown::DropDownHeight;
   using TVynCustomDropDown::DropDownShadow;
   using TVynCustomDropDown::DropDownSizeable;
   using TVynCustomDropDown::DropDownWidth;
   using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::EditorEnabled;
-  using TVynCustomDropDown::EditRect;
-  using TVynCustomDropDown::ForceShadow;
-  using TVynCustomDropDown::GetEditRect;
   using TVynCustomDropDown::Images;
   using TVynCustomDropDown::OnDrawFooter;
   using TVynCustomDropDown::OnDrawHeader;
@@ -1097,11 +1090,6 @@ class TVynPickerDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::OnDropUp;
   using TVynCustomDropDown::OnGetFooterText;
   using TVynCustomDropDown::OnGetHeaderText;
-  using TVynCustomDropDown::Precision;
-  using TVynCustomDropDown::Prefix;
-  using TVynCustomDropDown::ReturnIsTab;
-  using TVynCustomDropDown::SelectionColor;
-  using TVynCustomDropDown::SelectionColorTo;
   using TVynCustomDropDown::SetButtonAppearance;
   using TVynCustomDropDown::SetDropDownBorderColor;
   using TVynCustomDropDown::SetDropDownBorderWidth;
@@ -1109,23 +1097,13 @@ class TVynPickerDropDown : public TVynCustomDropDown {
   using TVynCustomDropDown::SetDropDownButtonHint;
   using TVynCustomDropDown::SetDropDownButtonWidth;
   using TVynCustomDropDown::SetDropDownColor;
-  using TVynCustomDropDown::SetDropDownEnabled;
   using TVynCustomDropDown::SetDropDownFooter;
   using TVynCustomDropDown::SetDropDownHeader;
-  using TVynCustomDropDown::SetDropDownHeight;
   using TVynCustomDropDown::SetDropDownShadow;
   using TVynCustomDropDown::SetDropDownSizeable;
   using TVynCustomDropDown::SetDropDownWidth;
   using TVynCustomDropDown::SetDropPosition;
-  using TVynCustomDropDown::SetEditorEnabled;
   using TVynCustomDropDown::SetImages;
-  using TVynCustomDropDown::SetPrecision;
-  using TVynCustomDropDown::SetPrefix;
-  using TVynCustomDropDown::SetReturnIsTab;
-  using TVynCustomDropDown::SetSelectionColor;
-  using TVynCustomDropDown::SetSelectionColorTo;
-  using TVynCustomDropDown::SetSuffix;
-  using TVynCustomDropDown::Suffix;
 
  protected:
   explicit TVynPickerDropDown(TComponent* AOwner) : TVynCustomDropDown(AOwner) {}

@@ -79,6 +79,10 @@ class TVynImagePickerDropDown : public TVynPickerDropDown, public ISelectorHost 
   DECLARE_CLASS(TVynImagePickerDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
+  using TVynCustomDropDown::DropDownForm;
+  using TVynCustomDropDown::DropDownHeight;
+  using TVynCustomDropDown::GetEditRect;
+  using TVynCustomDropDown::SetDropDownHeight;
   explicit TVynImagePickerDropDown(TComponent* AOwner);
   ~TVynImagePickerDropDown() override;
 

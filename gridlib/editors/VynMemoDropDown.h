@@ -33,6 +33,12 @@ class TPopupMenu;
 class TVynMemoDropDown : public TVynPickerDropDown {
   DECLARE_CLASS(TVynMemoDropDown, TVynCustomDropDown)
  public:
+  using TVynCustomDropDown::DropDownForm;
+  using TVynCustomDropDown::DropDownHeight;
+  using TVynCustomDropDown::EditRect;
+  using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::SetDropDownHeight;
+  using TVynCustomDropDown::SetEditorEnabled;
   explicit TVynMemoDropDown(TComponent* AOwner);
   ~TVynMemoDropDown() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -206,6 +206,16 @@ class TVynMultiColumnDropDown : public TVynPickerDropDown {
   DECLARE_CLASS(TVynMultiColumnDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
+  using TVynCustomDropDown::DropDownHeight;
+  using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::ReturnIsTab;
+  using TVynCustomDropDown::SelectionColor;
+  using TVynCustomDropDown::SelectionColorTo;
+  using TVynCustomDropDown::SetDropDownHeight;
+  using TVynCustomDropDown::SetEditorEnabled;
+  using TVynCustomDropDown::SetReturnIsTab;
+  using TVynCustomDropDown::SetSelectionColor;
+  using TVynCustomDropDown::SetSelectionColorTo;
   explicit TVynMultiColumnDropDown(TComponent* AOwner);
   ~TVynMultiColumnDropDown() override;
 

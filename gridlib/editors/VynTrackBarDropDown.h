@@ -35,6 +35,15 @@ class TVynTrackBarDropDown : public TVynPickerDropDown {
   DECLARE_CLASS(TVynTrackBarDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
+  using TVynCustomDropDown::DropDownEnabled;
+  using TVynCustomDropDown::DropDownForm;
+  using TVynCustomDropDown::DropDownHeight;
+  using TVynCustomDropDown::EditRect;
+  using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::ForceShadow;
+  using TVynCustomDropDown::SetDropDownEnabled;
+  using TVynCustomDropDown::SetDropDownHeight;
+  using TVynCustomDropDown::SetEditorEnabled;
   explicit TVynTrackBarDropDown(TComponent* AOwner);
   ~TVynTrackBarDropDown() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
