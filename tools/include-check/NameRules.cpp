@@ -423,9 +423,8 @@ class TNameChecker {
   }
 
   // Every library folder under Folders has a namespace row; every folder the
-  // file-prefix table names has a row for each of at least two classes, and
-  // each row's prefix starts a file's name. A table that is missing is
-  // reported already.
+  // file-prefix table names has at least two rows, and each row's prefix
+  // starts a file's name. A table that is missing is reported already.
   void CheckCoverage(const std::vector<std::string>& Folders) {
     if (namespaces_.Found)
       for (const std::string& folder : LibraryFolders(root_, Folders))

@@ -28,9 +28,9 @@
 // add_executable (a program's folder may keep a library for its test and is
 // no library folder; app, with both ferrowick_library and the program, is
 // one); commands are read case-blind, comments skipped. A folder that the
-// file-prefix table names needs rows for at least two classes, each row's
-// prefix must start a file's name in its folder, and the table must have a
-// row. A library folder without its row is reported as
+// file-prefix table names needs at least two rows, each row's prefix must
+// start a file's name in its folder, and the table must have a row. A
+// library folder without its row is reported as
 // "folder: library folder has no row in the namespace table (...)".
 //
 // Both read code the way a compiler would see its braces: comments, string
