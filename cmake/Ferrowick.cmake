@@ -150,13 +150,15 @@ endfunction()
 # header internal to another folder: one whose first line reads
 # "// Internal to <folder>: ..." (tools/include-check/IncludeRules.h), or
 # opens a namespace or defines members against the tables of
-# docs/architecture.md (tools/include-check/NameRules.h). Runs again whenever
-# a file under the folders or that document changes; tests and benchmarks,
-# which look inside the libraries on purpose, are not among them.
+# docs/architecture.md (tools/include-check/NameRules.h), or builds a library
+# in a folder without its row there. Runs again whenever a source or a
+# CMakeLists.txt under the folders or that document changes; tests and
+# benchmarks, which look inside the libraries on purpose, are not among them.
 function(ferrowick_include_check)
   set(files)
   foreach(f ${ARGN})
-    file(GLOB_RECURSE more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${f}/*.h ${CMAKE_SOURCE_DIR}/${f}/*.cpp)
+    file(GLOB_RECURSE more CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${f}/*.h ${CMAKE_SOURCE_DIR}/${f}/*.cpp
+         ${CMAKE_SOURCE_DIR}/${f}/CMakeLists.txt)
     list(APPEND files ${more})
   endforeach()
   list(APPEND files ${CMAKE_SOURCE_DIR}/docs/architecture.md)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,9 @@ constexpr std::string_view kNamespaceHead = "| Library | Namespace |";
 constexpr std::string_view kPrefixHead = "| Folder | Files | Extend |";
 
 // --- The document's tables ------------------------------------------------
+
+bool IdentStart(char C) { return std::isalpha(static_cast<unsigned char>(C)) || C == '_'; }
+bool IdentChar(char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; }
 
 struct TNamespaceRow {
   std::string Folder;
@@ -58,17 +62,99 @@ std::vector<std::string_view> Cells(std::string_view Line) {
   return out;
 }
 
-// The body rows of the table whose header line starts with Head, with their
-// line numbers in the document; nullopt when there is no such table.
-std::optional<std::vector<std::pair<int, std::vector<std::string_view>>>> TableRows(
-    const std::vector<std::string>& Lines, std::string_view Head) {
+// A table of the document: its header's line number and its body rows,
+// each with its line number.
+struct TRawTable {
+  int Head = 0;
+  std::vector<std::pair<int, std::vector<std::string_view>>> Rows;
+};
+
+// The table whose header line starts with Head; nullopt when there is none.
+std::optional<TRawTable> TableRows(const std::vector<std::string>& Lines, std::string_view Head) {
   std::size_t i = 0;
   while (i < Lines.size() && Lines[i].rfind(Head, 0) != 0) ++i;
   if (i == Lines.size()) return std::nullopt;
-  std::vector<std::pair<int, std::vector<std::string_view>>> rows;
+  TRawTable table;
+  table.Head = static_cast<int>(i + 1);
   for (i += 2; i < Lines.size() && !Lines[i].empty() && Lines[i][0] == '|'; ++i)
-    rows.emplace_back(static_cast<int>(i + 1), Cells(Lines[i]));
-  return rows;
+    table.Rows.emplace_back(static_cast<int>(i + 1), Cells(Lines[i]));
+  return table;
+}
+
+// The rows of one table that could be read, and every folder a row names,
+// read or not (with the line of its first row and how many rows name it),
+// so that one slip in a row is reported once.
+template <class TRow>
+struct TTable {
+  bool Found = false;
+  int Head = 0;
+  std::vector<std::pair<int, TRow>> Rows;
+  std::map<std::string, std::pair<int, int>> Named;  // folder: first line, rows
+};
+
+// --- The library folders -----------------------------------------------------
+
+// The commands a CMakeLists.txt calls, lower-cased (CMake's command names
+// ignore case): a name followed by "(", comments and quoted arguments
+// skipped.
+std::vector<std::string> CMakeCommands(const std::string& Text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < Text.size()) {
+    const char c = Text[at];
+    if (c == '#') {
+      at = Text.find('\n', at);
+      if (at == std::string::npos) break;
+    } else if (c == '"') {
+      for (++at; at < Text.size() && Text[at] != '"'; ++at)
+        if (Text[at] == '\\') ++at;
+      ++at;
+    } else if (IdentStart(c)) {
+      std::string name;
+      while (at < Text.size() && IdentChar(Text[at])) name += static_cast<char>(std::tolower(Text[at++]));
+      std::size_t after = at;
+      while (after < Text.size() && (Text[after] == ' ' || Text[after] == '\t')) ++after;
+      if (after < Text.size() && Text[after] == '(') out.push_back(name);
+    } else {
+      ++at;
+    }
+  }
+  return out;
+}
+
+// A library folder builds a library with the tree's own command, or with
+// CMake's and no program beside it: a program's folder (the programs under
+// tools/) may keep a small library of its own for its test and is no
+// library folder, while app, a library with the program on top, is one.
+bool IsLibraryBuild(const std::string& Text) {
+  bool own = false, plain = false, program = false;
+  for (const std::string& command : CMakeCommands(Text)) {
+    own = own || command == "ferrowick_library";
+    plain = plain || command == "add_library";
+    program = program || command == "add_executable";
+  }
+  return own || (plain && !program);
+}
+
+// Every folder under Root's Folders (they included) whose CMakeLists.txt
+// builds a library of the tree (IsLibraryBuild), root-relative.
+std::vector<std::string> LibraryFolders(const fs::path& Root, const std::vector<std::string>& Folders) {
+  std::vector<std::string> out;
+  const auto visit = [&](const fs::path& Dir) {
+    std::ifstream in(Dir / "CMakeLists.txt", std::ios::binary);
+    if (!in) return;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (IsLibraryBuild(text)) out.push_back(Relative(Root, Dir));
+  };
+  for (const std::string& folder : Folders) {
+    const fs::path dir = Root / folder;
+    if (!fs::is_directory(dir)) continue;
+    visit(dir);
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      if (entry.is_directory()) visit(entry.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 // --- Reading code ----------------------------------------------------------
@@ -82,9 +168,6 @@ struct TCodeEvent {
   std::string Qualified;  // for a member: the whole name, A::B
   int Line;
 };
-
-bool IdentStart(char C) { return std::isalpha(static_cast<unsigned char>(C)) || C == '_'; }
-bool IdentChar(char C) { return std::isalnum(static_cast<unsigned char>(C)) || C == '_'; }
 
 class TScanner {
  public:
@@ -329,14 +412,38 @@ class TNameChecker {
         lines, kPrefixHead, "file-prefix", "`folder` | `Prefix*` | `Class`", [](const auto& Cells, TPrefixRow& Row) {
           if (Cells.size() < 3) return false;
           const auto folder = Quoted(Cells[0]), files = Quoted(Cells[1]), cls = Quoted(Cells[2]);
+          if (folder.size() == 1) Row.Folder = folder[0];
           if (folder.size() != 1 || files.size() != 1 || cls.size() != 1 || files[0].size() < 2 ||
               files[0].back() != '*')
             return false;
-          Row.Folder = folder[0];
           Row.Prefix = files[0].substr(0, files[0].size() - 1);
           Row.Class = cls[0];
           return true;
         });
+  }
+
+  // Every library folder under Folders has a namespace row; every folder the
+  // file-prefix table names has at least two rows, and each row's prefix
+  // starts a file's name. A table that is missing is reported already.
+  void CheckCoverage(const std::vector<std::string>& Folders) {
+    if (namespaces_.Found)
+      for (const std::string& folder : LibraryFolders(root_, Folders))
+        if (!namespaces_.Named.count(folder))
+          problems_.push_back(folder + ": library folder has no row in the namespace table (" + kDoc + ")");
+    if (!prefixes_.Found) return;
+    if (prefixes_.Named.empty()) Report(kDoc, prefixes_.Head, "the file-prefix table has no rows");
+    for (const auto& [folder, at] : prefixes_.Named)
+      if (at.second == 1)
+        Report(kDoc, at.first,
+               folder +
+                   " has one row in the file-prefix table; a folder split by its files' names needs a row for "
+                   "each class");
+    for (const auto& [n, row] : prefixes_.Rows) {
+      bool used = false;
+      ForEachSource(root_, {row.Folder},
+                    [&](const fs::path& File) { used = used || File.filename().string().rfind(row.Prefix, 0) == 0; });
+      if (!used) Report(kDoc, n, "no file under " + row.Folder + " starts with " + row.Prefix);
+    }
   }
 
   void CheckFile(const fs::path& File) {
@@ -360,22 +467,26 @@ class TNameChecker {
   }
 
  private:
-  // The rows of the table headed Head that Parse reads and whose folder
-  // exists; every other row, or no table at all, is a problem.
+  // The table headed Head: the rows Parse reads and whose folder exists;
+  // every other row, or no table at all, is a problem.
   template <class TRow, class F>
-  std::vector<TRow> ReadTable(const std::vector<std::string>& Lines, std::string_view Head, const std::string& What,
-                              const std::string& Form, F Parse) {
-    std::vector<TRow> out;
-    const auto rows = TableRows(Lines, Head);
-    if (!rows) {
+  TTable<TRow> ReadTable(const std::vector<std::string>& Lines, std::string_view Head, const std::string& What,
+                         const std::string& Form, F Parse) {
+    TTable<TRow> out;
+    const auto raw = TableRows(Lines, Head);
+    if (!raw) {
       Report(kDoc, 1, "no " + What + " table (a table headed \"" + std::string(Head) + "\")");
       return out;
     }
-    for (const auto& [n, cells] : *rows) {
+    out.Found = true;
+    out.Head = raw->Head;
+    for (const auto& [n, cells] : raw->Rows) {
       TRow row;
-      if (!Parse(cells, row)) Report(kDoc, n, "a " + What + " row reads " + Form);
+      const bool read = Parse(cells, row);
+      if (!row.Folder.empty()) ++out.Named.try_emplace(row.Folder, n, 0).first->second.second;
+      if (!read) Report(kDoc, n, "a " + What + " row reads " + Form);
       else if (!fs::is_directory(root_ / row.Folder)) Report(kDoc, n, "names " + row.Folder + ", which is no folder");
-      else out.push_back(row);
+      else out.Rows.emplace_back(n, row);
     }
     return out;
   }
@@ -383,7 +494,7 @@ class TNameChecker {
   // The deepest row whose folder holds the file.
   const TNamespaceRow* NamespaceRowOf(const std::string& Rel) const {
     const TNamespaceRow* best = nullptr;
-    for (const TNamespaceRow& row : namespaces_)
+    for (const auto& [n, row] : namespaces_.Rows)
       if (Inside(Rel, row.Folder) && (!best || row.Folder.size() > best->Folder.size())) best = &row;
     return best;
   }
@@ -391,7 +502,7 @@ class TNameChecker {
   // The row of the longest prefix the file's name starts with, in its folder.
   const TPrefixRow* PrefixRowOf(const std::string& Rel, const std::string& Name) const {
     const TPrefixRow* best = nullptr;
-    for (const TPrefixRow& row : prefixes_)
+    for (const auto& [n, row] : prefixes_.Rows)
       if (Inside(Rel, row.Folder) && Name.rfind(row.Prefix, 0) == 0 &&
           (!best || row.Prefix.size() > best->Prefix.size()))
         best = &row;
@@ -410,7 +521,7 @@ class TNameChecker {
   // True when it reported: once a file is enough.
   bool CheckMember(const TPrefixRow& Row, const std::string& Rel, const TCodeEvent& E) {
     if (E.Name == Row.Class) return false;
-    for (const TPrefixRow& other : prefixes_)
+    for (const auto& [n, other] : prefixes_.Rows)
       if (other.Folder == Row.Folder && other.Class == E.Name) {
         Report(Rel, E.Line,
                "defines " + E.Qualified + ", but a " + Row.Prefix + "* file extends " + Row.Class + " and " +
@@ -425,8 +536,8 @@ class TNameChecker {
   }
 
   fs::path root_;
-  std::vector<TNamespaceRow> namespaces_;
-  std::vector<TPrefixRow> prefixes_;
+  TTable<TNamespaceRow> namespaces_;
+  TTable<TPrefixRow> prefixes_;
   std::vector<std::string> problems_;
 };
 
@@ -436,6 +547,7 @@ std::vector<std::string> CheckNames(const fs::path& Root, const std::vector<std:
   const fs::path root = fs::absolute(Root).lexically_normal();
   TNameChecker checker(root);
   checker.ReadDoc();
+  checker.CheckCoverage(Folders);
   ForEachSource(root, Folders, [&](const fs::path& File) { checker.CheckFile(File); });
   return checker.Problems();
 }

@@ -22,6 +22,17 @@
 // qualified name followed by "(" outside every brace, so base calls in bodies
 // and qualified return types are none; a file is reported once, at its first.
 //
+// Neither table can lose a row unseen. Every library folder under the
+// checked folders needs a namespace row of its own: a folder whose
+// CMakeLists.txt calls ferrowick_library, or add_library with no
+// add_executable (a program's folder may keep a library for its test and is
+// no library folder; app, with both ferrowick_library and the program, is
+// one); commands are read case-blind, comments skipped. A folder that the
+// file-prefix table names needs at least two rows, each row's prefix must
+// start a file's name in its folder, and the table must have a row. A
+// library folder without its row is reported as
+// "folder: library folder has no row in the namespace table (...)".
+//
 // Both read code the way a compiler would see its braces: comments, string
 // and character literals (raw strings and digit separators included) and
 // preprocessor lines are skipped, so a brace or a name inside them counts for

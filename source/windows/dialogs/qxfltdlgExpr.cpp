@@ -18,7 +18,7 @@
 
 namespace {
 
-using qxfilter::LiteralText;
+using qxdialogs::LiteralText;
 using M = TqxFilterMatchType;
 
 bool IsValueKind(M Type) { return Type == M::fdMatchStart || Type == M::fdMatchAny || Type == M::fdMatchExact; }
@@ -68,7 +68,7 @@ class TExpressionBuilder {
       upper = true;
     }
     bool isOr = false;
-    const std::vector<String> alternatives = qxfilter::Alternatives(d_, C->FilterValue, isOr);
+    const std::vector<String> alternatives = qxdialogs::Alternatives(d_, C->FilterValue, isOr);
     const String nullWord = AnsiUpperCase(d_->FieldOperators()->NullChar());
     const String& w = o_->LikeWildcardChar;
     String line = u"(";
@@ -89,7 +89,7 @@ class TExpressionBuilder {
         }
         if (d_->OnEncodeValue) d_->OnEncodeValue(Field->DataType(), ref, alternative);
         if (Field->DataType() == TFieldType::ftString && Field->Size() > 0)
-          alternative = qxfilter::CutLiteral(alternative, qxfilter::CharSize(Field));
+          alternative = qxdialogs::CutLiteral(alternative, qxdialogs::CharSize(Field));
         condition = Condition(C, Field, ref, alternative);
       }
       if (condition.empty()) continue;
@@ -104,9 +104,9 @@ class TExpressionBuilder {
  private:
   String Condition(const TqxFieldInfo* C, TField* Field, const String& Ref, const String& Text) {
     const TFieldType type = Field->DataType();
-    if (IsPlainNumberType(type)) return Ref + u"=" + qxfilter::CheckedNumber(type, Text);
-    if (qxfilter::IsDateType(type)) {
-      const String literal = LiteralText(qxfilter::DateLiteral(d_, Text, type, Field->FieldName()));
+    if (IsPlainNumberType(type)) return Ref + u"=" + qxdialogs::CheckedNumber(type, Text);
+    if (qxdialogs::IsDateType(type)) {
+      const String literal = LiteralText(qxdialogs::DateLiteral(d_, Text, type, Field->FieldName()));
       return (type == TFieldType::ftDate ? String() : String(u"   ")) + Ref + u"='" + literal + u"'";
     }
     if (C->MatchType == M::fdMatchExact) return Ref + u"='" + Text + u"'";
@@ -116,8 +116,8 @@ class TExpressionBuilder {
   }
 
   std::vector<String> Range(const TqxFieldInfo* C, TField* Field, const String& Ref) {
-    return qxfilter::RangeLines(d_, C, Field->DataType(), qxfilter::CharSize(Field), Field->FieldName(), Ref, Ref,
-                                u"(", u")");
+    return qxdialogs::RangeLines(d_, C, Field->DataType(), qxdialogs::CharSize(Field), Field->FieldName(), Ref, Ref,
+                                 u"(", u")");
   }
 
   TqxFilterDialog* d_;
@@ -136,8 +136,8 @@ bool TqxFilterDialog::BuildFilterText() {
     auto* c = static_cast<TqxFieldInfo*>(FFieldInfo->Items(i));
     TField* field = CriterionField(dataSet, c);
     if (!field) {
-      qxfilter::Warn(u"Field Name not found in referenced tables. \r" +
-                     (c->FieldName.empty() ? c->DisplayLabel : c->FieldName));
+      qxdialogs::Warn(u"Field Name not found in referenced tables. \r" +
+                      (c->FieldName.empty() ? c->DisplayLabel : c->FieldName));
       return true;
     }
     const std::vector<String> condition = builder.Lines(c, field);
@@ -170,7 +170,7 @@ bool TqxFilterDialog::BuildFilterText() {
     dataSet->SetActive(true);
     String text = u"Unable to Execute Filter:\r";
     for (const String& line : lines) text += line + u"\r";
-    qxfilter::Warn(text);
+    qxdialogs::Warn(text);
     return false;
   }
   return true;
@@ -187,10 +187,10 @@ class TIndexRange {
   // not make one.
   bool Set(const TqxFieldInfo* C) {
     auto* first = DynCast<TField>(qxGetVariableObject(ds_, u"IndexFields", Variant(0)));
-    const bool text = first && qxfilter::IsPaddedRangeType(first->DataType());
+    const bool text = first && qxdialogs::IsPaddedRangeType(first->DataType());
     // Only a text bound is padded: a pad would make any other unreadable.
     auto padded = [&](const String& S) {
-      return text ? qxfilter::PadUpperBound(S, qxfilter::CharSize(first), pad_) : S;
+      return text ? qxdialogs::PadUpperBound(S, qxdialogs::CharSize(first), pad_) : S;
     };
     if (C->MatchType == M::fdMatchExact && !C->FilterValue.empty()) return SetRange(C->FilterValue, C->FilterValue);
     if (C->MatchType == M::fdMatchStart && !C->FilterValue.empty() && text)

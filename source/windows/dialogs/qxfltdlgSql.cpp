@@ -33,7 +33,7 @@ String TqxSQLTablesCollectionItem::GetDisplayName() {
   return IntToStr(Index()) + u" - " + (shown.empty() ? String(u"<Unassigned>") : shown);
 }
 
-namespace qxfilter {
+namespace qxdialogs {
 
 String DateLiteral(TqxFilterDialog* Dialog, const String& Text, TFieldType Type, const String& LogicalName) {
   if (Text.empty()) return String();
@@ -188,4 +188,4 @@ void WriteStatement(TqxFilterDialog* Dialog, TStrings* Lines) {
   }
 }
 
-}  // namespace qxfilter
+}  // namespace qxdialogs

@@ -20,10 +20,10 @@ bool PatchOn(const Variant& Patch, Integer Element) { return Patch.GetElement(El
 void TypeAndSize(TDataSet* DataSet, const String& Name, TField* Field, TqxDBFieldInfo* Info) {
   if (TFieldDef* def = DataSet->FieldDefs()->Find(Name)) {
     Info->FieldType = def->DataType();
-    Info->Size = qxfilter::CharSize(def);
+    Info->Size = qxdialogs::CharSize(def);
   } else if (Field) {
     Info->FieldType = Field->DataType();
-    Info->Size = qxfilter::CharSize(Field);
+    Info->Size = qxdialogs::CharSize(Field);
   }
 }
 
@@ -82,7 +82,7 @@ void TqxFilterDialog::FetchDBFieldInfo() {
       info->LogicalFieldName = info->PhysicalFieldName = field->FieldName();
       info->TableName = table;
       if (!PatchOn(Patch, 2) && !field->Origin().empty())
-        qxfilter::SplitOrigin(field->Origin(), info->TableName, info->PhysicalFieldName);
+        qxdialogs::SplitOrigin(field->Origin(), info->TableName, info->PhysicalFieldName);
       TypeAndSize(dataSet, field->FieldName(), field, info);
       info->DisplayLabel = field->DisplayLabel();
       FAllFields->Add(info);
@@ -90,10 +90,10 @@ void TqxFilterDialog::FetchDBFieldInfo() {
     return;
   }
 
-  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this), [](TStrings* s) { s->Free(); });
+  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxdialogs::ReadStatement(this), [](TStrings* s) { s->Free(); });
   clearAll();
   if (!sql) return;
-  std::vector<qxfilter::TFromTable> tables;
+  std::vector<qxdialogs::TFromTable> tables;
   if (FSQLTables->Count() > 0) {
     for (Integer i = 0; i < FSQLTables->Count(); ++i) {
       auto* item = static_cast<TqxSQLTablesCollectionItem*>(FSQLTables->Items(i));
@@ -101,7 +101,7 @@ void TqxFilterDialog::FetchDBFieldInfo() {
         tables.push_back({item->TableName, item->TableAliasName.empty() ? item->TableName : item->TableAliasName});
     }
   } else {
-    tables = qxfilter::ScanFromTables(sql.get());
+    tables = qxdialogs::ScanFromTables(sql.get());
   }
 
   const bool client = IsClientKind(dataSet);
@@ -117,7 +117,7 @@ void TqxFilterDialog::FetchDBFieldInfo() {
   String propName;
   GetSQLPropertyName(propName);
   std::set<String> seen;
-  for (const qxfilter::TFromTable& table : tables) {
+  for (const qxdialogs::TFromTable& table : tables) {
     if (client) {
       PPropInfo prop = GetPropInfo(dataSet, u"FieldInfo");
       auto* lines = prop && prop->PropType->Kind == TTypeKind::tkClass ? DynCast<TStrings>(GetObjectProp(dataSet, prop))

@@ -8,7 +8,7 @@
 #include "platform/core/Utf16.h"
 #include "source/windows/foundation/QxText.h"
 
-namespace qxfilter {
+namespace qxdialogs {
 namespace {
 
 bool IsSqlWordChar(Char C) {
@@ -364,4 +364,4 @@ std::vector<TFromTable> ScanFromTables(TStrings* Sql) {
   return tables;
 }
 
-}  // namespace qxfilter
+}  // namespace qxdialogs

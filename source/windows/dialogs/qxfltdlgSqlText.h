@@ -14,7 +14,7 @@
 
 class TStrings;
 
-namespace qxfilter {
+namespace qxdialogs {
 
 // Every apostrophe doubled, for the inside of a '...' literal.
 String LiteralText(StringView S);
@@ -70,7 +70,7 @@ struct TFromTable {
 };
 std::vector<TFromTable> ScanFromTables(TStrings* Sql);
 
-}  // namespace qxfilter
+}  // namespace qxdialogs
 
 // ---- What the query method and the filter expression share ----------------
 
@@ -79,7 +79,7 @@ class TqxFieldInfo;
 class TField;
 class TFieldDef;
 
-namespace qxfilter {
+namespace qxdialogs {
 
 // The literal of a date, time or date-time value typed as Text (read with
 // StrToDateTime, or StrToTime for ftTime), in the dialog's
@@ -118,4 +118,4 @@ TStrings* ReadStatement(TqxFilterDialog* Dialog);
 // Writes the lines back, keeping the parameters' values.
 void WriteStatement(TqxFilterDialog* Dialog, TStrings* Lines);
 
-}  // namespace qxfilter
+}  // namespace qxdialogs

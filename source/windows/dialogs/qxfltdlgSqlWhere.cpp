@@ -16,7 +16,7 @@
 
 namespace {
 
-using qxfilter::LiteralText;
+using qxdialogs::LiteralText;
 
 bool PatchOn(const Variant& Patch, Integer Element) { return Patch.GetElement(Element).AsBoolean(); }
 
@@ -90,7 +90,7 @@ class TWhereBuilder {
       if (c->FieldName.empty()) c->FieldName = FieldNameFor(d_, c);
       TqxDBFieldInfo* info = d_->GetDBInfoForField(c->FieldName);
       if (!info) {
-        qxfilter::Warn(u"TqxFilterDialog: Field not found (" + c->FieldName + u")");
+        qxdialogs::Warn(u"TqxFilterDialog: Field not found (" + c->FieldName + u")");
         return false;
       }
       std::vector<String> condition;
@@ -119,7 +119,7 @@ class TWhereBuilder {
     String ref = column.Reference;
     if (!C->CaseSensitive && !IsCaseFreeType(type)) ref = d_->GetSQLUpperFunction() + u"(" + column.Plain + u")";
     bool isOr = false;
-    const std::vector<String> alternatives = qxfilter::Alternatives(d_, C->FilterValue, isOr);
+    const std::vector<String> alternatives = qxdialogs::Alternatives(d_, C->FilterValue, isOr);
     const String nullWord = AnsiUpperCase(d_->FieldOperators()->NullChar());
     String line = u"(";
     bool any = false;
@@ -147,22 +147,22 @@ class TWhereBuilder {
 
   String Condition(const TqxFieldInfo* C, const TqxDBFieldInfo* Info, const String& Ref, const String& Text) {
     const TFieldType type = Info->FieldType;
-    if (IsPlainNumberType(type)) return Ref + u"=" + qxfilter::CheckedNumber(type, Text);
-    if (qxfilter::IsDateType(type)) {
-      const String literal = LiteralText(qxfilter::DateLiteral(d_, Text, type, Info->LogicalFieldName));
+    if (IsPlainNumberType(type)) return Ref + u"=" + qxdialogs::CheckedNumber(type, Text);
+    if (qxdialogs::IsDateType(type)) {
+      const String literal = LiteralText(qxdialogs::DateLiteral(d_, Text, type, Info->LogicalFieldName));
       return (type == TFieldType::ftDate ? String() : String(u"   ")) + Ref + u"='" + literal + u"'";
     }
     if (C->MatchType == TqxFilterMatchType::fdMatchExact && !IsLongTextType(type)) {
       // A decimal number reaches the server in its own notation.
-      const String text = type == TFieldType::ftFMTBcd ? qxfilter::SqlNumber(Text) : Text;
+      const String text = type == TFieldType::ftFMTBcd ? qxdialogs::SqlNumber(Text) : Text;
       return Ref + u"='" + text + u"'";
     }
     return Ref + u" like '" + Text + u"'";
   }
 
   std::vector<String> RangeCondition(TqxFieldInfo* C, const TqxDBFieldInfo* Info) {
-    return qxfilter::RangeLines(d_, C, Info->FieldType, Info->Size, Info->LogicalFieldName, Info->LogicalFieldName,
-                                ColumnOf(Info).Reference, u"   ", String());
+    return qxdialogs::RangeLines(d_, C, Info->FieldType, Info->Size, Info->LogicalFieldName, Info->LogicalFieldName,
+                                 ColumnOf(Info).Reference, u"   ", String());
   }
 
   TqxFilterDialog* d_;
@@ -176,7 +176,7 @@ void TqxFilterDialog::BuildQueryWhere(bool ExecuteQuery, TStrings* ReturnWhereCl
   std::vector<String> conditions;
   if (!TWhereBuilder(this).Build(conditions)) return;
 
-  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this), [](TStrings* s) { s->Free(); });
+  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxdialogs::ReadStatement(this), [](TStrings* s) { s->Free(); });
   {
     TFlagScope skip(SkipClearFieldInfo);
     if (!PatchOn(Patch, 4)) dataSet->Close();
@@ -184,7 +184,7 @@ void TqxFilterDialog::BuildQueryWhere(bool ExecuteQuery, TStrings* ReturnWhereCl
   if (sql) {
     if (FOrigSQL->Count() > 0) {
       sql->Assign(FOrigSQL);
-      qxfilter::WriteStatement(this, sql.get());
+      qxdialogs::WriteStatement(this, sql.get());
     } else {
       FOrigSQL->Assign(sql.get());
     }
@@ -201,41 +201,41 @@ void TqxFilterDialog::BuildQueryWhere(bool ExecuteQuery, TStrings* ReturnWhereCl
     dataSet->Open();
   } catch (...) {
     if (sql) {
-      std::unique_ptr<TStrings, void (*)(TStrings*)> failed(qxfilter::ReadStatement(this),
+      std::unique_ptr<TStrings, void (*)(TStrings*)> failed(qxdialogs::ReadStatement(this),
                                                             [](TStrings* s) { s->Free(); });
       String text = u"Unable to Execute SQL:\r";
       for (Integer i = 0; failed && i < failed->Count(); ++i) text += failed->Strings(i) + u"\r";
-      qxfilter::Warn(text);
+      qxdialogs::Warn(text);
     }
     throw;
   }
 }
 
 void TqxFilterDialog::ParseSQL(TStrings* WhereClause) {
-  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this), [](TStrings* s) { s->Free(); });
+  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxdialogs::ReadStatement(this), [](TStrings* s) { s->Free(); });
   if (!sql || sql->Count() == 0 || !WhereClause || WhereClause->Count() == 0) return;
   if (!PatchOn(Patch, 3)) {
-    qxfilter::SpliceByLines(sql.get(), WhereClause);
+    qxdialogs::SpliceByLines(sql.get(), WhereClause);
   } else {
     auto joined = [](TStrings* Lines) {
       String text;
       for (Integer i = 0; i < Lines->Count(); ++i) text += (i ? u"\r\n" : u"") + Lines->Strings(i);
       return text;
     };
-    const String text = qxfilter::SpliceByTokens(joined(sql.get()), joined(WhereClause));
+    const String text = qxdialogs::SpliceByTokens(joined(sql.get()), joined(WhereClause));
     sql->SetText(text);
   }
-  qxfilter::WriteStatement(this, sql.get());
+  qxdialogs::WriteStatement(this, sql.get());
 }
 
 // The data set is not reopened. A dialog being freed leaves the data set
 // as it is: its filter stays in force, as a local one does.
 void TqxFilterDialog::RestoreStatement() {
   if (FOrigSQL->Count() == 0 || ComponentState().Contains(TComponentStateItem::csDestroying)) return;
-  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxfilter::ReadStatement(this), [](TStrings* s) { s->Free(); });
+  std::unique_ptr<TStrings, void (*)(TStrings*)> sql(qxdialogs::ReadStatement(this), [](TStrings* s) { s->Free(); });
   if (sql) {
     sql->Assign(FOrigSQL);
-    qxfilter::WriteStatement(this, sql.get());
+    qxdialogs::WriteStatement(this, sql.get());
   }
   FOrigSQL->Clear();
 }

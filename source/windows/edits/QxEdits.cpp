@@ -25,8 +25,8 @@ void InitializeQxEdits() {
   RegisterDotDotClasses();
   RegisterComboBoxClasses();
   RegisterClass(TqxPopupCalendar::StaticClass());
-  qxdblook::RegisterLookupComboClasses();
-  qxdbdatetimepicker::InitializeUnit();
+  qxedits::RegisterLookupComboClasses();
+  qxedits::InitializeDateTimePickerUnit();
   SetQxGridDateTimePickerCreator(&MakeGridDateTimePicker);
 }
 
@@ -35,5 +35,5 @@ void FinalizeQxEdits() {
   if (!started) return;
   started = false;
   SetQxGridDateTimePickerCreator(nullptr);
-  qxdbdatetimepicker::FinalizeUnit();
+  qxedits::FinalizeDateTimePickerUnit();
 }

@@ -175,7 +175,7 @@ TqxDBCustomComboBox::~TqxDBCustomComboBox() {
   FListbox = nullptr;
   delete FItems;
   FItems = nullptr;
-  qxdbcomb::RemoveComboMouseHook();
+  qxedits::RemoveComboMouseHook();
 }
 
 bool TqxDBCustomComboBox::HistoryOn() const { return FHistoryList && FHistoryList->Enabled(); }
@@ -519,8 +519,8 @@ void TqxDBCustomComboBox::DropDown() {
   SetShowHint(false);
   Invalidate();
 
-  if (qxdbcomb::ComboMouseHook == 0)
-    qxdbcomb::ComboMouseHook = SetWindowsHookExW(WH_MOUSE, &qxdbcomb::qxComboMouseHookProc, 0, GetCurrentThreadId());
+  if (qxedits::ComboMouseHook == 0)
+    qxedits::ComboMouseHook = SetWindowsHookExW(WH_MOUSE, &qxedits::qxComboMouseHookProc, 0, GetCurrentThreadId());
   PreDropDownText = Text();
 }
 
@@ -688,7 +688,7 @@ void TqxDBCustomComboBox::PaintText(TCanvas* Canvas, const TRect& Rect, Integer 
 
 // ---- The unit's mouse hook ---------------------------------------------------------------------
 
-namespace qxdbcomb {
+namespace qxedits {
 
 HHOOK ComboMouseHook = 0;
 
@@ -710,7 +710,7 @@ void RemoveComboMouseHook() {
   ComboMouseHook = 0;
 }
 
-}  // namespace qxdbcomb
+}  // namespace qxedits
 
 // ---- The list's items --------------------------------------------------------------------------
 

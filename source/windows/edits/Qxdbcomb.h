@@ -270,7 +270,7 @@ class TqxDBComboBox : public TqxDBCustomComboBox {
   explicit TqxDBComboBox(TComponent* AOwner) : TqxDBCustomComboBox(AOwner) {}
 };
 
-namespace qxdbcomb {
+namespace qxedits {
 
 // The unit's one mouse hook while a combo box is (or was) open; 0 when none.
 extern HHOOK ComboMouseHook;
@@ -278,7 +278,7 @@ LRESULT qxComboMouseHookProc(int Code, WPARAM Message, LPARAM Info);
 // Removes the hook when one is installed.
 void RemoveComboMouseHook();
 
-}  // namespace qxdbcomb
+}  // namespace qxedits
 
 // Registers the combo box classes with their published properties and
 // their event types by name.

@@ -10,7 +10,7 @@
 
 IMPLEMENT_ENUM_INFO(TqxDBLookupComboStyle, u"csDropDown", u"csDropDownList")
 
-IMPLEMENT_CLASS(TqxComboDlgButton, qxbuttonhost::TqxEditComboButton)
+IMPLEMENT_CLASS(TqxComboDlgButton, qxedits::TqxEditComboButton)
 
 // Only what other parts of the library read by name is published: the
 // binding, the border, the frame, the effects and the theme switch (Ctl3D
@@ -57,7 +57,7 @@ TqxDBCustomCombo* TqxComboDlgButton::ComboEdit() const { return dynamic_cast<Tqx
 void TqxComboDlgButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TqxDBCustomCombo* combo = ComboEdit();
   if (!combo || Button != TMouseButton::mbLeft || combo->ButtonClickMode()) {
-    qxbuttonhost::TqxEditComboButton::MouseDown(Button, Shift, X, Y);
+    qxedits::TqxEditComboButton::MouseDown(Button, Shift, X, Y);
     if (combo) combo->RefreshButtonArea();
     return;
   }
@@ -67,7 +67,7 @@ void TqxComboDlgButton::MouseDown(TMouseButton Button, TShiftState Shift, Intege
     combo->SetFocus();
     if (GetFocus() != combo->Handle()) return;
   }
-  qxbuttonhost::TqxEditComboButton::MouseDown(Button, Shift, X, Y);
+  qxedits::TqxEditComboButton::MouseDown(Button, Shift, X, Y);
   if (!qxIsParentTransparent(combo)) Repaint();
   if (!wasOpen && combo->GetDroppedDown()) return;
   if (combo->GetDroppedDown()) combo->CloseUp(true);
@@ -75,7 +75,7 @@ void TqxComboDlgButton::MouseDown(TMouseButton Button, TShiftState Shift, Intege
 }
 
 void TqxComboDlgButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  qxbuttonhost::TqxEditComboButton::MouseUp(Button, Shift, X, Y);
+  qxedits::TqxEditComboButton::MouseUp(Button, Shift, X, Y);
   if (TqxDBCustomCombo* combo = ComboEdit()) combo->RefreshButtonArea();
 }
 
@@ -85,12 +85,12 @@ TqxDBCustomCombo::TqxDBCustomCombo(TComponent* AOwner) : TqxDBCustomEdit(AOwner)
   FButtonStyle = TqxComboButtonStyle::cbsEllipsis;
   FAutoEnableEdit = true;
 
-  FBtnControl = qxbuttonhost::qxMakeButtonHost(this);
+  FBtnControl = qxedits::qxMakeButtonHost(this);
   FButton = new TqxComboDlgButton(this);
-  qxbuttonhost::qxSeatButton(FButton, FBtnControl, TNotifyEvent(this, &TqxDBCustomCombo::ButtonClick));
+  qxedits::qxSeatButton(FButton, FBtnControl, TNotifyEvent(this, &TqxDBCustomCombo::ButtonClick));
 
   FLimitEditRect = false;
-  FButtonEffects = new qxbuttonhost::TqxComboButtonEffects(this, FButton);
+  FButtonEffects = new qxedits::TqxComboButtonEffects(this, FButton);
 }
 
 TqxDBCustomCombo::~TqxDBCustomCombo() {
@@ -102,7 +102,7 @@ TqxDBCustomCombo::~TqxDBCustomCombo() {
 }
 
 void TqxDBCustomCombo::Loaded() {
-  if (FButtonWidth == 0) FButton->SetWidth(qxbuttonhost::qxDefaultButtonWidth());
+  if (FButtonWidth == 0) FButton->SetWidth(qxedits::qxDefaultButtonWidth());
   if (Parent() || Owner()) LayoutButton();
   TqxDBCustomEdit::Loaded();
 }
@@ -133,7 +133,7 @@ void TqxDBCustomCombo::SetButtonEffects(TqxButtonEffects* Value) { FButtonEffect
 void TqxDBCustomCombo::SetButtonWidth(Integer Value) {
   if (Value == FButtonWidth) return;
   FButtonWidth = Value;
-  FButton->SetWidth(Value != 0 ? Value : qxbuttonhost::qxDefaultButtonWidth());
+  FButton->SetWidth(Value != 0 ? Value : qxedits::qxDefaultButtonWidth());
   LayoutButton();
 }
 
@@ -176,22 +176,20 @@ bool TqxDBCustomCombo::ButtonClickMode() { return Patch.GetElement(2).AsBoolean(
 // ---- Button ----------------------------------------------------------------------------
 
 void TqxDBCustomCombo::UpdateButtonGlyph() {
-  if (FButton) qxbuttonhost::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
+  if (FButton) qxedits::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
 }
 
 void TqxDBCustomCombo::LayoutButton() {
   if (!FBtnControl || !FButton) return;
-  qxbuttonhost::qxLayoutButton(this, FBtnControl, FButton, FFrame);
+  qxedits::qxLayoutButton(this, FBtnControl, FButton, FFrame);
   SetEditRect();
 }
 
-void TqxDBCustomCombo::RefreshButtonArea() {
-  qxbuttonhost::qxRefreshButtonArea(this, FBtnControl, FButton, FButtonEffects);
-}
+void TqxDBCustomCombo::RefreshButtonArea() { qxedits::qxRefreshButtonArea(this, FBtnControl, FButton, FButtonEffects); }
 
 void TqxDBCustomCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                                       bool& DoDefault) {
-  qxbuttonhost::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
+  qxedits::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
 }
 
 void TqxDBCustomCombo::ButtonClick(TObject*) {

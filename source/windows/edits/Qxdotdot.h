@@ -43,10 +43,10 @@ class TqxDBCustomCombo;
 
 // The button edit's embedded button: the shared button with the two modes
 // of Patch[2]. In press mode its own mouse-down opens and closes the edit.
-class TqxComboDlgButton : public qxbuttonhost::TqxEditComboButton {
-  DECLARE_CLASS(TqxComboDlgButton, qxbuttonhost::TqxEditComboButton)
+class TqxComboDlgButton : public qxedits::TqxEditComboButton {
+  DECLARE_CLASS(TqxComboDlgButton, qxedits::TqxEditComboButton)
  public:
-  explicit TqxComboDlgButton(TComponent* AOwner) : qxbuttonhost::TqxEditComboButton(AOwner) {}
+  explicit TqxComboDlgButton(TComponent* AOwner) : qxedits::TqxEditComboButton(AOwner) {}
 
   // The button edit two parents up; nil before the button sits in its host.
   TqxDBCustomCombo* ComboEdit() const;
@@ -56,7 +56,7 @@ class TqxComboDlgButton : public qxbuttonhost::TqxEditComboButton {
   void MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
 };
 
-class TqxDBCustomCombo : public TqxDBCustomEdit, public qxbuttonhost::IqxButtonEdit {
+class TqxDBCustomCombo : public TqxDBCustomEdit, public qxedits::IqxButtonEdit {
   DECLARE_CLASS(TqxDBCustomCombo, TqxDBCustomEdit)
   DECLARE_MESSAGE_MAP
  public:
@@ -118,7 +118,7 @@ class TqxDBCustomCombo : public TqxDBCustomEdit, public qxbuttonhost::IqxButtonE
   void SetFrame(TqxEditFrame* Value) { FFrame->Assign(Value); }
 
   // ---- Fields, in declaration order ----
-  qxbuttonhost::TBtnWinControl* FBtnControl = nullptr;
+  qxedits::TBtnWinControl* FBtnControl = nullptr;
   TqxComboButton* FButton = nullptr;
   // (FOnCustomDlg is OnCustomDlg above.)
   TqxDBLookupComboStyle FStyle = TqxDBLookupComboStyle::csDropDown;

@@ -11,7 +11,7 @@
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxPlatform.h"
 
-namespace qxbuttonhost {
+namespace qxedits {
 
 IMPLEMENT_CLASS(TBtnWinControl, TWinControl)
 IMPLEMENT_CLASS(TqxComboButtonEffects, TqxButtonEffects)
@@ -245,4 +245,4 @@ void qxUpdateButtonGlyph(TqxComboButtonStyle Style, TqxButtonEffects* Effects, T
   Button->SetGlyph(&glyph);
 }
 
-}  // namespace qxbuttonhost
+}  // namespace qxedits

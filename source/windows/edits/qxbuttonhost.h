@@ -22,7 +22,7 @@
 #include "source/windows/foundation/qxcombobutton.h"
 #include "source/windows/foundation/qxframe.h"
 
-namespace qxbuttonhost {
+namespace qxedits {
 
 // The questions the host, the effects object and the button ask of the edit
 // that carries them.
@@ -115,4 +115,4 @@ void qxDrawEditButtonFace(IqxButtonEdit* Edit, TqxComboButton* Button, TCanvas* 
 // transparent effects; nothing otherwise (a loaded glyph stays).
 void qxUpdateButtonGlyph(TqxComboButtonStyle Style, TqxButtonEffects* Effects, TqxComboButton* Button);
 
-}  // namespace qxbuttonhost
+}  // namespace qxedits

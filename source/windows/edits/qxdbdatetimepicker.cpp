@@ -18,7 +18,7 @@
 #include "source/windows/edits/qxdtsegments.h"
 #include "source/windows/foundation/QxByName.h"
 
-IMPLEMENT_CLASS(TqxDateComboButton, qxbuttonhost::TqxEditComboButton)
+IMPLEMENT_CLASS(TqxDateComboButton, qxedits::TqxEditComboButton)
 IMPLEMENT_CLASS(TqxDBCustomDateTimePicker, TCustomEdit)
 
 static void PublishDTInterval(TClassInfo& ci) {
@@ -118,7 +118,7 @@ void TqxDTInterval::Changed() {
   if (FOnChange) FOnChange();
 }
 
-namespace qxdbdatetimepicker {
+namespace qxedits {
 namespace {
 
 Integer unitCount = 0;
@@ -128,18 +128,18 @@ UINT destroyCalendarMessage = 0;
 
 UINT DestroyCalendarMessage() { return destroyCalendarMessage; }
 
-void InitializeUnit() {
+void InitializeDateTimePickerUnit() {
   if (unitCount++ != 0) return;
   if (destroyCalendarMessage == 0) destroyCalendarMessage = RegisterWindowMessage(u"OVDATEPICKERDESTROYCALENDAR");
   RegisterClasses({TqxDBCustomDateTimePicker::StaticClass(), TqxDBDateTimePicker::StaticClass(),
                    TqxCalendarOptions::StaticClass(), TqxDTInterval::StaticClass()});
 }
 
-void FinalizeUnit() {
+void FinalizeDateTimePickerUnit() {
   if (unitCount > 0) --unitCount;
 }
 
-}  // namespace qxdbdatetimepicker
+}  // namespace qxedits
 
 namespace {
 
@@ -188,11 +188,11 @@ TqxDBCustomDateTimePicker::TqxDBCustomDateTimePicker(TComponent* AOwner) : TCust
   FDataLink->OnUpdateData = TNotifyEvent(this, &TqxDBCustomDateTimePicker::WriteFieldData);
   FIsCleared = Field() == nullptr;
 
-  FBtnControl = qxbuttonhost::qxMakeButtonHost(this);
+  FBtnControl = qxedits::qxMakeButtonHost(this);
   FShowButton = true;
 
   FButton = new TqxDateComboButton(this);
-  qxbuttonhost::qxSeatButton(FButton, FBtnControl, TNotifyEvent(this, &TqxDBCustomDateTimePicker::ButtonClick));
+  qxedits::qxSeatButton(FButton, FBtnControl, TNotifyEvent(this, &TqxDBCustomDateTimePicker::ButtonClick));
 
   FDateTime = 0;
   FEpoch = qxGlobalIntl ? qxGlobalIntl->DefaultEpochYear() : 1950;
@@ -200,7 +200,7 @@ TqxDBCustomDateTimePicker::TqxDBCustomDateTimePicker(TComponent* AOwner) : TCust
   SetParentCtl3D(false);
   SetCtl3D(true);
   FFrame = new TqxEditFrame(this);
-  FButtonEffects = new qxbuttonhost::TqxComboButtonEffects(this, FButton);
+  FButtonEffects = new qxedits::TqxComboButtonEffects(this, FButton);
   FInterval = new TqxDTInterval();
   FInterval->FOnChange = [this] { ApplyEditSettings(); };
   FCalendarOptions->FOnChange = [this] { ApplyEditSettings(); };
@@ -209,7 +209,7 @@ TqxDBCustomDateTimePicker::TqxDBCustomDateTimePicker(TComponent* AOwner) : TCust
 }
 
 TqxDBCustomDateTimePicker::~TqxDBCustomDateTimePicker() {
-  qxdbdatetimepicker::RemoveCalendarMouseHook();
+  qxedits::RemoveCalendarMouseHook();
   delete FInterval;
   FInterval = nullptr;
   delete FFrame;

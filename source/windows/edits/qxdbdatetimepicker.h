@@ -82,13 +82,13 @@ using TCalcBoldDayEvent =
 
 // The picker's drop-down button: its owner queries and paint go to the
 // picker two parents up; no press mode (a release over it clicks).
-class TqxDateComboButton : public qxbuttonhost::TqxEditComboButton {
-  DECLARE_CLASS(TqxDateComboButton, qxbuttonhost::TqxEditComboButton)
+class TqxDateComboButton : public qxedits::TqxEditComboButton {
+  DECLARE_CLASS(TqxDateComboButton, qxedits::TqxEditComboButton)
  public:
-  explicit TqxDateComboButton(TComponent* AOwner) : qxbuttonhost::TqxEditComboButton(AOwner) {}
+  explicit TqxDateComboButton(TComponent* AOwner) : qxedits::TqxEditComboButton(AOwner) {}
 };
 
-class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxButtonEdit {
+class TqxDBCustomDateTimePicker : public TCustomEdit, public qxedits::IqxButtonEdit {
   DECLARE_CLASS(TqxDBCustomDateTimePicker, TCustomEdit)
   DECLARE_MESSAGE_MAP
  public:
@@ -260,7 +260,7 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   TDateTime FDateTime = 0;
   TFieldDataLink* FDataLink = nullptr;
   TqxComboButton* FButton = nullptr;
-  qxbuttonhost::TBtnWinControl* FBtnControl = nullptr;
+  qxedits::TBtnWinControl* FBtnControl = nullptr;
   TControlCanvas* FCanvas = nullptr;
   bool FFocused = false;
   TqxDTEditDataType FUnboundDataType = TqxDTEditDataType::qxDTEdtDateTime;
@@ -407,14 +407,14 @@ class TqxDBDateTimePicker : public TqxDBCustomDateTimePicker {
   explicit TqxDBDateTimePicker(TComponent* AOwner) : TqxDBCustomDateTimePicker(AOwner) {}
 };
 
-namespace qxdbdatetimepicker {
+namespace qxedits {
 
 // The identifier of "OVDATEPICKERDESTROYCALENDAR" (0 before the first start).
 UINT DestroyCalendarMessage();
 // The unit's start-up counter: the first start registers the message and
 // the unit's classes (with their published properties).
-void InitializeUnit();
-void FinalizeUnit();
+void InitializeDateTimePickerUnit();
+void FinalizeDateTimePickerUnit();
 
 // The one mouse hook of the unit while a calendar is down (0 when none).
 extern HHOOK CalendarMouseHook;
@@ -422,4 +422,4 @@ LRESULT qxCalendarMouseHookProc(int Code, WPARAM Message, LPARAM Info);
 // Removes the hook when one is installed.
 void RemoveCalendarMouseHook();
 
-}  // namespace qxdbdatetimepicker
+}  // namespace qxedits

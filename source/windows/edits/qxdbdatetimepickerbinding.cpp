@@ -142,7 +142,7 @@ void TqxDBCustomDateTimePicker::CMExit(TMessage&) {
   CommitDigitEdit();
   if (Modified()) UpdateRecord();
   DoExit();
-  if (HandleAllocated()) PostMessage(Handle(), qxdbdatetimepicker::DestroyCalendarMessage(), 0, 0);
+  if (HandleAllocated()) PostMessage(Handle(), qxedits::DestroyCalendarMessage(), 0, 0);
   if (FFocused) {
     FFocused = false;
     if (FAlignment != TAlignment::taLeftJustify) Invalidate();

@@ -12,7 +12,7 @@
 #include "source/windows/edits/qxpopupwindow.h"
 #include "source/windows/foundation/QxPlatform.h"
 
-namespace qxdbdatetimepicker {
+namespace qxedits {
 
 HHOOK CalendarMouseHook = 0;
 
@@ -34,7 +34,7 @@ void RemoveCalendarMouseHook() {
   CalendarMouseHook = 0;
 }
 
-}  // namespace qxdbdatetimepicker
+}  // namespace qxedits
 
 namespace {
 
@@ -199,9 +199,9 @@ void TqxDBCustomDateTimePicker::DropDown() {
     FCalendar->SetVisible(true);
     SetWindowPos(FCalendar->Handle(), HWND_TOPMOST, at.X + 1, at.Y, width, height, show);
   }
-  if (qxdbdatetimepicker::CalendarMouseHook == 0)
-    qxdbdatetimepicker::CalendarMouseHook =
-        SetWindowsHookExW(WH_MOUSE, &qxdbdatetimepicker::qxCalendarMouseHookProc, 0, GetCurrentThreadId());
+  if (qxedits::CalendarMouseHook == 0)
+    qxedits::CalendarMouseHook =
+        SetWindowsHookExW(WH_MOUSE, &qxedits::qxCalendarMouseHookProc, 0, GetCurrentThreadId());
 }
 
 // ---- Closing -----------------------------------------------------------------------------------
@@ -212,7 +212,7 @@ void TqxDBCustomDateTimePicker::CloseUp(bool Accept) {
     bool& Flag;
     ~TClosing() {
       Flag = false;
-      qxdbdatetimepicker::RemoveCalendarMouseHook();
+      qxedits::RemoveCalendarMouseHook();
     }
   } closing{FInCloseUp};
   FInCloseUp = true;
@@ -270,7 +270,7 @@ void TqxDBCustomDateTimePicker::HandleDropDownKeys(Word& Key, TShiftState Shift)
 }
 
 bool TqxDBCustomDateTimePicker::DropDownWndProc(TMessage& Message) {
-  const UINT destroy = qxdbdatetimepicker::DestroyCalendarMessage();
+  const UINT destroy = qxedits::DestroyCalendarMessage();
   if (destroy != 0 && Message.Msg == destroy) {
     if (!FFocused) DestroyCalendar();
     return true;

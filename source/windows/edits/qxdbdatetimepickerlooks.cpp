@@ -60,7 +60,7 @@ bool TqxDBCustomDateTimePicker::ButtonGlyphIsStored() { return FButtonStyle == T
 void TqxDBCustomDateTimePicker::SetButtonWidth(Integer Value) {
   if (Value == FButtonWidth) return;
   FButtonWidth = Value;
-  if (FButton) FButton->SetWidth(Value != 0 ? Value : qxbuttonhost::qxDefaultButtonWidth());
+  if (FButton) FButton->SetWidth(Value != 0 ? Value : qxedits::qxDefaultButtonWidth());
   LayoutButton();
 }
 
@@ -79,17 +79,17 @@ void TqxDBCustomDateTimePicker::SetController(TqxController* Value) {
 }
 
 void TqxDBCustomDateTimePicker::UpdateButtonGlyph() {
-  qxbuttonhost::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
+  qxedits::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
 }
 
 void TqxDBCustomDateTimePicker::LayoutButton() {
   if (!FBtnControl || !FButton) return;
-  qxbuttonhost::qxLayoutButton(this, FBtnControl, FButton, FFrame);
+  qxedits::qxLayoutButton(this, FBtnControl, FButton, FFrame);
   SetEditRect();
 }
 
 void TqxDBCustomDateTimePicker::RefreshButtonArea() {
-  qxbuttonhost::qxRefreshButtonArea(this, FBtnControl, FButton, FButtonEffects);
+  qxedits::qxRefreshButtonArea(this, FBtnControl, FButton, FButtonEffects);
 }
 
 bool TqxDBCustomDateTimePicker::isTransparentEffective() {
@@ -111,7 +111,7 @@ bool TqxDBCustomDateTimePicker::UpdateAction(TBasicAction* Action) {
 
 void TqxDBCustomDateTimePicker::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State,
                                                TControlState ControlState, bool& DoDefault) {
-  qxbuttonhost::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
+  qxedits::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
 }
 
 void TqxDBCustomDateTimePicker::DrawFrame(TCanvas* Canvas) { qxDrawEditFrame(this, FFrame, Canvas, FFocused); }
@@ -119,7 +119,7 @@ void TqxDBCustomDateTimePicker::DrawFrame(TCanvas* Canvas) { qxDrawEditFrame(thi
 // ---- Window and text rectangle ---------------------------------------------------------
 
 void TqxDBCustomDateTimePicker::Loaded() {
-  if (FButtonWidth == 0) FButton->SetWidth(qxbuttonhost::qxDefaultButtonWidth());
+  if (FButtonWidth == 0) FButton->SetWidth(qxedits::qxDefaultButtonWidth());
   if (Parent() || Owner()) LayoutButton();
   ApplyEditSettings();
   TCustomEdit::Loaded();

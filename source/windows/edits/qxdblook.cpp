@@ -87,7 +87,7 @@ void TqxDropDownGridOptions::Assign(TPersistent* Source) {
 
 // ---- The unit's mouse hook -------------------------------------------------------------
 
-namespace qxdblook {
+namespace qxedits {
 
 HHOOK LookupMouseHook = 0;
 
@@ -126,7 +126,7 @@ void RegisterLookupComboClasses() {
   RegisterEventTypeName(TqxPerformSearchEvent::StaticSignature(), u"TqxPerformSearchEvent");
 }
 
-}  // namespace qxdblook
+}  // namespace qxedits
 
 // ---- Construction ----------------------------------------------------------------------
 
@@ -144,10 +144,10 @@ TqxDBCustomLookupCombo::TqxDBCustomLookupCombo(TComponent* AOwner) : TCustomEdit
   FFieldLink->OnUpdateData = TNotifyEvent(this, &TqxDBCustomLookupCombo::UpdateData);
   FFieldLink->OnActiveChange = TNotifyEvent(this, &TqxDBCustomLookupCombo::ActiveChange);
 
-  FBtnControl = qxbuttonhost::qxMakeButtonHost(this);
+  FBtnControl = qxedits::qxMakeButtonHost(this);
   FButton = new TqxLookupComboButton(this);
   // Press mode: the button's own mouse handlers, no click.
-  qxbuttonhost::qxSeatButton(FButton, FBtnControl, TNotifyEvent());
+  qxedits::qxSeatButton(FButton, FBtnControl, TNotifyEvent());
 
   // The grid's constructor raises EqxGridSetupError before the dialogs'
   // start-up; nothing made above outlives that (the owner frees its
@@ -182,7 +182,7 @@ TqxDBCustomLookupCombo::TqxDBCustomLookupCombo(TComponent* AOwner) : TCustomEdit
   FSeqSearchOptions = TqxSeqSearchOptions{TqxSeqSearchOption::ssoEnabled};
   FOrderByDisplay = FUseTFields = FControlInfoInDataset = true;
   FFrame = new TqxEditFrame(this);
-  FButtonEffects = new qxbuttonhost::TqxComboButtonEffects(this, FButton);
+  FButtonEffects = new qxedits::TqxComboButtonEffects(this, FButton);
 }
 
 void TqxDBCustomLookupCombo::BeforeDestruction() {
@@ -213,7 +213,7 @@ TqxDBCustomLookupCombo::~TqxDBCustomLookupCombo() {
   FCanvas = nullptr;
   delete FGrid;
   FGrid = nullptr;
-  qxdblook::RemoveLookupMouseHook();
+  qxedits::RemoveLookupMouseHook();
 }
 
 // ---- Button settings -------------------------------------------------------------------
@@ -221,7 +221,7 @@ TqxDBCustomLookupCombo::~TqxDBCustomLookupCombo() {
 bool TqxDBCustomLookupCombo::ButtonGlyphIsStored() { return FButtonStyle == TqxComboButtonStyle::cbsCustom; }
 
 void TqxDBCustomLookupCombo::UpdateButtonGlyph() {
-  if (FButton) qxbuttonhost::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
+  if (FButton) qxedits::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
 }
 
 void TqxDBCustomLookupCombo::SetButtonStyle(TqxComboButtonStyle Value) {
@@ -239,7 +239,7 @@ void TqxDBCustomLookupCombo::SetButtonGlyph(TBitmap* Value) {
 
 void TqxDBCustomLookupCombo::SetButtonWidth(Integer Value) {
   FButtonWidth = Value;
-  FButton->SetWidth(Value == 0 ? qxbuttonhost::qxDefaultButtonWidth() : Value);
+  FButton->SetWidth(Value == 0 ? qxedits::qxDefaultButtonWidth() : Value);
   LayoutButton();
 }
 
@@ -274,7 +274,7 @@ void TqxDBCustomLookupCombo::SetStyle(TqxDBLookupComboStyle Value) {
 
 void TqxDBCustomLookupCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State,
                                             TControlState ControlState, bool& DoDefault) {
-  qxbuttonhost::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
+  qxedits::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
 }
 
 bool TqxDBCustomLookupCombo::GetDroppedDown() const { return FGrid && FGrid->Visible(); }
@@ -386,7 +386,7 @@ void TqxDBCustomLookupCombo::ShowDropDown(bool& HintsOff) {
   if (!InAutoDropDown && !(FShowMatchText && SelLength() > 0 && SelStart() != 0)) SelectAllText();
   ShowCaret(Handle());
   Invalidate();
-  qxdblook::InstallLookupMouseHook();
+  qxedits::InstallLookupMouseHook();
 }
 
 // The grid shrinks to the records the lookup table has in its buffer, so a

@@ -258,10 +258,10 @@ class TqxPopupGrid : public TqxDBLookupList {
 };
 
 // The lookup combo's embedded button: press mode only.
-class TqxLookupComboButton : public qxbuttonhost::TqxEditComboButton {
-  DECLARE_CLASS(TqxLookupComboButton, qxbuttonhost::TqxEditComboButton)
+class TqxLookupComboButton : public qxedits::TqxEditComboButton {
+  DECLARE_CLASS(TqxLookupComboButton, qxedits::TqxEditComboButton)
  public:
-  explicit TqxLookupComboButton(TComponent* AOwner) : qxbuttonhost::TqxEditComboButton(AOwner) {}
+  explicit TqxLookupComboButton(TComponent* AOwner) : qxedits::TqxEditComboButton(AOwner) {}
 
   // The combo two parents up (nil before the button sits in its host).
   TqxDBCustomLookupCombo* Combo() const;
@@ -274,7 +274,7 @@ class TqxLookupComboButton : public qxbuttonhost::TqxEditComboButton {
 
 // ---- The lookup combo ------------------------------------------------------------------
 
-class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButtonEdit {
+class TqxDBCustomLookupCombo : public TCustomEdit, public qxedits::IqxButtonEdit {
   DECLARE_CLASS(TqxDBCustomLookupCombo, TCustomEdit)
   DECLARE_MESSAGE_MAP
   friend class TqxDBLookupList;
@@ -462,7 +462,7 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   void SetImageList(TImageList* Value);
   TqxPopupGrid* Grid() const { return FGrid; }
   TqxLookupComboButton* Button() const { return FButton; }
-  qxbuttonhost::TBtnWinControl* BtnControl() const { return FBtnControl; }
+  qxedits::TBtnWinControl* BtnControl() const { return FBtnControl; }
   TTimer* SearchTimer() const { return FTimer; }
 
   // ---- Fields, in declaration order ----
@@ -472,7 +472,7 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   TControlCanvas* FCanvas = nullptr;
   Integer FDropDownCount = 8;
   Integer FDropDownWidth = 0;
-  qxbuttonhost::TBtnWinControl* FBtnControl = nullptr;
+  qxedits::TBtnWinControl* FBtnControl = nullptr;
   TqxDBLookupComboStyle FStyle = TqxDBLookupComboStyle::csDropDown;
   // (FOnDropDown, FOnCloseUp, FOnNotInList, FOnMouseEnter, FOnMouseLeave.)
   TNotifyEvent OnDropDown;
@@ -585,7 +585,7 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   void ShrinkDropDown();
 };
 
-namespace qxdblook {
+namespace qxedits {
 
 // The unit's one mouse hook while a drop-down is open (0 when none).
 extern HHOOK LookupMouseHook;
@@ -600,4 +600,4 @@ void ForwardMouseToList(TControl* Source, TqxDBLookupList* List, Integer X, Inte
 // Registers the unit's classes (InitializeQxEdits).
 void RegisterLookupComboClasses();
 
-}  // namespace qxdblook
+}  // namespace qxedits

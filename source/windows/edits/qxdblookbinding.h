@@ -11,7 +11,7 @@
 class TDataSet;
 class TqxDBCustomLookupCombo;
 
-namespace qxdblook {
+namespace qxedits {
 
 // The combo whose open drop-down failed to close up (a raising OnNotInList
 // or write): the error box that reports it takes the focus, and that focus
@@ -44,4 +44,4 @@ class TFindRecordCount {
   TDataSet* table_;
 };
 
-}  // namespace qxdblook
+}  // namespace qxedits

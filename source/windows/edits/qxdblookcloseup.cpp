@@ -12,11 +12,11 @@
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxPlatform.h"
 
-using namespace qxdblook;
+using namespace qxedits;
 
-namespace qxdblook {
+namespace qxedits {
 TqxDBCustomLookupCombo* ReportedCloseUp = nullptr;
-}  // namespace qxdblook
+}  // namespace qxedits
 
 namespace {
 
@@ -217,7 +217,7 @@ void TqxDBCustomLookupCombo::CloseUp(bool modified) {
     if (!CloseOpenDropDown(this, modified)) return;
     EndCloseUp(this);
   } catch (...) {
-    qxdblook::ReportedCloseUp = this;
+    qxedits::ReportedCloseUp = this;
     FGrid->SetVisible(false);
     ProcessingNotInList = false;
     ChangingFromLink = false;

@@ -353,7 +353,7 @@ namespace {
 bool ClearValueKey(TqxDBCustomLookupCombo* C, Word Key) {
   TDataSource* source = C->DataSource();
   const bool mayEdit =
-      !source || C->DataField().empty() || qxdblook::DataSetInEdit(source->DataSet()) || source->AutoEdit();
+      !source || C->DataField().empty() || qxedits::DataSetInEdit(source->DataSet()) || source->AutoEdit();
   if (!C->FAllowClearKey || !mayEdit || !IsClearKey(Key)) return false;
   TqxDBLookupList* grid = C->Grid();
   if (C->GetDroppedDown()) {
@@ -508,7 +508,7 @@ void TqxDBCustomLookupCombo::CMExit(TMessage& Message) {
 void TqxDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
   InheritedMessage(Message);
   // The box reporting a failed close-up takes the focus for a moment.
-  if (qxdblook::ReportedCloseUp == this) return;
+  if (qxedits::ReportedCloseUp == this) return;
   if (GetDroppedDown() && Modified() && !FAllowClearKey && Text().empty()) FetchLookupValues();
   // Leaving the combo always accepts.
   try {
@@ -520,7 +520,7 @@ void TqxDBCustomLookupCombo::WMKillFocus(TMessage& Message) {
 }
 
 void TqxDBCustomLookupCombo::WMSetFocus(TMessage& Message) {
-  if (qxdblook::ReportedCloseUp == this) qxdblook::ReportedCloseUp = nullptr;
+  if (qxedits::ReportedCloseUp == this) qxedits::ReportedCloseUp = nullptr;
   InheritedMessage(Message);
   if (IsTextEditable()) return;
   HideCaret(Handle());
@@ -578,7 +578,7 @@ void TqxDBCustomLookupCombo::MouseMove(TShiftState Shift, Integer X, Integer Y) 
   // A press on a list-style text (open now) dragged into the drop-down.
   const bool listStyle = FStyle == Style::csDropDownList && !FAutoDropDown;
   if (Shift.Contains(TShiftStateItem::ssLeft) && listStyle && MouseCapture())
-    qxdblook::ForwardMouseToList(this, FGrid, X, Y);
+    qxedits::ForwardMouseToList(this, FGrid, X, Y);
 }
 
 namespace {

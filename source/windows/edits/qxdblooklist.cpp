@@ -20,7 +20,7 @@
 #include "source/windows/grid/QxRecordScope.h"
 
 IMPLEMENT_CLASS(TqxDBLookupList, TqxCustomDBGrid)
-IMPLEMENT_CLASS(TqxLookupComboButton, qxbuttonhost::TqxEditComboButton)
+IMPLEMENT_CLASS(TqxLookupComboButton, qxedits::TqxEditComboButton)
 
 static void PublishPopupGrid(TClassInfo& ci) {
   TClassBuilder<TqxPopupGrid> b(ci);
@@ -287,7 +287,7 @@ void TqxDBLookupList::DoLookup(bool SetToDisplayIndex) {
   if (!CanPosition() || !FCombo) return;
   TDataSet* table = LookupTable();
   if (!table) return;
-  qxdblook::TFindRecordCount bracket(table);
+  qxedits::TFindRecordCount bracket(table);
   TqxDBCustomLookupCombo* c = FCombo;
   if (c->IsDataFieldCalculated()) {
     TDataSet* edited = c->DataSource() ? c->DataSource()->DataSet() : nullptr;
@@ -737,7 +737,7 @@ TqxDBCustomLookupCombo* TqxLookupComboButton::Combo() const { return dynamic_cas
 void TqxLookupComboButton::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
   TqxDBCustomLookupCombo* combo = Combo();
   if (!combo) {
-    qxbuttonhost::TqxEditComboButton::MouseDown(Button, Shift, X, Y);
+    qxedits::TqxEditComboButton::MouseDown(Button, Shift, X, Y);
     return;
   }
   const bool wasOpen = combo->GetDroppedDown();
@@ -750,7 +750,7 @@ void TqxLookupComboButton::MouseDown(TMouseButton Button, TShiftState Shift, Int
       return;
     }
   }
-  qxbuttonhost::TqxEditComboButton::MouseDown(Button, Shift, X, Y);
+  qxedits::TqxEditComboButton::MouseDown(Button, Shift, X, Y);
   if (!qxIsParentTransparent(combo)) Update();
   combo->RefreshButtonArea();
   if (!wasOpen && combo->GetDroppedDown()) return;
@@ -763,18 +763,18 @@ void TqxLookupComboButton::MouseDown(TMouseButton Button, TShiftState Shift, Int
 }
 
 void TqxLookupComboButton::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  qxbuttonhost::TqxEditComboButton::MouseUp(Button, Shift, X, Y);
+  qxedits::TqxEditComboButton::MouseUp(Button, Shift, X, Y);
   if (TqxDBCustomLookupCombo* combo = Combo()) combo->RefreshButtonArea();
 }
 
 void TqxLookupComboButton::MouseMove(TShiftState Shift, Integer X, Integer Y) {
-  qxbuttonhost::TqxEditComboButton::MouseMove(Shift, X, Y);
+  qxedits::TqxEditComboButton::MouseMove(Shift, X, Y);
   TqxDBCustomLookupCombo* combo = Combo();
   if (!combo || !Shift.Contains(TShiftStateItem::ssLeft) || !Parent() || !Parent()->HandleAllocated()) return;
-  if (GetCapture() == Parent()->Handle()) qxdblook::ForwardMouseToList(this, combo->Grid(), X, Y);
+  if (GetCapture() == Parent()->Handle()) qxedits::ForwardMouseToList(this, combo->Grid(), X, Y);
 }
 
-namespace qxdblook {
+namespace qxedits {
 
 void ForwardMouseToList(TControl* Source, TqxDBLookupList* List, Integer X, Integer Y) {
   if (!List || !List->Visible() || !List->HandleAllocated()) return;
@@ -788,4 +788,4 @@ void ForwardMouseToList(TControl* Source, TqxDBLookupList* List, Integer X, Inte
   SendMessageW(List->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(local.X, local.Y));
 }
 
-}  // namespace qxdblook
+}  // namespace qxedits

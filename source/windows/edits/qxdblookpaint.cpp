@@ -135,7 +135,7 @@ void TqxDBCustomLookupCombo::SetEditRect() {
 }
 
 void TqxDBCustomLookupCombo::RefreshButtonArea() {
-  if (FBtnControl && FButton) qxbuttonhost::qxRefreshButtonArea(this, FBtnControl, FButton, FButtonEffects);
+  if (FBtnControl && FButton) qxedits::qxRefreshButtonArea(this, FBtnControl, FButton, FButtonEffects);
 }
 
 // ---- Messages --------------------------------------------------------------------------

@@ -20,7 +20,7 @@
 #include "source/windows/foundation/QxText.h"
 #include "source/windows/foundation/qxcombobutton.h"
 
-namespace qxdblook {
+namespace qxedits {
 
 const char16_t* const SDuplicateLookupSource = u"Unable to use duplicate DataSource and LookupSource";
 
@@ -55,9 +55,9 @@ TFindRecordCount::~TFindRecordCount() {
   if (table_) qxSetVariable(table_, u"INFINDRECORDCOUNT_DEC", Variant());
 }
 
-}  // namespace qxdblook
+}  // namespace qxedits
 
-using namespace qxdblook;
+using namespace qxedits;
 
 namespace {
 

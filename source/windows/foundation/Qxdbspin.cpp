@@ -14,7 +14,7 @@
 #include "source/windows/foundation/QxScanners.h"
 #include "source/windows/foundation/QxText.h"
 
-namespace qxdbspin {
+namespace qx {
 
 IMPLEMENT_CLASS(TqxComboButtonEffects, TqxButtonEffects)
 
@@ -27,7 +27,7 @@ void TqxComboButtonEffects::Refresh() {
   SetWindowLongPtr(edit->Handle(), GWL_STYLE, style);
 }
 
-}  // namespace qxdbspin
+}  // namespace qx
 
 // A date or time edit's value is its text, typed or read from its field; a
 // stored 0 would come back as 30/12/1899.
@@ -106,7 +106,7 @@ TqxDBSpinEdit::TqxDBSpinEdit(TComponent* AOwner) : TqxDBCustomEdit(AOwner), FBut
   TControlStyle s = ControlStyle();
   s -= TControlStyleItem::csSetCaption;
   SetControlStyle(s);
-  FButtonEffects = new qxdbspin::TqxComboButtonEffects(this, FButton);
+  FButtonEffects = new qx::TqxComboButtonEffects(this, FButton);
 }
 
 // The pair, a child window of the edit, has gone with the edit's children

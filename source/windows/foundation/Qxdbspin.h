@@ -30,7 +30,7 @@
 #include "source/windows/foundation/qxdbedit.h"
 #include "source/windows/foundation/qxspin.h"
 
-namespace qxdbspin {
+namespace qx {
 
 // The spin edit's button effects: a flat or transparent pair lets the edit
 // paint beneath it (no WS_CLIPCHILDREN on the edit's window).
@@ -41,7 +41,7 @@ class TqxComboButtonEffects : public TqxButtonEffects {
   void Refresh() override;
 };
 
-}  // namespace qxdbspin
+}  // namespace qx
 
 class TqxDBSpinEdit : public TqxDBCustomEdit {
   DECLARE_CLASS(TqxDBSpinEdit, TqxDBCustomEdit)

@@ -11,7 +11,7 @@ FERROWICK_FUZZ_TARGET() {
   const String origin = Utf8ToString(in.Part());
   const String statement = Utf8ToString(in.Rest());
   String table, column;
-  qxfilter::SplitOrigin(origin, table, column);
+  qxdialogs::SplitOrigin(origin, table, column);
   // Control characters end a token as a separator would.
   bool plain = origin.find_first_of(u".\"") == String::npos && origin.find_first_not_of(u" \t") != String::npos;
   for (Char ch : origin)
@@ -22,12 +22,12 @@ FERROWICK_FUZZ_TARGET() {
   for (Char ch : origin)
     if ((ch >= u'A' && ch <= u'Z') || ch == u'_') (a.size() <= b.size() ? a : b) += ch;
   if (!a.empty() && !b.empty()) {
-    qxfilter::SplitOrigin(a + u"." + b, table, column);
+    qxdialogs::SplitOrigin(a + u"." + b, table, column);
     if (table != a || column != b) FuzzFail("TABLE.COLUMN does not split back");
   }
   auto* sql = Create<TStringList>();
   sql->SetText(statement);
-  for (const qxfilter::TFromTable& t : qxfilter::ScanFromTables(sql))
+  for (const qxdialogs::TFromTable& t : qxdialogs::ScanFromTables(sql))
     if (t.Alias.empty()) FuzzFail("a table without an alias");
   sql->Free();
 }

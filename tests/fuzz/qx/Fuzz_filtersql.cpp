@@ -72,7 +72,7 @@ std::vector<String> Words(StringView S, bool* Whole = nullptr) {
   Integer pos = 1, start = 0;
   String word;
   for (;;) {
-    qxfilter::NextSqlWord(S, pos, word, start);
+    qxdialogs::NextSqlWord(S, pos, word, start);
     if (word.empty()) {
       if (Whole) *Whole = pos > static_cast<Integer>(S.size());
       return words;
@@ -201,11 +201,11 @@ FERROWICK_FUZZ_TARGET() {
       sql->SetText(statement);
       String joined;
       for (Integer i = 0; i < sql->Count(); ++i) joined += (i ? u"\r\n" : u"") + sql->Strings(i);
-      qxfilter::SpliceByLines(sql, lines);
+      qxdialogs::SpliceByLines(sql, lines);
       String spliced;
       for (Integer i = 0; i < sql->Count(); ++i) spliced += sql->Strings(i) + u"\r\n";
       CheckSpliced(joined, spliced, allowed);
-      CheckSpliced(joined, qxfilter::SpliceByTokens(joined, conditions), allowed);
+      CheckSpliced(joined, qxdialogs::SpliceByTokens(joined, conditions), allowed);
       sql->Free();
     }
   }

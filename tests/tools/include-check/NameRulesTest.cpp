@@ -27,6 +27,19 @@ constexpr const char* kPrefixTable =
     "| `grid` | `Grid*` | `TCustom` |\n"
     "| `grid` | `GridPub*` | `TPub` |\n";
 
+// The folders of the tables: lib, lib/deep and app build libraries (app a
+// program too), grid is a plain folder with one file of each prefix, and the
+// program under tools keeps a small library of its own for its test.
+void WriteTree(const testsupport::TempFolder& Dir) {
+  for (const char* keep : {"lib/deep/.keep", "app/.keep", "tools/prog/.keep"}) Dir.Write(keep, "");
+  Dir.Write("lib/CMakeLists.txt", "ferrowick_library(lib PUBLIC core)\n");
+  Dir.Write("lib/deep/CMakeLists.txt", "ferrowick_library(deep PUBLIC lib)\n");
+  Dir.Write("app/CMakeLists.txt", "ferrowick_library(app_lib PUBLIC lib)\nadd_executable(App main.cpp)\n");
+  Dir.Write("tools/prog/CMakeLists.txt", "add_library(prog_scenes STATIC Scenes.cpp)\nadd_executable(prog main.cpp)\n");
+  Dir.Write("grid/GridLines.cpp", "");
+  Dir.Write("grid/GridPubInput.cpp", "");
+}
+
 struct TCase {
   const char* File;
   const char* Text;
@@ -36,7 +49,7 @@ struct TCase {
 class NameRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* folder : {"lib/deep/.keep", "app/.keep", "grid/.keep", "tools/prog/.keep"}) dir_.Write(folder, "");
+    WriteTree(dir_);
     WriteDoc(std::string("# Architecture\n\nThe namespaces:\n\n") + kNamespaceTable + "\nThe grid's files:\n\n" +
              kPrefixTable + "\nMore text.\n");
   }
@@ -152,6 +165,69 @@ TEST_F(NameRulesTest, ATableThatCannotBeReadIsAProblem) {
     const std::vector<std::string> problems = Check();
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].rfind(c.Problem, 0), 0u) << problems[0];
+  }
+}
+
+TEST_F(NameRulesTest, EveryLibraryFolderHasItsNamespaceRowAndTheGridItsPrefixRows) {
+  const std::string prefixes = std::string("\n") + kPrefixTable;
+  const struct {
+    const char* Name;
+    std::string Doc;                                         // empty: the fixture's document
+    std::vector<std::pair<const char*, const char*>> Files;  // written into the tree
+    std::vector<std::string> Problems;
+  } cases[] = {
+      {"the fixture keeps every rule", "", {}, {}},
+      {"a deleted row of a nested library",
+       "| Library | Namespace |\n| --- | --- |\n| `lib` | `lib` (older: `old`) |\n| `app` | `app`, the server "
+       "`app::srv` |\n" +
+           prefixes,
+       {},
+       {"lib/deep: library folder has no row in the namespace table (docs/architecture.md)"}},
+      {"a deleted row of a top library",
+       "| Library | Namespace |\n| --- | --- |\n| `lib` | `lib` (older: `old`) |\n| `lib/deep` | `deep` |\n" + prefixes,
+       {},
+       {"app: library folder has no row in the namespace table (docs/architecture.md)"}},
+      {"new library folders without a row",
+       "",
+       {{"lib/newlib/CMakeLists.txt", "# A new floor.\nferrowick_library(newlib PUBLIC lib)\n"},
+        {"plugin/CMakeLists.txt", "Add_Library (Plugin SHARED Plugin.cpp)\n"},
+        {"tools/shared/CMakeLists.txt", "ferrowick_library(shared PUBLIC lib)\n"}},
+       {"lib/newlib: library folder has no row in the namespace table (docs/architecture.md)",
+        "plugin: library folder has no row in the namespace table (docs/architecture.md)",
+        "tools/shared: library folder has no row in the namespace table (docs/architecture.md)"}},
+      {"folders that build no library need no row",
+       "",
+       {{"tools/CMakeLists.txt",
+         "# Each sub-folder is a program: add_library(x) is not called here.\nadd_subdirectory(prog)\n"},
+        {"tools/other/CMakeLists.txt", "add_executable(other main.cpp)\n"},
+        {"lib/gen/CMakeLists.txt", "set(my_add_library 1)\nferrowick_library_sources(x)\n"}},
+       {}},
+      {"a program folder holding a library of the tree's kind is a library folder",
+       "",
+       {{"tools/both/CMakeLists.txt", "ferrowick_library(both_lib PUBLIC lib)\nadd_executable(both main.cpp)\n"}},
+       {"tools/both: library folder has no row in the namespace table (docs/architecture.md)"}},
+      {"a deleted prefix row leaves its folder one",
+       std::string(kNamespaceTable) +
+           "\n| Folder | Files | Extend |\n| --- | --- | --- |\n| `grid` | `Grid*` | `TCustom` |\n",
+       {},
+       {"docs/architecture.md:9: grid has one row in the file-prefix table; a folder split by its files' names needs a "
+        "row for each class"}},
+      {"every prefix row deleted",
+       std::string(kNamespaceTable) + "\n| Folder | Files | Extend |\n| --- | --- | --- |\n\nMore text.\n",
+       {},
+       {"docs/architecture.md:7: the file-prefix table has no rows"}},
+      {"a prefix row whose files are gone",
+       std::string(kNamespaceTable) + prefixes + "| `grid` | `GridOld*` | `TOld` |\n",
+       {},
+       {"docs/architecture.md:11: no file under grid starts with GridOld"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    testsupport::TempFolder tree{"ferrowick-name-rules"};
+    WriteTree(tree);
+    tree.Write("docs/architecture.md", c.Doc.empty() ? std::string(kNamespaceTable) + prefixes : c.Doc);
+    for (const auto& [file, text] : c.Files) tree.Write(file, text);
+    EXPECT_EQ(includecheck::CheckNames(tree.Path(), {"lib", "app", "grid", "tools", "plugin"}), c.Problems);
   }
 }
 

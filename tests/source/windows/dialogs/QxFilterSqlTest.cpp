@@ -336,7 +336,7 @@ TEST_F(QxFilterSql, OriginGivesTableAndColumnUnlessSwitchedOff) {
   };
   for (const auto& c : cases) {
     String table, column;
-    qxfilter::SplitOrigin(c.origin, table, column);
+    qxdialogs::SplitOrigin(c.origin, table, column);
     EXPECT_EQ(table, c.table) << StringToUtf8(c.origin);
     EXPECT_EQ(column, c.column) << StringToUtf8(c.origin);
   }
@@ -360,7 +360,7 @@ std::vector<String> Spliced(std::vector<String> Sql, std::vector<String> Conditi
   auto* conditions = Create<TStringList>();
   for (const String& l : Sql) sql->Add(l);
   for (const String& l : Conditions) conditions->Add(l);
-  qxfilter::SpliceByLines(sql, conditions);
+  qxdialogs::SpliceByLines(sql, conditions);
   std::vector<String> v = LinesOf(sql);
   sql->Free();
   conditions->Free();
@@ -424,7 +424,7 @@ TEST(QxFilterSplice, ByTokensEverySelectBlockGetsTheConditions) {
       {u"SELECT * FROM T WHERE N='x UNION SELECT'",
        u"SELECT * FROM T WHERE N='x UNION SELECT' AND (A=1)\r\n and\r\n(B=2) "},
   };
-  for (const auto& k : cases) EXPECT_EQ(qxfilter::SpliceByTokens(k.sql, c), k.expected) << StringToUtf8(k.sql);
+  for (const auto& k : cases) EXPECT_EQ(qxdialogs::SpliceByTokens(k.sql, c), k.expected) << StringToUtf8(k.sql);
 }
 
 TEST(QxFilterSplice, TheFromClauseNamesTablesAndAliases) {
@@ -445,7 +445,7 @@ TEST(QxFilterSplice, TheFromClauseNamesTablesAndAliases) {
     auto* sql = Create<TStringList>();
     for (const String& l : k.sql) sql->Add(l);
     std::vector<std::pair<String, String>> got;
-    for (const auto& t : qxfilter::ScanFromTables(sql)) got.emplace_back(t.Name, t.Alias);
+    for (const auto& t : qxdialogs::ScanFromTables(sql)) got.emplace_back(t.Name, t.Alias);
     EXPECT_EQ(got, k.tables) << StringToUtf8(k.sql[0]);
     sql->Free();
   }

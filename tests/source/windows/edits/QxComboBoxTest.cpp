@@ -316,7 +316,7 @@ TEST_F(QxComboBox, TheDropDownIsAToolWindowOnTheDesktopSizedByItsEntriesBelowThe
     EXPECT_TRUE(GetWindowLongW(list->Handle(), GWL_STYLE) & WS_BORDER);
     EXPECT_EQ(GetFocus(), box->Handle()) << "the edit keeps the keyboard";
     EXPECT_FALSE(box->ShowHint()) << "no hints over an open list";
-    EXPECT_NE(qxdbcomb::ComboMouseHook, 0u);
+    EXPECT_NE(qxedits::ComboMouseHook, 0u);
     const RECT r = windowRect(list), e = windowRect(box);
     EXPECT_EQ(r.Bottom - r.Top, c.height);
     EXPECT_EQ(r.Right - r.Left, c.width);
@@ -325,9 +325,9 @@ TEST_F(QxComboBox, TheDropDownIsAToolWindowOnTheDesktopSizedByItsEntriesBelowThe
     key(VK_ESCAPE);
     EXPECT_FALSE(down(box));
     EXPECT_TRUE(box->ShowHint()) << "hints come back";
-    EXPECT_NE(qxdbcomb::ComboMouseHook, 0u) << "the hook stays after a close-up";
+    EXPECT_NE(qxedits::ComboMouseHook, 0u) << "the hook stays after a close-up";
     delete box;
-    EXPECT_EQ(qxdbcomb::ComboMouseHook, 0u) << "a combo's destructor removes it";
+    EXPECT_EQ(qxedits::ComboMouseHook, 0u) << "a combo's destructor removes it";
   }
 }
 
@@ -542,9 +542,9 @@ TEST_F(QxComboBox, AnyCombosDestructorRemovesTheHookYetTheOpenOneStillClosesOnTh
   auto* open = combo({u"客戶", u"廠商"});
   key(VK_F4);
   ASSERT_TRUE(down(open));
-  ASSERT_NE(qxdbcomb::ComboMouseHook, 0u);
+  ASSERT_NE(qxedits::ComboMouseHook, 0u);
   delete new TqxDBComboBox(form);
-  EXPECT_EQ(qxdbcomb::ComboMouseHook, 0u);
+  EXPECT_EQ(qxedits::ComboMouseHook, 0u);
   EXPECT_TRUE(down(open));
   other->SetFocus();
   pump();

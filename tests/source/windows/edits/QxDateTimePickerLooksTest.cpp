@@ -379,7 +379,7 @@ TEST_F(QxPickerLooks, AControllerCopiesItsFrameAndRecreatesTheWindow) {
 }
 
 TEST_F(QxPickerLooks, AButtonHostMadeForAnythingButAButtonEditRaises) {
-  EXPECT_THROW(qxbuttonhost::TBtnWinControl host(form), EInvalidCast);
+  EXPECT_THROW(qxedits::TBtnWinControl host(form), EInvalidCast);
 }
 
 }  // namespace

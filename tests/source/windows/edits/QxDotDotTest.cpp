@@ -648,9 +648,9 @@ TEST_F(QxDotDot, ALayoutPlacesTheButtonEditThroughItsFewPublishedNames) {
 
 TEST_F(QxDotDot, AButtonHostMadeForAnythingButAButtonEditRaises) {
   auto* plain = new TEdit(form);
-  EXPECT_THROW(qxbuttonhost::TBtnWinControl{plain}, EInvalidCast);
+  EXPECT_THROW(qxedits::TBtnWinControl{plain}, EInvalidCast);
   TqxDBCustomCombo* c = combo();
-  EXPECT_EQ(c->FBtnControl->EditControl, static_cast<qxbuttonhost::IqxButtonEdit*>(c));
+  EXPECT_EQ(c->FBtnControl->EditControl, static_cast<qxedits::IqxButtonEdit*>(c));
 }
 
 }  // namespace

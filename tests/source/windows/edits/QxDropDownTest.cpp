@@ -82,12 +82,12 @@ TEST_F(QxDropDown, F4AltDownAndTheButtonOpenTheCalendarOnTheValueAsAPopupThatLea
     EXPECT_EQ(GetActiveWindow(), form->Handle());
     EXPECT_EQ(text(cal->Date()), "2024-03-10");
     EXPECT_EQ(windowSelection(cal), "2024-03-10");
-    EXPECT_NE(qxdbdatetimepicker::CalendarMouseHook, HHOOK(0));
+    EXPECT_NE(qxedits::CalendarMouseHook, HHOOK(0));
     // The same key (or button) closes it again, accepting.
     c.open(p);
     pump();
     EXPECT_FALSE(down(p));
-    EXPECT_EQ(qxdbdatetimepicker::CalendarMouseHook, HHOOK(0)) << "the hook goes at every close-up";
+    EXPECT_EQ(qxedits::CalendarMouseHook, HHOOK(0)) << "the hook goes at every close-up";
     delete p;
   }
 }
@@ -243,7 +243,7 @@ TEST_F(QxDropDown, SettingsAreTakenAtTheNextDropDownAndTheCalendarIsMadeAgainAft
   MessageSpy spy(p);
   key(VK_TAB);
   pump();
-  EXPECT_FALSE(spy.Only({qxdbdatetimepicker::DestroyCalendarMessage()}).empty());
+  EXPECT_FALSE(spy.Only({qxedits::DestroyCalendarMessage()}).empty());
   EXPECT_EQ(p->Calendar(), nullptr) << "freed once the posted message arrives";
   p->CalendarAttributes()->SetWidth(10);  // below one month: the minimum wins
   p->SetFocus();

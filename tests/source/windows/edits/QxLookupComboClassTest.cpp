@@ -49,14 +49,14 @@ TEST_F(QxLookupComboClass, ConstructionSetsThePropertyDefaultsAndMakesItsParts) 
   EXPECT_FALSE(c->SearchTimer()->Enabled());
   EXPECT_EQ(c->SearchTimer()->Interval(), 200u);
   // The button host and its button.
-  qxbuttonhost::TBtnWinControl* host = c->BtnControl();
+  qxedits::TBtnWinControl* host = c->BtnControl();
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(host->Parent(), c);
   EXPECT_EQ(host->Height(), 17);
-  EXPECT_EQ(host->Width(), qxbuttonhost::qxDefaultHostWidth());
+  EXPECT_EQ(host->Width(), qxedits::qxDefaultHostWidth());
   EXPECT_TRUE(host->ControlStyle().Contains(TControlStyleItem::csReplicatable));
   EXPECT_EQ(c->Button()->Parent(), host);
-  EXPECT_EQ(c->Button()->Width(), qxbuttonhost::qxDefaultButtonWidth());
+  EXPECT_EQ(c->Button()->Width(), qxedits::qxDefaultButtonWidth());
   // The hidden grid, the combo's own.
   TqxPopupGrid* g = c->Grid();
   EXPECT_EQ(g->Combo(), c);
@@ -80,7 +80,7 @@ TEST_F(QxLookupComboClass, TheButtonSettingsFollowStyleWidthEffectsAndVisibility
   c->SetButtonWidth(30);
   EXPECT_EQ(c->Button()->Width(), 30);
   c->SetButtonWidth(0);
-  EXPECT_EQ(c->Button()->Width(), qxbuttonhost::qxDefaultButtonWidth());
+  EXPECT_EQ(c->Button()->Width(), qxedits::qxDefaultButtonWidth());
   // The flat down arrow takes the "QXDROPDOWN" glyph; a custom glyph stays.
   EXPECT_TRUE(c->ButtonGlyph()->Empty());
   c->ButtonEffects()->SetFlat(true);

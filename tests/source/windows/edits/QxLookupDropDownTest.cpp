@@ -187,7 +187,7 @@ TEST_F(QxLookupDropDown, ACombo20PixelsWideRunsTheBeforeEventAndStaysClosed) {
     open(cb);
     EXPECT_EQ(before.Hits, 1);
     EXPECT_EQ(isOpen(cb), width > 20);
-    EXPECT_EQ(qxdblook::LookupMouseHook != 0, width > 20);
+    EXPECT_EQ(qxedits::LookupMouseHook != 0, width > 20);
     EXPECT_EQ(Application->ShowHint(), width <= 20);
     cb->CloseUp(false);
     cb->Free();
@@ -211,7 +211,7 @@ TEST_F(QxLookupDropDown, WithoutALookupTableAWarningAndNothingElse) {
   EXPECT_EQ(dropped.Hits, 0);
   EXPECT_FALSE(isOpen(cb));
   EXPECT_TRUE(Application->ShowHint());
-  EXPECT_EQ(qxdblook::LookupMouseHook, static_cast<HHOOK>(0));
+  EXPECT_EQ(qxedits::LookupMouseHook, static_cast<HHOOK>(0));
   EXPECT_FALSE(cb->InDropDownEvent);
 }
 
@@ -261,7 +261,7 @@ TEST_F(QxLookupDropDown, AFailingOpeningLeavesItClosedWithHintsHookAndGuardAsBef
     EXPECT_EQ(errorBoxes(), boxes + 1) << "the error reaches the error box once";
     EXPECT_FALSE(isOpen(cb));
     EXPECT_TRUE(Application->ShowHint());
-    EXPECT_EQ(qxdblook::LookupMouseHook, static_cast<HHOOK>(0));
+    EXPECT_EQ(qxedits::LookupMouseHook, static_cast<HHOOK>(0));
     EXPECT_FALSE(cb->InDropDownEvent);
     EXPECT_FALSE(cb->Grid()->BeAccurate);
     cb->Free();
@@ -284,7 +284,7 @@ TEST_F(QxLookupDropDown, TheHookClosesOnAPressOutsideAndNotOnOneInTheGridOrTheCo
   TqxDBCustomLookupCombo* cb = combo();
   open(cb);
   ASSERT_TRUE(isOpen(cb));
-  EXPECT_NE(qxdblook::LookupMouseHook, static_cast<HHOOK>(0));
+  EXPECT_NE(qxedits::LookupMouseHook, static_cast<HHOOK>(0));
   {
     MessageSpy spy(cb);
     mouseDown(cb->Grid(), rowCentre(cb->Grid(), 1));
@@ -305,7 +305,7 @@ TEST_F(QxLookupDropDown, TheHookClosesOnAPressOutsideAndNotOnOneInTheGridOrTheCo
   pump();
   EXPECT_EQ(hookCancels(spy), 1);
   EXPECT_FALSE(isOpen(cb));
-  EXPECT_EQ(qxdblook::LookupMouseHook, static_cast<HHOOK>(0));
+  EXPECT_EQ(qxedits::LookupMouseHook, static_cast<HHOOK>(0));
 }
 
 TEST_F(QxLookupDropDown, AnyCombosDestructorRemovesTheHookAndTheFocusChangeStillCloses) {
@@ -317,7 +317,7 @@ TEST_F(QxLookupDropDown, AnyCombosDestructorRemovesTheHookAndTheFocusChangeStill
   open(a);
   ASSERT_TRUE(isOpen(a));
   b->Free();
-  EXPECT_EQ(qxdblook::LookupMouseHook, static_cast<HHOOK>(0)) << "odd but kept";
+  EXPECT_EQ(qxedits::LookupMouseHook, static_cast<HHOOK>(0)) << "odd but kept";
   EXPECT_TRUE(isOpen(a));
   click(other);
   pump();

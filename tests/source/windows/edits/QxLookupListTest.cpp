@@ -75,7 +75,7 @@ TEST_F(QxLookupList, ThePressSelectsTheRowUnderTheMouseAndTheReleaseAnywhereInTh
   EXPECT_FALSE(isOpen(cb));
   EXPECT_EQ(cb->LookupValue(), chosen);
   EXPECT_EQ(cb->Text(), nameOf(5));
-  EXPECT_EQ(qxdblook::LookupMouseHook, static_cast<HHOOK>(0));
+  EXPECT_EQ(qxedits::LookupMouseHook, static_cast<HHOOK>(0));
 }
 
 TEST_F(QxLookupList, KeysMoveTheHighlightedRowAndTakeItsValues) {
