@@ -175,9 +175,7 @@ bool TqxDBCustomCombo::ButtonClickMode() { return Patch.GetElement(2).AsBoolean(
 
 // ---- Button ----------------------------------------------------------------------------
 
-void TqxDBCustomCombo::UpdateButtonGlyph() {
-  if (FButton) qxbuttonhost::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
-}
+void TqxDBCustomCombo::UpdateButtonGlyph() { qxbuttonhost::qxUpdateButtonGlyph(ButtonEditState()); }
 
 void TqxDBCustomCombo::LayoutButton() {
   if (!FBtnControl || !FButton) return;
@@ -191,7 +189,7 @@ void TqxDBCustomCombo::RefreshButtonArea() {
 
 void TqxDBCustomCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                                       bool& DoDefault) {
-  qxbuttonhost::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
+  qxbuttonhost::qxDrawEditButtonFace(this, Canvas, R, State, ControlState, DoDefault);
 }
 
 void TqxDBCustomCombo::ButtonClick(TObject*) {

@@ -124,31 +124,27 @@ class TqxDBCustomCombo : public TqxDBCustomEdit, public qxbuttonhost::IqxButtonE
   TqxDBLookupComboStyle FStyle = TqxDBLookupComboStyle::csDropDown;
   TqxComboButtonStyle FButtonStyle = TqxComboButtonStyle::cbsEllipsis;
   bool FDroppedDown = false;
-  bool FMouseInButtonControl = false;
   bool FLimitEditRect = false;
   TqxButtonEffects* FButtonEffects = nullptr;
   Integer FButtonWidth = 0;
-  bool SkipUpdate = false;
   bool FAutoEnableEdit = true;
 
-  // ---- The button edit's questions (qxbuttonhost.h) ----
-  TWinControl* ButtonEditControl() override { return this; }
-  bool& ButtonEditSkipUpdate() override { return SkipUpdate; }
-  void ButtonEditSetMouseInButton(bool Value) override { FMouseInButtonControl = Value; }
-  bool ButtonEditFocused() override { return FFocused; }
-  bool ButtonEditMouseInControl() override { return FMouseInControl; }
-  bool ButtonEditDroppedDown() override { return GetDroppedDown(); }
-  bool ButtonEditUseThemedHotTrack() override { return UseThemedButtonHotTrack(); }
-  bool ButtonEditHostHotTrackErase() override { return true; }
-  bool ButtonEditTransparentEffective() override { return isTransparentEffective(); }
-  TqxButtonEffects* ButtonEditEffects() override { return FButtonEffects; }
-  TqxEditFrame* ButtonEditFrame() override { return FFrame; }
-  TqxComboButtonStyle ButtonEditStyle() override { return FButtonStyle; }
+  // ---- The button edit's side (qxbuttonhost.h) ----
+  qxbuttonhost::TqxButtonEditState ButtonEditState() override {
+    return {.Focused = FFocused,
+            .MouseInControl = FMouseInControl,
+            .DroppedDown = GetDroppedDown(),
+            .UseThemedHotTrack = UseThemedButtonHotTrack(),
+            .TransparentEffective = isTransparentEffective(),
+            .Effects = FButtonEffects,
+            .Frame = FFrame,
+            .Style = FButtonStyle,
+            .Button = FButton};
+  }
   void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                           bool& DoDefault) override {
     DrawButtonFace(Canvas, R, State, ControlState, DoDefault);
   }
-  void ButtonEditUpdateGlyph() override { UpdateButtonGlyph(); }
 
   // Patch[2]: True opens on the button's click, False on its press.
   bool ButtonClickMode();

@@ -220,9 +220,7 @@ TqxDBCustomLookupCombo::~TqxDBCustomLookupCombo() {
 
 bool TqxDBCustomLookupCombo::ButtonGlyphIsStored() { return FButtonStyle == TqxComboButtonStyle::cbsCustom; }
 
-void TqxDBCustomLookupCombo::UpdateButtonGlyph() {
-  if (FButton) qxbuttonhost::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
-}
+void TqxDBCustomLookupCombo::UpdateButtonGlyph() { qxbuttonhost::qxUpdateButtonGlyph(ButtonEditState()); }
 
 void TqxDBCustomLookupCombo::SetButtonStyle(TqxComboButtonStyle Value) {
   FButtonStyle = Value;
@@ -274,7 +272,7 @@ void TqxDBCustomLookupCombo::SetStyle(TqxDBLookupComboStyle Value) {
 
 void TqxDBCustomLookupCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State,
                                             TControlState ControlState, bool& DoDefault) {
-  qxbuttonhost::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
+  qxbuttonhost::qxDrawEditButtonFace(this, Canvas, R, State, ControlState, DoDefault);
 }
 
 bool TqxDBCustomLookupCombo::GetDroppedDown() const { return FGrid && FGrid->Visible(); }

@@ -502,7 +502,7 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   TqxEditFrame* FFrame = nullptr;
   TqxButtonEffects* FButtonEffects = nullptr;
   Integer FButtonWidth = 0;
-  bool SkipUpdate = false, SetModifiedInChangeEvent = false, InDropDownEvent = false, InCustomSearch = false;
+  bool SetModifiedInChangeEvent = false, InDropDownEvent = false, InCustomSearch = false;
   bool FDisableThemes = false;
   bool OldShowHint = false;
   bool FMouseInControl = false;
@@ -515,26 +515,24 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   String TypedInText;
   String OldLookupValue, OldDisplayValue;
   bool InAutoDropDown = false, SkipDataChange = false;
-  bool FMouseInButtonControl = false, FFocused = false;
+  bool FFocused = false;
 
-  // ---- The button edit's questions (qxbuttonhost.h) ----
-  TWinControl* ButtonEditControl() override { return this; }
-  bool& ButtonEditSkipUpdate() override { return SkipUpdate; }
-  void ButtonEditSetMouseInButton(bool Value) override { FMouseInButtonControl = Value; }
-  bool ButtonEditFocused() override { return FFocused; }
-  bool ButtonEditMouseInControl() override { return FMouseInControl; }
-  bool ButtonEditDroppedDown() override { return GetDroppedDown(); }
-  bool ButtonEditUseThemedHotTrack() override { return UseThemedButtonHotTrack(); }
-  bool ButtonEditHostHotTrackErase() override { return true; }
-  bool ButtonEditTransparentEffective() override { return isTransparentEffective(); }
-  TqxButtonEffects* ButtonEditEffects() override { return FButtonEffects; }
-  TqxEditFrame* ButtonEditFrame() override { return FFrame; }
-  TqxComboButtonStyle ButtonEditStyle() override { return FButtonStyle; }
+  // ---- The button edit's side (qxbuttonhost.h) ----
+  qxbuttonhost::TqxButtonEditState ButtonEditState() override {
+    return {.Focused = FFocused,
+            .MouseInControl = FMouseInControl,
+            .DroppedDown = GetDroppedDown(),
+            .UseThemedHotTrack = UseThemedButtonHotTrack(),
+            .TransparentEffective = isTransparentEffective(),
+            .Effects = FButtonEffects,
+            .Frame = FFrame,
+            .Style = FButtonStyle,
+            .Button = FButton};
+  }
   void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                           bool& DoDefault) override {
     DrawButtonFace(Canvas, R, State, ControlState, DoDefault);
   }
-  void ButtonEditUpdateGlyph() override { UpdateButtonGlyph(); }
 
  protected:
   void Loaded() override;

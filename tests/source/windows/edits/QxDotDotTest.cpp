@@ -650,7 +650,7 @@ TEST_F(QxDotDot, AButtonHostMadeForAnythingButAButtonEditRaises) {
   auto* plain = new TEdit(form);
   EXPECT_THROW(qxbuttonhost::TBtnWinControl{plain}, EInvalidCast);
   TqxDBCustomCombo* c = combo();
-  EXPECT_EQ(c->FBtnControl->EditControl, static_cast<qxbuttonhost::IqxButtonEdit*>(c));
+  EXPECT_EQ(c->FBtnControl->EditControl(), static_cast<qxbuttonhost::IqxButtonEdit*>(c));
 }
 
 }  // namespace
