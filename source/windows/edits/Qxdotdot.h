@@ -110,24 +110,14 @@ class TqxDBCustomCombo : public TqxDBCustomEdit, public qxbuttonhost::IqxButtonE
   bool AutoEnableEdit() const { return FAutoEnableEdit; }
   void SetAutoEnableEdit(bool Value) { FAutoEnableEdit = Value; }
   TqxComboButton* Button() const { return FButton; }
+  // The button's host window.
+  qxbuttonhost::TBtnWinControl* BtnControl() const { return FBtnControl; }
   TBitmap* ButtonGlyph() const;
   void SetButtonGlyph(TBitmap* Value);
   bool ShowButton() { return GetShowButton(); }
   bool DroppedDown() { return GetDroppedDown(); }
   TqxEditFrame* Frame() const { return FFrame; }
   void SetFrame(TqxEditFrame* Value) { FFrame->Assign(Value); }
-
-  // ---- Fields, in declaration order ----
-  qxbuttonhost::TBtnWinControl* FBtnControl = nullptr;
-  TqxComboButton* FButton = nullptr;
-  // (FOnCustomDlg is OnCustomDlg above.)
-  TqxDBLookupComboStyle FStyle = TqxDBLookupComboStyle::csDropDown;
-  TqxComboButtonStyle FButtonStyle = TqxComboButtonStyle::cbsEllipsis;
-  bool FDroppedDown = false;
-  bool FLimitEditRect = false;
-  TqxButtonEffects* FButtonEffects = nullptr;
-  Integer FButtonWidth = 0;
-  bool FAutoEnableEdit = true;
 
   // ---- The button edit's side (qxbuttonhost.h) ----
   qxbuttonhost::TqxButtonEditState ButtonEditState() override {
@@ -150,6 +140,19 @@ class TqxDBCustomCombo : public TqxDBCustomEdit, public qxbuttonhost::IqxButtonE
   bool ButtonClickMode();
 
  protected:
+  // ---- Fields, in declaration order ----
+  qxbuttonhost::TBtnWinControl* FBtnControl = nullptr;
+  TqxComboButton* FButton = nullptr;
+  // (FOnCustomDlg is OnCustomDlg above; the mouse-in-button flag and
+  // SkipUpdate are the button edit side's, qxbuttonhost.h.)
+  TqxDBLookupComboStyle FStyle = TqxDBLookupComboStyle::csDropDown;
+  TqxComboButtonStyle FButtonStyle = TqxComboButtonStyle::cbsEllipsis;
+  bool FDroppedDown = false;
+  bool FLimitEditRect = false;
+  TqxButtonEffects* FButtonEffects = nullptr;
+  Integer FButtonWidth = 0;
+  bool FAutoEnableEdit = true;
+
   void Loaded() override;
   // The edit base's styles less ES_WANTRETURN and ES_AUTOVSCROLL, plus
   // WS_CLIPCHILDREN, plus ES_MULTILINE when reading right to left or with

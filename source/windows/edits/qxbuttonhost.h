@@ -56,16 +56,15 @@ class IqxButtonEdit {
   // The edit window this side belongs to.
   TWinControl* ButtonEditControl();
 
- protected:
+ private:
+  friend class TBtnWinControl;
+  friend class TqxEditComboButton;
+
   // Set while the edit's parent repaints under the button: the host and the
   // button skip their own painting meanwhile.
   bool SkipUpdate = false;
   // Whether the mouse was over the button when it last painted.
   bool MouseInButtonControl = false;
-
- private:
-  friend class TBtnWinControl;
-  friend class TqxEditComboButton;
 };
 
 // The edit behind a control that is an edit of this kind; nil otherwise.

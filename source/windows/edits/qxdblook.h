@@ -89,6 +89,7 @@ class TqxDropDownGridOptions : public TPersistent {
   void SetTitleAlignment(TAlignment Value) { FTitleAlignment = Value; }
   TComponent* Owner() const { return FOwner; }
 
+ private:
   TComponent* FOwner = nullptr;
   Integer FTitleLines = 1;
   TColor FColor = clWindow;
@@ -140,6 +141,11 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   TqxDBCustomLookupCombo* Combo() const { return FCombo; }
   TFieldDataLink* FieldLink() const { return FFieldLink; }
   TFieldDataLink* NavigatorLink() const { return FNavigatorLink; }
+  // How many of the value fields LookupField resolved (0 to 3).
+  Integer LookupFieldCount() const { return lookupFieldCount; }
+  // Set while the combo sizes its drop-down, so the list positions itself
+  // even while hidden.
+  bool BeingAccurate() const { return BeAccurate; }
 
   // ---- Operations ----
   void LookupLayoutChanged();
@@ -191,6 +197,10 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
 
+  // Fired by ListClick (the list's OnClick).
+  TNotifyEvent OnListClick;
+
+ protected:
   // ---- Fields, in declaration order ----
   TqxDBCustomLookupCombo* FCombo = nullptr;
   TFieldDataLink* FFieldLink = nullptr;
@@ -207,8 +217,6 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   // which sets dgTitles, else 0.)
   bool FFoundValue = false;
   bool FInCellSelect = false;
-  // Fired by ListClick (the list's OnClick).
-  TNotifyEvent OnListClick;
   bool BeAccurate = false;
   Integer inDataChanged = 0;
   String DummyString;
@@ -216,7 +224,6 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   // The list's own source of the lookup table, owned.
   TDataSource* FLookupSource = nullptr;
 
- protected:
   void Paint() override;
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   void CreateWnd() override;
@@ -465,6 +472,33 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   qxbuttonhost::TBtnWinControl* BtnControl() const { return FBtnControl; }
   TTimer* SearchTimer() const { return FTimer; }
 
+  // ---- Events ----
+  TNotifyEvent OnDropDown;
+  TNotifyCloseUpEvent OnCloseUp;
+  TNotInListEvent OnNotInList;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TqxPerformSearchEvent OnPerformCustomSearch;
+  TNotifyEvent OnBeforeDropDown;
+
+  // ---- The button edit's side (qxbuttonhost.h) ----
+  qxbuttonhost::TqxButtonEditState ButtonEditState() override {
+    return {.Focused = FFocused,
+            .MouseInControl = FMouseInControl,
+            .DroppedDown = GetDroppedDown(),
+            .UseThemedHotTrack = UseThemedButtonHotTrack(),
+            .TransparentEffective = isTransparentEffective(),
+            .Effects = FButtonEffects,
+            .Frame = FFrame,
+            .Style = FButtonStyle,
+            .Button = FButton};
+  }
+  void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
+                          bool& DoDefault) override {
+    DrawButtonFace(Canvas, R, State, ControlState, DoDefault);
+  }
+
+ protected:
   // ---- Fields, in declaration order ----
   TqxController* FController = nullptr;
   TqxDBPicture* FPicture = nullptr;
@@ -474,15 +508,11 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   Integer FDropDownWidth = 0;
   qxbuttonhost::TBtnWinControl* FBtnControl = nullptr;
   TqxDBLookupComboStyle FStyle = TqxDBLookupComboStyle::csDropDown;
-  // (FOnDropDown, FOnCloseUp, FOnNotInList, FOnMouseEnter, FOnMouseLeave.)
-  TNotifyEvent OnDropDown;
-  TNotifyCloseUpEvent OnCloseUp;
-  TNotInListEvent OnNotInList;
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
+  // (FOnDropDown, FOnCloseUp, FOnNotInList, FOnMouseEnter, FOnMouseLeave,
+  // FOnPerformCustomSearch and FOnBeforeDropDown are the events above; the
+  // mouse-in-button flag and SkipUpdate are the button edit side's,
+  // qxbuttonhost.h.)
   bool FShowMatchText = false;
-  TqxPerformSearchEvent OnPerformCustomSearch;
-  TNotifyEvent OnBeforeDropDown;
   TqxDropDownGridOptions* FDropDownGridOptions = nullptr;
   bool FNavigator = false;
   bool ChangingFromLink = false, ProcessingNotInList = false, InCloseUpEvent = false;
@@ -517,24 +547,6 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   bool InAutoDropDown = false, SkipDataChange = false;
   bool FFocused = false;
 
-  // ---- The button edit's side (qxbuttonhost.h) ----
-  qxbuttonhost::TqxButtonEditState ButtonEditState() override {
-    return {.Focused = FFocused,
-            .MouseInControl = FMouseInControl,
-            .DroppedDown = GetDroppedDown(),
-            .UseThemedHotTrack = UseThemedButtonHotTrack(),
-            .TransparentEffective = isTransparentEffective(),
-            .Effects = FButtonEffects,
-            .Frame = FFrame,
-            .Style = FButtonStyle,
-            .Button = FButton};
-  }
-  void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
-                          bool& DoDefault) override {
-    DrawButtonFace(Canvas, R, State, ControlState, DoDefault);
-  }
-
- protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateParams(TCreateParams& Params) override;
@@ -581,6 +593,26 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxbuttonhost::IqxButto
   Integer DropDownHeightFor(Integer Rows);
   void ShowDropDown(bool& HintsOff);
   void ShrinkDropDown();
+
+ private:
+  // The close-up's steps (qxdblookcloseup.cpp).
+  void EndCloseUp();
+  void AcceptUnbound(bool WasInList, bool Accepted, bool DisplayIsValue);
+  bool AcceptBound(bool WasInList, bool Accepted, bool DisplayIsValue);
+  bool CloseOpenDropDown(bool modified);
+  void CheckClosedText();
+  // The data change's step with a field (qxdblookvalues.cpp).
+  bool FollowField(TField* Field);
+  // The owner drawing's steps (qxdblookpaint.cpp).
+  TControlCanvas* LookupCanvas();
+  void PaintBackground(TCanvas* Canvas, HDC Given, bool Copy, TRect& R, bool& ThemedFace);
+  TPoint TextPosition(TCanvas* Canvas, const TRect& R, const String& T);
+  void PaintLookupText(TCanvas* Canvas, bool Copy, TRect R, bool ThemedFace);
+  // The keys' steps (qxdblookkeys.cpp).
+  bool CellEditorKeys(TCustomGrid* Grid, Word& Key, TShiftState Shift);
+  void StartSearchForKey(Char Key);
+  void CancelTyping();
+  bool ClearValueKey(Word Key);
 };
 
 namespace qxdblook {
