@@ -13,9 +13,9 @@
 #include <string>
 
 #include "bench/support/Reported.h"
+#include "platform/automation/package/Package.h"
+#include "platform/automation/word/Docx.h"
 #include "platform/automation/word/DocxRich.h"
-#include "platform/automation/workbook/Package.h"
-#include "platform/automation/workbook/Xml.h"
 #include "platform/graphics/RichText.h"
 #include "tests/support_automation/DocumentFiles.h"
 
@@ -69,18 +69,19 @@ std::shared_ptr<std::string> Docx() {
 // libxml2's reader over the inflated text part: every node, its local name
 // and its text.
 std::size_t Walk(const std::shared_ptr<std::string>& bytes) {
-  fw::xl::TXlsxSource src(bytes);
+  fw::package::TZipPackage src(bytes, fw::word::DocumentPackageLimits);
   const std::string xml = src.ReadPart("word/document.xml");
   std::size_t at = 0, seen = 0;
-  fw::xl::TXmlReader r("word/document.xml",
-                       [&](char* buffer, int size) {
-                         const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - at);
-                         std::memcpy(buffer, xml.data() + at, n);
-                         at += n;
-                         return static_cast<int>(n);
-                       },
-                       {});
-  while (r.Next()) seen += r.Node() == fw::xl::TXmlReader::Text ? r.Value().size() : r.Local().size();
+  fw::package::TXmlReader r("word/document.xml",
+                            [&](char* buffer, int size) {
+                              const std::size_t n =
+                                  std::min<std::size_t>(static_cast<std::size_t>(size), xml.size() - at);
+                              std::memcpy(buffer, xml.data() + at, n);
+                              at += n;
+                              return static_cast<int>(n);
+                            },
+                            {});
+  while (r.Next()) seen += r.Node() == fw::package::TXmlReader::Text ? r.Value().size() : r.Local().size();
   return seen;
 }
 
@@ -93,8 +94,8 @@ void BM_DocxIntoRichText(benchmark::State& state) {
     benchmark::DoNotOptimize(Walk(bytes));
     auto t1 = Clock::now();
     gdi::rich::TDocument doc;
-    fw::xl::word::TRichSection section;
-    fw::xl::word::ReadDocxRich(bytes, doc, section);
+    fw::word::TRichSection section;
+    fw::word::ReadDocxRich(bytes, doc, section);
     benchmark::DoNotOptimize(doc.Length());
     auto t2 = Clock::now();
     reference += std::chrono::duration<double>(t1 - t0).count();
@@ -105,7 +106,7 @@ void BM_DocxIntoRichText(benchmark::State& state) {
   if (!benchsupport::SetRatio(state, "ratio", ours, reference)) return;
   state.counters["ours_ms"] = 1000 * ours / n;
   state.counters["ref_ms"] = 1000 * reference / n;
-  fw::xl::TXlsxSource src(bytes);
+  fw::package::TZipPackage src(bytes, fw::word::DocumentPackageLimits);
   state.counters["part_MB"] = static_cast<double>(src.ReadPart("word/document.xml").size()) / 1048576.0;
 }
 

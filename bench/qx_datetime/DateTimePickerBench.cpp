@@ -165,12 +165,12 @@ std::vector<std::vector<COLORREF>> DrawnBy(const std::vector<TqxDBDateTimePicker
   constexpr COLORREF kBlank = RGB(255, 0, 255);
   for (auto* p : pickers) {
     FillWindow(p->Handle(), kBlank);
-    FillWindow(p->FBtnControl->Handle(), kBlank);
+    FillWindow(p->Button()->Parent()->Handle(), kBlank);
   }
   side();
   std::vector<std::vector<COLORREF>> out;
   for (auto* p : pickers)
-    for (HWND h : {p->Handle(), p->FBtnControl->Handle()}) out.push_back(WindowPicture(h));
+    for (HWND h : {p->Handle(), p->Button()->Parent()->Handle()}) out.push_back(WindowPicture(h));
   return out;
 }
 

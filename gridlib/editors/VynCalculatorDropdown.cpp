@@ -91,7 +91,7 @@ class TStdEventsOff {
 // ---- Construction ------------------------------------------------------------------------------------
 
 TVynCalculatorDropdown::TVynCalculatorDropdown(TComponent* AOwner)
-    : TVynCustomDropDown(AOwner), FCalcButtonAppearance(new TButtonAppearance) {
+    : TVynPickerDropDown(AOwner), FCalcButtonAppearance(new TButtonAppearance) {
   // The framework's constructor made the window with its own slot: the
   // panel comes with this one.
   if (!Designing(this)) CreateDropDownForm();

@@ -222,10 +222,12 @@ class TCustomButtonPanel : public TCustomControl {
   virtual void InvalidateButton(Integer Index);
   virtual void ButtonClick(Integer Index);
 
+ protected:
+  // The margin between the panel's edge and the buttons, and the space
+  // between a button's edge and its contents.
   Integer FOffSetX = 8, FOffSetY = 8;
   Integer FButtonOffSetX = 4, FButtonOffSetY = 4;
 
- protected:
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
@@ -252,7 +254,7 @@ class TCustomButtonPanel : public TCustomControl {
 
 // ---- The calculator --------------------------------------------------------------------------------
 
-class TVynCalculatorDropdown : public TVynCustomDropDown {
+class TVynCalculatorDropdown : public TVynPickerDropDown {
   DECLARE_CLASS(TVynCalculatorDropdown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
@@ -274,53 +276,6 @@ class TVynCalculatorDropdown : public TVynCustomDropDown {
   // The panel in the window (made with the window).
   TCustomButtonPanel* ButtonPanel() const { return FVynButtonPanel; }
   void SetComponentStyle(TZUVStyle AStyle) override;
-
-  using TVynCustomDropDown::ButtonAppearance;
-  using TVynCustomDropDown::DropDownBorderColor;
-  using TVynCustomDropDown::DropDownBorderWidth;
-  using TVynCustomDropDown::DropDownButtonGlyph;
-  using TVynCustomDropDown::DropDownButtonHint;
-  using TVynCustomDropDown::DropDownButtonWidth;
-  using TVynCustomDropDown::DropDownColor;
-  using TVynCustomDropDown::DropDownFooter;
-  using TVynCustomDropDown::DropDownForm;
-  using TVynCustomDropDown::DropDownHeader;
-  using TVynCustomDropDown::DropDownShadow;
-  using TVynCustomDropDown::DropDownSizeable;
-  using TVynCustomDropDown::DropDownWidth;
-  using TVynCustomDropDown::DroppedDown;
-  using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::EditorEnabled;
-  using TVynCustomDropDown::Images;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
-  using TVynCustomDropDown::Precision;
-  using TVynCustomDropDown::Prefix;
-  using TVynCustomDropDown::SetButtonAppearance;
-  using TVynCustomDropDown::SetDropDownBorderColor;
-  using TVynCustomDropDown::SetDropDownBorderWidth;
-  using TVynCustomDropDown::SetDropDownButtonGlyph;
-  using TVynCustomDropDown::SetDropDownButtonHint;
-  using TVynCustomDropDown::SetDropDownButtonWidth;
-  using TVynCustomDropDown::SetDropDownColor;
-  using TVynCustomDropDown::SetDropDownFooter;
-  using TVynCustomDropDown::SetDropDownHeader;
-  using TVynCustomDropDown::SetDropDownShadow;
-  using TVynCustomDropDown::SetDropDownSizeable;
-  using TVynCustomDropDown::SetDropDownWidth;
-  using TVynCustomDropDown::SetDropPosition;
-  using TVynCustomDropDown::SetEditorEnabled;
-  using TVynCustomDropDown::SetImages;
-  using TVynCustomDropDown::SetPrecision;
-  using TVynCustomDropDown::SetPrefix;
-  using TVynCustomDropDown::SetSuffix;
-  using TVynCustomDropDown::Suffix;
 
  protected:
   // Called before every button and every key the calculator processes.

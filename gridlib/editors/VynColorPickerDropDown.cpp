@@ -61,7 +61,7 @@ constexpr TNamedColor kNamedColors[] = {
 }  // namespace
 
 TVynColorPickerDropDown::TVynColorPickerDropDown(TComponent* AOwner)
-    : TVynCustomDropDown(AOwner), FColors(new TColorItems(this)), FItemAppearance(new TItemAppearance(this)) {
+    : TVynPickerDropDown(AOwner), FColors(new TColorItems(this)), FItemAppearance(new TItemAppearance(this)) {
   FColors->OnChange = TNotifyEvent(this, &TVynColorPickerDropDown::ColorsChange);
   FEmbedding = new TSelectorEmbedding(this, this);
   // The framework's constructor made the window with its own version.

@@ -61,7 +61,6 @@ class TColorItem : public TCollectionItem {
   void SetEnabled(bool Value) { FEnabled = Value; }
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value) { FHint = Value; }
-  TRect FRect{};
 
  private:
   void Notify();
@@ -98,9 +97,13 @@ class TColorBoxItem : public TCollectionItem {
   void SetColorBoxPos(TItemPos Value) { FColorBoxPos = Value; }
   bool Enabled() const { return FEnabled; }
   void SetEnabled(bool Value) { FEnabled = Value; }
-  TRect FRect{};
+  // The box's place in the palette, written by the palette's layout (or a
+  // descendant palette's own).
+  const TRect& Rect() const { return FRect; }
+  void SetRect(const TRect& Value) { FRect = Value; }
 
  private:
+  TRect FRect{};
   TColor FColor = clNone;
   TItemPos FColorBoxPos = TItemPos::ipStandAlone;
   bool FEnabled = true;
@@ -205,8 +208,6 @@ class TCustomColorSelector : public TVynCustomColorSelectorPanel {
 
   TNotifyEvent OnItemSelect;
 
-  Integer FOffSetX = 4, FOffSetY = 4;
-
   virtual void DrawItem(Integer Index, TCanvas* Canvas);
   virtual void GetItemsRect(TRect& R);
   virtual void GetItemSize(TSize& Size);
@@ -214,6 +215,9 @@ class TCustomColorSelector : public TVynCustomColorSelectorPanel {
   virtual void InvalidateItem(Integer Index);
 
  protected:
+  // The margin between the panel's edge and the boxes.
+  Integer FOffSetX = 4, FOffSetY = 4;
+
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;
@@ -320,7 +324,7 @@ class TVynColorSpectrumPanel : public TVynCustomColorSelectorPanel {
 
 // ---- The picker ---------------------------------------------------------------------------------
 
-class TVynColorPickerDropDown : public TVynCustomDropDown, public ISelectorHost {
+class TVynColorPickerDropDown : public TVynPickerDropDown, public ISelectorHost {
   DECLARE_CLASS(TVynColorPickerDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
@@ -369,47 +373,6 @@ class TVynColorPickerDropDown : public TVynCustomDropDown, public ISelectorHost 
   TVynColorCubePanel* ColorCubePanel() const { return FColorCubePanel; }
   TVynColorSpectrumPanel* SpectrumPanel() const { return FSpectrumPanel; }
   TSelectorEmbedding* Embedding() const { return FEmbedding; }
-
-  // The framework's settings this picker publishes.
-  using TVynCustomDropDown::ButtonAppearance;
-  using TVynCustomDropDown::DropDownBorderColor;
-  using TVynCustomDropDown::DropDownBorderWidth;
-  using TVynCustomDropDown::DropDownButtonGlyph;
-  using TVynCustomDropDown::DropDownButtonHint;
-  using TVynCustomDropDown::DropDownButtonWidth;
-  using TVynCustomDropDown::DropDownColor;
-  using TVynCustomDropDown::DropDownFooter;
-  using TVynCustomDropDown::DropDownForm;
-  using TVynCustomDropDown::DropDownHeader;
-  using TVynCustomDropDown::DropDownHeight;
-  using TVynCustomDropDown::DropDownShadow;
-  using TVynCustomDropDown::DropDownSizeable;
-  using TVynCustomDropDown::DropDownWidth;
-  using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::Images;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
-  using TVynCustomDropDown::SetButtonAppearance;
-  using TVynCustomDropDown::SetDropDownBorderColor;
-  using TVynCustomDropDown::SetDropDownBorderWidth;
-  using TVynCustomDropDown::SetDropDownButtonGlyph;
-  using TVynCustomDropDown::SetDropDownButtonHint;
-  using TVynCustomDropDown::SetDropDownButtonWidth;
-  using TVynCustomDropDown::SetDropDownColor;
-  using TVynCustomDropDown::SetDropDownFooter;
-  using TVynCustomDropDown::SetDropDownHeader;
-  using TVynCustomDropDown::SetDropDownHeight;
-  using TVynCustomDropDown::SetDropDownShadow;
-  using TVynCustomDropDown::SetDropDownSizeable;
-  using TVynCustomDropDown::SetDropDownWidth;
-  using TVynCustomDropDown::SetDropPosition;
-  using TVynCustomDropDown::SetImages;
 
   TNotifyEvent OnSelect;
   TOnDrawSelectedItem OnDrawSelectedColor;

@@ -178,7 +178,7 @@ void TCustomColorSelector::UpdateItemsPosition() {
   const Integer last = FItems->Count() - 1;
   for (Integer i = 0; i <= last; ++i) {
     TColorBoxItem* box = FItems->Items(i);
-    box->FRect = TRect{x, y, x + size.cx, y + size.cy};
+    box->SetRect(TRect{x, y, x + size.cx, y + size.cy});
     ++column;
     if (i == last) break;
     if (box->ColorBoxPos() == TItemPos::ipStandAlone) standAlone = true;
@@ -199,18 +199,18 @@ void TCustomColorSelector::UpdateItemsPosition() {
 
 void TCustomColorSelector::InvalidateItem(Integer Index) {
   if (!ValidIndex(Index) || !HandleAllocated()) return;
-  const RECT r = FItems->Items(Index)->FRect;
+  const RECT r = FItems->Items(Index)->Rect();
   InvalidateRect(Handle(), &r, TRUE);
 }
 
 void TCustomColorSelector::GetItemRect(Integer Index, TRect& R) {
-  if (ValidIndex(Index)) R = FItems->Items(Index)->FRect;
+  if (ValidIndex(Index)) R = FItems->Items(Index)->Rect();
   else R = {-1, -1, -1, -1};
 }
 
 Integer TCustomColorSelector::ItemAtPos(Integer X, Integer Y) {
   for (Integer i = 0; i < FItems->Count(); ++i) {
-    const TRect& r = FItems->Items(i)->FRect;
+    const TRect& r = FItems->Items(i)->Rect();
     if (X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom) return i;
   }
   return -1;
@@ -219,7 +219,7 @@ Integer TCustomColorSelector::ItemAtPos(Integer X, Integer Y) {
 void TCustomColorSelector::DrawItem(Integer Index, TCanvas* Canvas) {
   if (!ValidIndex(Index) || !Canvas) return;
   TColorBoxItem* box = FItems->Items(Index);
-  const TRect r = box->FRect;
+  const TRect r = box->Rect();
   if (r.Left < 0 && r.Right < 0) return;
   TColorBoxAppearance* a = FColorBoxAppearance;
   const bool hot = Index == FItemHot, selected = Index == FItemIndex;

@@ -64,7 +64,7 @@ BEGIN_MESSAGE_MAP(TVynDetailDropDown)
 END_MESSAGE_MAP
 
 TVynDetailDropDown::TVynDetailDropDown(TComponent* AOwner)
-    : TVynCustomDropDown(AOwner),
+    : TVynPickerDropDown(AOwner),
       FItems(new TDetailItems(this)),
       FItemAppearance(new TItemAppearance(this)),
       FCaptionFont(new TFont()),

@@ -76,7 +76,7 @@ class TDetailItems : public TCollection {
   TPersistent* FOwner;
 };
 
-class TVynDetailDropDown : public TVynCustomDropDown, public ISelectorHost {
+class TVynDetailDropDown : public TVynPickerDropDown, public ISelectorHost {
   DECLARE_CLASS(TVynDetailDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
@@ -113,52 +113,6 @@ class TVynDetailDropDown : public TVynCustomDropDown, public ISelectorHost {
 
   void SetComponentStyle(TZUVStyle AStyle) override;
   void SetSelectionColorStyle(TSelectionColorStyle Value) override;
-
-  // The framework's properties this picker publishes.
-  using TVynCustomDropDown::ButtonAppearance;
-  using TVynCustomDropDown::DropDownBorderColor;
-  using TVynCustomDropDown::DropDownBorderWidth;
-  using TVynCustomDropDown::DropDownButtonGlyph;
-  using TVynCustomDropDown::DropDownButtonHint;
-  using TVynCustomDropDown::DropDownButtonWidth;
-  using TVynCustomDropDown::DropDownColor;
-  using TVynCustomDropDown::DropDownFooter;
-  using TVynCustomDropDown::DropDownHeader;
-  using TVynCustomDropDown::DropDownHeight;
-  using TVynCustomDropDown::DropDownShadow;
-  using TVynCustomDropDown::DropDownSizeable;
-  using TVynCustomDropDown::DropDownWidth;
-  using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::EditorEnabled;
-  using TVynCustomDropDown::Images;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
-  using TVynCustomDropDown::SelectionColor;
-  using TVynCustomDropDown::SelectionColorTo;
-  using TVynCustomDropDown::SetButtonAppearance;
-  using TVynCustomDropDown::SetDropDownBorderColor;
-  using TVynCustomDropDown::SetDropDownBorderWidth;
-  using TVynCustomDropDown::SetDropDownButtonGlyph;
-  using TVynCustomDropDown::SetDropDownButtonHint;
-  using TVynCustomDropDown::SetDropDownButtonWidth;
-  using TVynCustomDropDown::SetDropDownColor;
-  using TVynCustomDropDown::SetDropDownFooter;
-  using TVynCustomDropDown::SetDropDownHeader;
-  using TVynCustomDropDown::SetDropDownHeight;
-  using TVynCustomDropDown::SetDropDownShadow;
-  using TVynCustomDropDown::SetDropDownSizeable;
-  using TVynCustomDropDown::SetDropDownWidth;
-  using TVynCustomDropDown::SetDropPosition;
-  using TVynCustomDropDown::SetEditorEnabled;
-  using TVynCustomDropDown::SetImages;
-  using TVynCustomDropDown::SetSelectionColor;
-  using TVynCustomDropDown::SetSelectionColorTo;
 
   // The embedding's view of the picker.
   Integer HostItemCount() override { return FItems->Count(); }

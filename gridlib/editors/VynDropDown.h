@@ -1,5 +1,6 @@
 // The drop-down framework of the string grid library: the edit every picker
-// stands on (TVynCustomDropDown), its borderless window (TDropDownForm) with
+// stands on (TVynCustomDropDown, with TVynPickerDropDown opening what the
+// pickers show of it), its borderless window (TDropDownForm) with
 // a header and a footer strip (TVynHeader, TVynFooter) and their buttons
 // (TVynButton), the drop button (TDropDownEditButton holding a
 // TVynDropDownSpeedButton), the owner-drawn scrolling item list the pickers
@@ -1055,6 +1056,81 @@ class TVynCustomDropDown : public TCustomMaskEdit, public TZUVStyleSupport {
   bool FInternalKey = false;
 };
 
+// ---- What the pickers show -------------------------------------------------------------------------
+
+// The base of the image, colour, multi-column, detail, calculator, memo and
+// track-bar pickers: the framework's members those pickers show, opened
+// once here instead of in each picker. It adds no state and no behaviour,
+// and it is no class of its own to the type information: each picker
+// declares TVynCustomDropDown as its parent there (and as `inherited`), so
+// class names, parent chains and the published properties of every class
+// stay as they were. What a picker publishes to layouts is still listed in
+// its own registration.
+class TVynPickerDropDown : public TVynCustomDropDown {
+ public:
+  using TVynCustomDropDown::ButtonAppearance;
+  using TVynCustomDropDown::DropDownBorderColor;
+  using TVynCustomDropDown::DropDownBorderWidth;
+  using TVynCustomDropDown::DropDownButtonGlyph;
+  using TVynCustomDropDown::DropDownButtonHint;
+  using TVynCustomDropDown::DropDownButtonWidth;
+  using TVynCustomDropDown::DropDownColor;
+  using TVynCustomDropDown::DropDownEnabled;
+  using TVynCustomDropDown::DropDownFooter;
+  using TVynCustomDropDown::DropDownForm;
+  using TVynCustomDropDown::DropDownHeader;
+  using TVynCustomDropDown::DropDownHeight;
+  using TVynCustomDropDown::DropDownShadow;
+  using TVynCustomDropDown::DropDownSizeable;
+  using TVynCustomDropDown::DropDownWidth;
+  using TVynCustomDropDown::DropPosition;
+  using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::EditRect;
+  using TVynCustomDropDown::ForceShadow;
+  using TVynCustomDropDown::GetEditRect;
+  using TVynCustomDropDown::Images;
+  using TVynCustomDropDown::OnDrawFooter;
+  using TVynCustomDropDown::OnDrawHeader;
+  using TVynCustomDropDown::OnDropDown;
+  using TVynCustomDropDown::OnDropDownFooterButtonClick;
+  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
+  using TVynCustomDropDown::OnDropUp;
+  using TVynCustomDropDown::OnGetFooterText;
+  using TVynCustomDropDown::OnGetHeaderText;
+  using TVynCustomDropDown::Precision;
+  using TVynCustomDropDown::Prefix;
+  using TVynCustomDropDown::ReturnIsTab;
+  using TVynCustomDropDown::SelectionColor;
+  using TVynCustomDropDown::SelectionColorTo;
+  using TVynCustomDropDown::SetButtonAppearance;
+  using TVynCustomDropDown::SetDropDownBorderColor;
+  using TVynCustomDropDown::SetDropDownBorderWidth;
+  using TVynCustomDropDown::SetDropDownButtonGlyph;
+  using TVynCustomDropDown::SetDropDownButtonHint;
+  using TVynCustomDropDown::SetDropDownButtonWidth;
+  using TVynCustomDropDown::SetDropDownColor;
+  using TVynCustomDropDown::SetDropDownEnabled;
+  using TVynCustomDropDown::SetDropDownFooter;
+  using TVynCustomDropDown::SetDropDownHeader;
+  using TVynCustomDropDown::SetDropDownHeight;
+  using TVynCustomDropDown::SetDropDownShadow;
+  using TVynCustomDropDown::SetDropDownSizeable;
+  using TVynCustomDropDown::SetDropDownWidth;
+  using TVynCustomDropDown::SetDropPosition;
+  using TVynCustomDropDown::SetEditorEnabled;
+  using TVynCustomDropDown::SetImages;
+  using TVynCustomDropDown::SetPrecision;
+  using TVynCustomDropDown::SetPrefix;
+  using TVynCustomDropDown::SetReturnIsTab;
+  using TVynCustomDropDown::SetSelectionColor;
+  using TVynCustomDropDown::SetSelectionColorTo;
+  using TVynCustomDropDown::SetSuffix;
+  using TVynCustomDropDown::Suffix;
+
+ protected:
+  explicit TVynPickerDropDown(TComponent* AOwner) : TVynCustomDropDown(AOwner) {}
+};
+
 // ---- Item selectors --------------------------------------------------------------------------------
 
 class TSelectorItem : public TCollectionItem {
@@ -1077,11 +1153,14 @@ class TSelectorItem : public TCollectionItem {
   void SetEnabled(bool Value) { FEnabled = Value; }
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value) { FHint = Value; }
-  // The item's place in the panel, written by the layout.
-  TRect FRect{};
+  // The item's place in the panel, written by the panel's layout (or a
+  // descendant panel's own).
+  const TRect& Rect() const { return FRect; }
+  void SetRect(const TRect& Value) { FRect = Value; }
 
  private:
   void Notify();
+  TRect FRect{};
   String FCaption;
   Integer FImageIndex = -1;
   TColor FColor = clNone;
@@ -1210,10 +1289,6 @@ class TCustomItemSelector : public TCustomControl {
 
   TNotifyEvent OnItemSelect;
 
-  Integer FOffSetX = 2, FOffSetY = 2;
-  Integer FItemOffSetX = 4, FItemOffSetY = 4;
-  Integer FCaptionGap = 4;
-
   virtual void DrawItem(Integer Index, TCanvas* Canvas);
   virtual void GetItemsRect(TRect& R);
   virtual void GetItemSize(TSize& Size);
@@ -1221,6 +1296,12 @@ class TCustomItemSelector : public TCustomControl {
   virtual void UpdateItemsPosition();
 
  protected:
+  // The margin between the panel's edge and the items, the inner spacing
+  // of every item and the distance between its image or box and caption.
+  Integer FOffSetX = 2, FOffSetY = 2;
+  Integer FItemOffSetX = 4, FItemOffSetY = 4;
+  Integer FCaptionGap = 4;
+
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) override;
   void MouseMove(TShiftState Shift, Integer X, Integer Y) override;

@@ -247,7 +247,7 @@ void TCustomItemSelector::UpdateItemsPosition() {
   Integer x = r.Left, y = r.Top, column = 0, widest = 0;
   const Integer last = items->Count() - 1;
   for (Integer i = 0; i <= last; ++i) {
-    items->Items(i)->FRect = {x, y, x + w, y + h};
+    items->Items(i)->SetRect({x, y, x + w, y + h});
     widest = std::max(widest, x);
     ++column;
     if (i != last && column >= Columns()) {
@@ -271,15 +271,15 @@ bool TCustomItemSelector::RowsOrdered() {
   TSelectorItems* items = Items();
   const Integer n = items->Count();
   if (n == 0) return false;
-  const TRect& first = items->Items(0)->FRect;
-  const TRect& last = items->Items(n - 1)->FRect;
+  const TRect& first = items->Items(0)->Rect();
+  const TRect& last = items->Items(n - 1)->Rect();
   if (FOrder.Layouts == FLayouts && FOrder.Generation == items->Generation() && FOrder.Count == n &&
       FOrder.First == first && FOrder.Last == last)
     return FOrder.Ordered;
   bool ordered = true;
   for (Integer i = 1; i < n && ordered; ++i) {
-    const TRect& a = items->Items(i - 1)->FRect;
-    const TRect& b = items->Items(i)->FRect;
+    const TRect& a = items->Items(i - 1)->Rect();
+    const TRect& b = items->Items(i)->Rect();
     ordered = b.Top >= a.Top && b.Bottom >= a.Bottom;
   }
   FOrder = {FLayouts, items->Generation(), n, first, last, ordered};
@@ -299,12 +299,12 @@ void TCustomItemSelector::DrawItems(TCanvas* Canvas) {
     Integer hi = Items()->Count();
     while (i < hi) {
       const Integer mid = i + (hi - i) / 2;
-      if (Items()->Items(mid)->FRect.Bottom <= clip.Top) i = mid + 1;
+      if (Items()->Items(mid)->Rect().Bottom <= clip.Top) i = mid + 1;
       else hi = mid;
     }
   }
   for (; i < Items()->Count(); ++i) {
-    const TRect& r = Items()->Items(i)->FRect;
+    const TRect& r = Items()->Items(i)->Rect();
     if (rows && r.Top >= clip.Bottom) break;
     if (clipped && (r.Right <= clip.Left || r.Left >= clip.Right || r.Bottom <= clip.Top || r.Top >= clip.Bottom))
       continue;
@@ -330,7 +330,7 @@ void TCustomItemSelector::DrawBox(TCanvas* Canvas, TSelectorItem* Item, const TS
 void TCustomItemSelector::DrawItem(Integer Index, TCanvas* Canvas) {
   if (!ValidIndex(Index) || !Canvas || !FVynItemSelector) return;
   TSelectorItem* item = Items()->Items(Index);
-  const TRect r = item->FRect;
+  const TRect r = item->Rect();
   if (r.Left < 0 && r.Right < 0) return;
   TItemAppearance* a = FVynItemSelector->ItemAppearance();
   // The state's background (selection wins over hot).
@@ -430,18 +430,18 @@ void TCustomItemSelector::DrawItem(Integer Index, TCanvas* Canvas) {
 
 void TCustomItemSelector::InvalidateItem(Integer Index) {
   if (!ValidIndex(Index) || !HandleAllocated()) return;
-  const RECT r = Items()->Items(Index)->FRect;
+  const RECT r = Items()->Items(Index)->Rect();
   InvalidateRect(Handle(), &r, TRUE);
 }
 
 void TCustomItemSelector::GetItemRect(Integer Index, TRect& R) {
-  if (ValidIndex(Index)) R = Items()->Items(Index)->FRect;
+  if (ValidIndex(Index)) R = Items()->Items(Index)->Rect();
   else R = {-1, -1, -1, -1};
 }
 
 Integer TCustomItemSelector::ItemAtPos(Integer X, Integer Y) {
   for (Integer i = 0; i < Items()->Count(); ++i)
-    if (Contains(Items()->Items(i)->FRect, TPoint{X, Y})) return i;
+    if (Contains(Items()->Items(i)->Rect(), TPoint{X, Y})) return i;
   return -1;
 }
 
@@ -470,7 +470,7 @@ bool TCustomItemSelector::ItemShown(Integer Index) {
   if (!ValidIndex(Index)) return true;
   TWinControl* parent = Parent();
   if (!parent) return true;
-  const TRect& r = Items()->Items(Index)->FRect;
+  const TRect& r = Items()->Items(Index)->Rect();
   const TRect client = parent->ClientRect();
   return r.Right + Left() > client.Left && r.Left + Left() < client.Right && r.Bottom + Top() > client.Top &&
          r.Top + Top() < client.Bottom;

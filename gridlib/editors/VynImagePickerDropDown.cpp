@@ -65,7 +65,7 @@ bool RegularFile(const String& FileName) {
 }  // namespace
 
 TVynImagePickerDropDown::TVynImagePickerDropDown(TComponent* AOwner)
-    : TVynCustomDropDown(AOwner), FItems(new TImageItems(this)), FItemAppearance(new TItemAppearance(this)) {
+    : TVynPickerDropDown(AOwner), FItems(new TImageItems(this)), FItemAppearance(new TItemAppearance(this)) {
   FItems->OnChange = TNotifyEvent(this, &TVynImagePickerDropDown::ItemsChange);
   FEmbedding = new TSelectorEmbedding(this, this);
   // The framework's constructor made the window with its own version.

@@ -48,7 +48,6 @@ class TImageItem : public TCollectionItem {
   void SetEnabled(bool Value) { FEnabled = Value; }
   const String& Hint() const { return FHint; }
   void SetHint(const String& Value) { FHint = Value; }
-  TRect FRect{};
 
  private:
   friend class TVynImagePickerDropDown;
@@ -76,7 +75,7 @@ class TImageItems : public TCollection {
   TPersistent* FOwner;
 };
 
-class TVynImagePickerDropDown : public TVynCustomDropDown, public ISelectorHost {
+class TVynImagePickerDropDown : public TVynPickerDropDown, public ISelectorHost {
   DECLARE_CLASS(TVynImagePickerDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
@@ -112,48 +111,6 @@ class TVynImagePickerDropDown : public TVynCustomDropDown, public ISelectorHost 
   // The list in the window (made with the window; nullptr while designing).
   TVynCustomItemSelector* ItemSelector() const { return FEmbedding ? FEmbedding->List() : nullptr; }
   TSelectorEmbedding* Embedding() const { return FEmbedding; }
-
-  // The framework's settings this picker publishes.
-  using TVynCustomDropDown::ButtonAppearance;
-  using TVynCustomDropDown::DropDownBorderColor;
-  using TVynCustomDropDown::DropDownBorderWidth;
-  using TVynCustomDropDown::DropDownButtonGlyph;
-  using TVynCustomDropDown::DropDownButtonHint;
-  using TVynCustomDropDown::DropDownButtonWidth;
-  using TVynCustomDropDown::DropDownColor;
-  using TVynCustomDropDown::DropDownFooter;
-  using TVynCustomDropDown::DropDownForm;
-  using TVynCustomDropDown::DropDownHeader;
-  using TVynCustomDropDown::DropDownHeight;
-  using TVynCustomDropDown::DropDownShadow;
-  using TVynCustomDropDown::DropDownSizeable;
-  using TVynCustomDropDown::DropDownWidth;
-  using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::GetEditRect;
-  using TVynCustomDropDown::Images;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
-  using TVynCustomDropDown::SetButtonAppearance;
-  using TVynCustomDropDown::SetDropDownBorderColor;
-  using TVynCustomDropDown::SetDropDownBorderWidth;
-  using TVynCustomDropDown::SetDropDownButtonGlyph;
-  using TVynCustomDropDown::SetDropDownButtonHint;
-  using TVynCustomDropDown::SetDropDownButtonWidth;
-  using TVynCustomDropDown::SetDropDownColor;
-  using TVynCustomDropDown::SetDropDownFooter;
-  using TVynCustomDropDown::SetDropDownHeader;
-  using TVynCustomDropDown::SetDropDownHeight;
-  using TVynCustomDropDown::SetDropDownShadow;
-  using TVynCustomDropDown::SetDropDownSizeable;
-  using TVynCustomDropDown::SetDropDownWidth;
-  using TVynCustomDropDown::SetDropPosition;
-  using TVynCustomDropDown::SetImages;
 
   TNotifyEvent OnSelect;
   TOnDrawSelectedItem OnDrawSelectedImage;

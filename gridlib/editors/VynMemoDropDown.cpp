@@ -30,7 +30,7 @@ String WiderPrefix(TCanvas* Canvas, const String& Line, Integer Width) {
 
 }  // namespace
 
-TVynMemoDropDown::TVynMemoDropDown(TComponent* AOwner) : TVynCustomDropDown(AOwner), FMemoText(new TStringList) {
+TVynMemoDropDown::TVynMemoDropDown(TComponent* AOwner) : TVynPickerDropDown(AOwner), FMemoText(new TStringList) {
   FMemoText->OnChange = TNotifyEvent(this, &TVynMemoDropDown::MemoTextChanged);
   // The framework's constructor made the window with its own version.
   if (!Designing(this)) CreateDropDownForm();

@@ -413,7 +413,7 @@ BEGIN_MESSAGE_MAP(TVynMultiColumnDropDown)
 END_MESSAGE_MAP
 
 TVynMultiColumnDropDown::TVynMultiColumnDropDown(TComponent* AOwner)
-    : TVynCustomDropDown(AOwner),
+    : TVynPickerDropDown(AOwner),
       FColumns(new TDropDownColumns(this)),
       FItems(new TDropDownItems(this)),
       FHeaderFont(new TFont()),
@@ -498,7 +498,7 @@ void TVynMultiColumnDropDown::DoHideDropDown(bool Cancel) {
     SetItemIndex(FOldItemIndex);
     return;
   }
-  if (FGrid && FGrid->FConfirmSelection) SetItemIndex(FGrid->Row() - 1);
+  if (FGrid && FGrid->ConfirmSelection()) SetItemIndex(FGrid->Row() - 1);
   FOldItemIndex = FItemIndex;
 }
 
@@ -604,12 +604,12 @@ void TVynMultiColumnDropDown::SelectPageUp() {
 
 void TVynMultiColumnDropDown::GridSelectCell(TObject*, Integer, Integer ARow, bool&) {
   // The wheel moves only the highlight.
-  if (FGrid && FGrid->FMouseWheelSelection) return;
+  if (FGrid && FGrid->MouseWheelSelection()) return;
   SetItemIndex(ARow - 1);
 }
 
 void TVynMultiColumnDropDown::GridSelect(TObject*) {
-  if (FGrid && FGrid->FConfirmSelection) SetItemIndex(FGrid->Row() - 1);
+  if (FGrid && FGrid->ConfirmSelection()) SetItemIndex(FGrid->Row() - 1);
   DoHideDropDown(false);
   if (OnSelect) OnSelect(this);
 }

@@ -172,9 +172,9 @@ class TVynColGrid : public TStringGrid {
 
   // A key or a mouse press in the list makes the row the choice; the
   // wheel clears it.
-  bool FConfirmSelection = false;
+  bool ConfirmSelection() const { return FConfirmSelection; }
   // Set while a wheel step moves the row.
-  bool FMouseWheelSelection = false;
+  bool MouseWheelSelection() const { return FMouseWheelSelection; }
 
  protected:
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
@@ -198,9 +198,11 @@ class TVynColGrid : public TStringGrid {
   TFont* FHeaderFont;
   Integer FGridLineWidth = 1;
   TCustomImageList* FImages = nullptr;
+  bool FConfirmSelection = false;
+  bool FMouseWheelSelection = false;
 };
 
-class TVynMultiColumnDropDown : public TVynCustomDropDown {
+class TVynMultiColumnDropDown : public TVynPickerDropDown {
   DECLARE_CLASS(TVynMultiColumnDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
@@ -267,55 +269,6 @@ class TVynMultiColumnDropDown : public TVynCustomDropDown {
 
   void SetComponentStyle(TZUVStyle AStyle) override;
   void SetSelectionColorStyle(TSelectionColorStyle Value) override;
-
-  // The framework's properties this picker publishes.
-  using TVynCustomDropDown::ButtonAppearance;
-  using TVynCustomDropDown::DropDownBorderColor;
-  using TVynCustomDropDown::DropDownBorderWidth;
-  using TVynCustomDropDown::DropDownButtonGlyph;
-  using TVynCustomDropDown::DropDownButtonHint;
-  using TVynCustomDropDown::DropDownButtonWidth;
-  using TVynCustomDropDown::DropDownColor;
-  using TVynCustomDropDown::DropDownFooter;
-  using TVynCustomDropDown::DropDownHeader;
-  using TVynCustomDropDown::DropDownHeight;
-  using TVynCustomDropDown::DropDownShadow;
-  using TVynCustomDropDown::DropDownSizeable;
-  using TVynCustomDropDown::DropDownWidth;
-  using TVynCustomDropDown::DroppedDown;
-  using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::EditorEnabled;
-  using TVynCustomDropDown::Images;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
-  using TVynCustomDropDown::ReturnIsTab;
-  using TVynCustomDropDown::SelectionColor;
-  using TVynCustomDropDown::SelectionColorTo;
-  using TVynCustomDropDown::SetButtonAppearance;
-  using TVynCustomDropDown::SetDropDownBorderColor;
-  using TVynCustomDropDown::SetDropDownBorderWidth;
-  using TVynCustomDropDown::SetDropDownButtonGlyph;
-  using TVynCustomDropDown::SetDropDownButtonHint;
-  using TVynCustomDropDown::SetDropDownButtonWidth;
-  using TVynCustomDropDown::SetDropDownColor;
-  using TVynCustomDropDown::SetDropDownFooter;
-  using TVynCustomDropDown::SetDropDownHeader;
-  using TVynCustomDropDown::SetDropDownHeight;
-  using TVynCustomDropDown::SetDropDownShadow;
-  using TVynCustomDropDown::SetDropDownSizeable;
-  using TVynCustomDropDown::SetDropDownWidth;
-  using TVynCustomDropDown::SetDropPosition;
-  using TVynCustomDropDown::SetEditorEnabled;
-  using TVynCustomDropDown::SetImages;
-  using TVynCustomDropDown::SetReturnIsTab;
-  using TVynCustomDropDown::SetSelectionColor;
-  using TVynCustomDropDown::SetSelectionColorTo;
 
  protected:
   void CreateDropDownForm() override;

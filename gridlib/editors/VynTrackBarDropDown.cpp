@@ -18,7 +18,7 @@ bool Designing(const TComponent* C) { return C->ComponentState().Contains(TCompo
 
 }  // namespace
 
-TVynTrackBarDropDown::TVynTrackBarDropDown(TComponent* AOwner) : TVynCustomDropDown(AOwner) {
+TVynTrackBarDropDown::TVynTrackBarDropDown(TComponent* AOwner) : TVynPickerDropDown(AOwner) {
   SetEditorEnabled(false);
   SetDropDownEnabled(true);
   // The framework's constructor made the window with its own version.

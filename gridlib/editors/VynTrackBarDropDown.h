@@ -31,7 +31,7 @@
 
 class TTrackBar;
 
-class TVynTrackBarDropDown : public TVynCustomDropDown {
+class TVynTrackBarDropDown : public TVynPickerDropDown {
   DECLARE_CLASS(TVynTrackBarDropDown, TVynCustomDropDown)
   DECLARE_MESSAGE_MAP
  public:
@@ -57,53 +57,6 @@ class TVynTrackBarDropDown : public TVynCustomDropDown {
   // The track bar in the drop-down window (nil at design time).
   TTrackBar* TrackBar() const { return FTrackBar; }
   bool MouseDragging() const { return FMouseDraging; }
-
-  // The framework's settings a picker shows (published).
-  using TVynCustomDropDown::ButtonAppearance;
-  using TVynCustomDropDown::DropDownBorderColor;
-  using TVynCustomDropDown::DropDownBorderWidth;
-  using TVynCustomDropDown::DropDownButtonGlyph;
-  using TVynCustomDropDown::DropDownButtonHint;
-  using TVynCustomDropDown::DropDownButtonWidth;
-  using TVynCustomDropDown::DropDownColor;
-  using TVynCustomDropDown::DropDownEnabled;
-  using TVynCustomDropDown::DropDownFooter;
-  using TVynCustomDropDown::DropDownForm;
-  using TVynCustomDropDown::DropDownHeader;
-  using TVynCustomDropDown::DropDownHeight;
-  using TVynCustomDropDown::DropDownShadow;
-  using TVynCustomDropDown::DropDownSizeable;
-  using TVynCustomDropDown::DropDownWidth;
-  using TVynCustomDropDown::DropPosition;
-  using TVynCustomDropDown::EditorEnabled;
-  using TVynCustomDropDown::EditRect;
-  using TVynCustomDropDown::ForceShadow;
-  using TVynCustomDropDown::Images;
-  using TVynCustomDropDown::OnDrawFooter;
-  using TVynCustomDropDown::OnDrawHeader;
-  using TVynCustomDropDown::OnDropDown;
-  using TVynCustomDropDown::OnDropDownFooterButtonClick;
-  using TVynCustomDropDown::OnDropDownHeaderButtonClick;
-  using TVynCustomDropDown::OnDropUp;
-  using TVynCustomDropDown::OnGetFooterText;
-  using TVynCustomDropDown::OnGetHeaderText;
-  using TVynCustomDropDown::SetButtonAppearance;
-  using TVynCustomDropDown::SetDropDownBorderColor;
-  using TVynCustomDropDown::SetDropDownBorderWidth;
-  using TVynCustomDropDown::SetDropDownButtonGlyph;
-  using TVynCustomDropDown::SetDropDownButtonHint;
-  using TVynCustomDropDown::SetDropDownButtonWidth;
-  using TVynCustomDropDown::SetDropDownColor;
-  using TVynCustomDropDown::SetDropDownEnabled;
-  using TVynCustomDropDown::SetDropDownFooter;
-  using TVynCustomDropDown::SetDropDownHeader;
-  using TVynCustomDropDown::SetDropDownHeight;
-  using TVynCustomDropDown::SetDropDownShadow;
-  using TVynCustomDropDown::SetDropDownSizeable;
-  using TVynCustomDropDown::SetDropDownWidth;
-  using TVynCustomDropDown::SetDropPosition;
-  using TVynCustomDropDown::SetEditorEnabled;
-  using TVynCustomDropDown::SetImages;
 
  protected:
   void CreateDropDownForm() override;

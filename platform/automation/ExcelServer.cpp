@@ -13,6 +13,7 @@
 #include "platform/automation/AutoObject.h"
 #include "platform/automation/Instances.h"
 #include "platform/automation/WorkbookLimits.h"
+#include "platform/automation/package/PackageError.h"
 #include "platform/automation/workbook/CellRef.h"
 #include "platform/automation/workbook/Readers.h"
 #include "platform/automation/workbook/TypedText.h"
@@ -36,6 +37,24 @@ String Quoted(const String& s) { return u"\"" + s + u"\""; }
 
 String LimitMessage(const char16_t* what, std::int64_t n) {
   return u"the limit of " + IntToStr(n) + u" " + what + u" is exceeded";
+}
+
+[[noreturn]] void CannotBe(const String& file, const char16_t* doing, const std::string& reason) {
+  Raise(u"Workbook " + Quoted(file) + u" cannot be " + doing + u": " + Utf8ToString(reason));
+}
+
+// Runs a step of reading or writing a workbook's file: a fault of the
+// workbook, or of the package and XML it is read from or written to,
+// raises "Workbook "<file>" cannot be <doing>: <reason>".
+template <class F>
+decltype(auto) OnFile(const String& file, const char16_t* doing, F&& step) {
+  try {
+    return step();
+  } catch (const TWorkbookError& e) {
+    CannotBe(file, doing, e.Reason);
+  } catch (const package::TPackageError& e) {
+    CannotBe(file, doing, e.Reason);
+  }
 }
 
 // ---- Application state and instances -------------------------------------------
@@ -88,11 +107,7 @@ class TBookObject : public TExcelObject {
   }
   String FileText() const { return book_->FileName.empty() ? String(u"(new workbook)") : book_->FileName; }
   void EnsureLoaded(TSheet& s) const {
-    try {
-      LoadSheet(*book_, s);
-    } catch (const TWorkbookError& e) {
-      Raise(u"Workbook " + Quoted(FileText()) + u" cannot be read: " + Utf8ToString(e.Reason));
-    }
+    OnFile(FileText(), u"read", [&] { LoadSheet(*book_, s); });
   }
   std::shared_ptr<TWorkbook> book_;
 };
@@ -558,9 +573,7 @@ class TWorkbookObj : public TBookObject {
     try {
       std::function<void(const std::string&)> after;
       if (SaveHook()) after = [](const std::string& tmp) { SaveHook()(Utf8ToString(tmp)); };
-      WriteXlsx(*book_, StringToUtf8(path), after);
-    } catch (const TWorkbookError& e) {
-      Raise(u"Workbook " + Quoted(path) + u" cannot be saved: " + Utf8ToString(e.Reason));
+      OnFile(path, u"saved", [&] { WriteXlsx(*book_, StringToUtf8(path), after); });
     } catch (const EOleError&) {
       throw;
     } catch (const Exception& e) {
@@ -626,9 +639,7 @@ class TWorkbooksObj : public TExcelObject {
       Raise(u"Workbook " + Quoted(path) + u" cannot be opened: " + LimitMessage(u"bytes per file", WorkbookLimits().FileBytes));
     std::shared_ptr<TWorkbook> book;
     try {
-      book = ReadWorkbook(bytes);
-    } catch (const TWorkbookError& e) {
-      Raise(u"Workbook " + Quoted(path) + u" cannot be opened: " + Utf8ToString(e.Reason));
+      book = OnFile(path, u"opened", [&] { return ReadWorkbook(bytes); });
     } catch (const std::bad_alloc&) {
       Raise(u"Workbook " + Quoted(path) + u" cannot be opened: out of memory");
     }
@@ -669,11 +680,7 @@ class TApplicationObj : public TExcelObject {
     if (!b) return NoObject();
     auto& s = b->Sheets[static_cast<std::size_t>(b->ActiveSheet)];
     if (s->Kind != TSheetKind::Worksheet) return NoObject();
-    try {
-      LoadSheet(*b, *s);
-    } catch (const TWorkbookError& e) {
-      Raise(u"Workbook " + Quoted(b->FileName) + u" cannot be read: " + Utf8ToString(e.Reason));
-    }
+    OnFile(b->FileName, u"read", [&] { LoadSheet(*b, *s); });
     return Dispatch(
         std::make_shared<TRangeObj>(hold_, b, s, TCellRect{s->ActiveRow, s->ActiveCol, s->ActiveRow, s->ActiveCol}));
   }

@@ -3,10 +3,9 @@
 #include <memory>
 
 #include "platform/automation/word/Docx.h"
-#include "platform/automation/workbook/Model.h"
 #include "platform/core/SysUtils.h"
 
-using namespace fw::xl::word;
+using namespace fw::word;
 
 TParts DocumentParts(const std::string& BodyXml, const TParts& Extra) {
   TParts p;

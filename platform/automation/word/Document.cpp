@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/automation/package/Package.h"
+#include "platform/automation/package/Xml.h"
 #include "platform/automation/word/DocumentLimits.h"
-#include "platform/automation/workbook/Package.h"
-#include "platform/automation/workbook/Xml.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
 
@@ -13,7 +13,10 @@ TDocumentLimits& DocumentLimits() {
   return limits;
 }
 
-namespace fw::xl::word {
+namespace fw::word {
+
+using namespace package;
+
 namespace {
 
 using TNodePtr = std::unique_ptr<TNode>;
@@ -679,4 +682,4 @@ void TDocument::Paragraphs(TNode& Node, std::vector<TNode*>& Out) {
   }
 }
 
-}  // namespace fw::xl::word
+}  // namespace fw::word

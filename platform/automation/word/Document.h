@@ -33,11 +33,11 @@
 
 #include "platform/core/System.h"
 
-namespace fw::xl {
-struct TXlsxSource;
+namespace fw::package {
+struct TZipPackage;
 }
 
-namespace fw::xl::word {
+namespace fw::word {
 
 // A reason a change cannot be made, whole ("Tables.Add: ...").
 struct TDocumentError {
@@ -101,7 +101,7 @@ class TDocument {
   bool Strict = false;        // strict conformance: alignments written "start" and "end"
   std::string Head, Tail;     // the text part's bytes before and after the body's blocks
   std::unique_ptr<TNode> Body;
-  std::shared_ptr<TXlsxSource> Source;  // the package read, or null for a new document
+  std::shared_ptr<package::TZipPackage> Source;  // the package read, or null for a new document
   std::string MainPart = "word/document.xml";
   std::int64_t Elements = 0;    // nodes held
   std::int64_t Characters = 0;  // the length
@@ -166,4 +166,4 @@ class TDocument {
 std::string DefaultOpen(const TDocument& Doc, TNodeKind Kind);
 std::string DefaultClose(const TDocument& Doc, TNodeKind Kind);
 
-}  // namespace fw::xl::word
+}  // namespace fw::word

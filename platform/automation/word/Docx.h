@@ -12,13 +12,13 @@
 // tags' byte offsets, so that whatever the model keeps as read goes back
 // byte for byte. Every other part stays in the package, read once; a legacy
 // .doc (a compound file), a workbook and anything else are refused.
-// Failures raise TWorkbookError with the reason.
+// Failures raise TPackageError with the reason.
 //
 // Writing: a document read from a file is written with every other part
 // copied as it is stored (styles, headers, pictures, settings) and only
 // the main part made anew; a new document gets the minimal parts. The file
 // is replaced atomically (platform/core/AtomicFile.h): on any failure the
-// old file stays and TWorkbookError gives the system's reason.
+// old file stays and TPackageError gives the system's reason.
 #pragma once
 
 #include <cstdint>
@@ -27,24 +27,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/automation/package/Package.h"
 #include "platform/automation/word/Document.h"
 
-namespace fw::xl {
-class TXmlReader;
-}
+namespace fw::word {
 
-namespace fw::xl::word {
+// What a document's package may cost (DocumentLimits.h), read at every check.
+package::TPackageLimits DocumentPackageLimits();
 
 // The bytes of a document file within the file-size limit (DocumentLimits.h);
 // a missing file, one that cannot be read (the system's reason) or one over
-// the limit raises TWorkbookError.
+// the limit raises TPackageError.
 std::shared_ptr<const std::string> ReadDocumentFile(const String& Path);
 
 // Opening, shared by the readers of the document servers: a compound file
 // or anything but a zip package is refused, the package is read within the
 // document limits and its main part found through its relationships.
 struct TDocxPackage {
-  std::shared_ptr<TXlsxSource> Source;
+  std::shared_ptr<package::TZipPackage> Source;
   std::string MainPart;  // the stored name
 };
 TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes);
@@ -52,7 +52,8 @@ TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes);
 // (a UTF-16 mark or another declared encoding is refused), libxml2's
 // reader with the safe settings (Xml.h), at most the text-part limit of
 // bytes. Kept, when given, receives the part's bytes as they come.
-std::unique_ptr<TXmlReader> DocxPartReader(TXlsxSource& Source, const std::string& Part, std::string* Kept = nullptr);
+std::unique_ptr<package::TXmlReader> DocxPartReader(package::TZipPackage& Source, const std::string& Part,
+                                                    std::string* Kept = nullptr);
 // One more element of a part read, against the element limit.
 void CountDocxElement(const std::string& Part, std::int64_t& Elements);
 
@@ -65,4 +66,4 @@ std::shared_ptr<TDocument> ReadDocx(const TDocxPackage& Package);
 void WriteDocx(TDocument& Doc, const std::string& Path,
                const std::function<void(const std::string& TempPath)>& AfterTemp = {});
 
-}  // namespace fw::xl::word
+}  // namespace fw::word

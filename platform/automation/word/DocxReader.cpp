@@ -5,28 +5,26 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/automation/package/Package.h"
+#include "platform/automation/package/Xml.h"
 #include "platform/automation/word/DocumentLimits.h"
 #include "platform/automation/word/Docx.h"
-#include "platform/automation/workbook/Package.h"
-#include "platform/automation/workbook/Xml.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/SysUtils.h"
 
-namespace fw::xl::word {
+namespace fw::word {
+
+using namespace package;
+
 namespace {
 
 constexpr std::string_view kTransitionalNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr std::string_view kStrictNs = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 
-[[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
+[[noreturn]] void Fail(std::string reason) { throw TPackageError{std::move(reason)}; }
 
 std::string LimitText(const char* what, std::int64_t n) {
   return "the limit of " + std::to_string(n) + " " + what + " is exceeded";
-}
-
-TPackageLimits DocumentPackageLimits() {
-  const TDocumentLimits& l = DocumentLimits();
-  return {l.PartBytes, l.TotalBytes, l.ZipEntries};
 }
 
 // Character data as written between tags: references of XML's five
@@ -309,6 +307,11 @@ std::shared_ptr<const std::string> ReadDocumentFile(const String& Path) {
   return bytes;
 }
 
+TPackageLimits DocumentPackageLimits() {
+  const TDocumentLimits& l = DocumentLimits();
+  return {l.PartBytes, l.TotalBytes, l.ZipEntries};
+}
+
 TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes) {
   const std::string& b = *Bytes;
   if (b.starts_with("\xD0\xCF\x11\xE0"))
@@ -316,7 +319,7 @@ TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes) {
   if (!b.starts_with("PK\x03\x04") && !b.starts_with("PK\x05\x06"))
     Fail("it is not an OOXML document (.docx): no zip package");
   TDocxPackage p;
-  p.Source = std::make_shared<TXlsxSource>(Bytes, DocumentPackageLimits);
+  p.Source = std::make_shared<TZipPackage>(Bytes, DocumentPackageLimits);
   std::string main;
   for (const TRelationship& r : p.Source->ReadRelationships(""))
     if (r.Type == "officeDocument" && !r.External) main = r.Target;
@@ -384,7 +387,7 @@ class TTextPartGate {
 
 }  // namespace
 
-std::unique_ptr<TXmlReader> DocxPartReader(TXlsxSource& source, const std::string& part, std::string* kept) {
+std::unique_ptr<TXmlReader> DocxPartReader(TZipPackage& source, const std::string& part, std::string* kept) {
   auto gate = std::make_shared<TTextPartGate>(part, kept);
   return source.OpenXml(part, [gate](std::string_view bytes) { return gate->Take(bytes); });
 }
@@ -417,7 +420,7 @@ std::int64_t Utf16Units(std::string_view utf8) {
 // elements counted, and its texts and paragraph marks (the most of the
 // document's length) too, each against its limit as it comes; the bytes
 // read are the part whole.
-std::string ReadTextPart(TXlsxSource& source, const std::string& part) {
+std::string ReadTextPart(TZipPackage& source, const std::string& part) {
   std::string xml;
   const auto reader = DocxPartReader(source, part, &xml);
   std::int64_t elements = 0, characters = 0;
@@ -461,4 +464,4 @@ std::shared_ptr<TDocument> ReadDocx(const TDocxPackage& package) {
   return doc;
 }
 
-}  // namespace fw::xl::word
+}  // namespace fw::word

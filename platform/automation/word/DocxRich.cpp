@@ -11,17 +11,20 @@
 #include <set>
 #include <vector>
 
+#include "platform/automation/package/Package.h"
+#include "platform/automation/package/Xml.h"
 #include "platform/automation/word/DocumentLimits.h"
 #include "platform/automation/word/Docx.h"
-#include "platform/automation/workbook/Package.h"
-#include "platform/automation/workbook/Xml.h"
 
-namespace fw::xl::word {
+namespace fw::word {
+
+using namespace package;
+
 namespace {
 
 namespace rich = gdi::rich;
 
-[[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
+[[noreturn]] void Fail(std::string reason) { throw TPackageError{std::move(reason)}; }
 
 template <class T>
 void Over(std::optional<T>& into, const std::optional<T>& from) {
@@ -127,7 +130,7 @@ thread_local TElementCount* tCount = nullptr;
 // is inflated.
 class TPart {
  public:
-  TPart(TXlsxSource& source, const std::string& name)
+  TPart(TZipPackage& source, const std::string& name)
       : name_(name), reader_(DocxPartReader(source, name_)), outer_(tCount) {
     count_.Part = &name_;
     tCount = &count_;
@@ -281,7 +284,7 @@ struct TSheet {
   }
 };
 
-void ReadStyles(TXlsxSource& src, const std::string& part, TSheet& sheet) {
+void ReadStyles(TZipPackage& src, const std::string& part, TSheet& sheet) {
   TPart p(src, part);
   TXmlReader& r = p.Reader();
   p.Root("styles");
@@ -319,7 +322,7 @@ void ReadStyles(TXlsxSource& src, const std::string& part, TSheet& sheet) {
   });
 }
 
-void ReadNumbering(TXlsxSource& src, const std::string& part, TSheet& sheet) {
+void ReadNumbering(TZipPackage& src, const std::string& part, TSheet& sheet) {
   TPart p(src, part);
   TXmlReader& r = p.Reader();
   p.Root("numbering");
@@ -395,7 +398,7 @@ constexpr std::pair<std::string_view, std::string_view> kHighlights[] = {
 
 class TTranslator {
  public:
-  TTranslator(TXlsxSource& src, const std::string& mainPart, const TSheet& sheet, TRichSection& section)
+  TTranslator(TZipPackage& src, const std::string& mainPart, const TSheet& sheet, TRichSection& section)
       : src_(src), main_(mainPart), sheet_(sheet), section_(section) {
     for (const TRelationship& rel : src_.ReadRelationships(main_))
       if (!rel.External) targets_[rel.Id] = rel.Target;
@@ -809,7 +812,7 @@ class TTranslator {
                  .Bytes;
   }
 
-  TXlsxSource& src_;
+  TZipPackage& src_;
   std::string main_;
   const TSheet& sheet_;
   TRichSection& section_;
@@ -828,7 +831,7 @@ class TTranslator {
 
 void ReadDocxRich(std::shared_ptr<const std::string> Bytes, gdi::rich::TDocument& Into, TRichSection& Section) {
   TDocxPackage package = OpenDocxPackage(std::move(Bytes));
-  TXlsxSource& src = *package.Source;
+  TZipPackage& src = *package.Source;
   TSheet sheet;
   for (const TRelationship& r : src.ReadRelationships(package.MainPart)) {
     if (r.External || !src.Has(r.Target)) continue;
@@ -841,4 +844,4 @@ void ReadDocxRich(std::shared_ptr<const std::string> Bytes, gdi::rich::TDocument
   Section = section;
 }
 
-}  // namespace fw::xl::word
+}  // namespace fw::word

@@ -33,7 +33,7 @@
 //    are left out;
 //  - the last section's page size and margins.
 // Headers, footers, notes and comments are not read. Failures raise
-// TWorkbookError with the reason (no package, no document part, malformed
+// TPackageError with the reason (no package, no document part, malformed
 // XML, a limit).
 #pragma once
 
@@ -42,7 +42,7 @@
 
 #include "platform/graphics/RichText.h"
 
-namespace fw::xl::word {
+namespace fw::word {
 
 // A section's page, twips; Given false when the document has none.
 struct TRichSection {
@@ -55,4 +55,4 @@ struct TRichSection {
 // base of what the document does not set).
 void ReadDocxRich(std::shared_ptr<const std::string> Bytes, gdi::rich::TDocument& Into, TRichSection& Section);
 
-}  // namespace fw::xl::word
+}  // namespace fw::word

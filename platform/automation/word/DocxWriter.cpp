@@ -1,16 +1,19 @@
 #include "platform/automation/word/Docx.h"
 
-#include "platform/automation/workbook/Package.h"
-#include "platform/automation/workbook/Xml.h"
-#include "platform/automation/workbook/ZipOut.h"
+#include "platform/automation/package/Package.h"
+#include "platform/automation/package/Xml.h"
+#include "platform/automation/package/ZipOut.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Utf16.h"
 
-namespace fw::xl::word {
+namespace fw::word {
+
+using namespace package;
+
 namespace {
 
-[[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
+[[noreturn]] void Fail(std::string reason) { throw TPackageError{std::move(reason)}; }
 
 // A text in pieces small enough for any XML reader's limit on one text
 // node (libxml2's is ten million bytes), never between a surrogate pair.
@@ -148,7 +151,7 @@ void WriteDocx(TDocument& Doc, const std::string& Path, const std::function<void
   {
     TZipOut zip(file);
     if (Doc.Source) {
-      TXlsxSource& src = *Doc.Source;
+      TZipPackage& src = *Doc.Source;
       for (std::size_t i = 0; i < src.Names.size(); ++i) {
         if (src.Names[i] == Doc.MainPart) zip.AddGenerated(Doc.MainPart, std::make_unique<TDocumentGenerator>(Doc));
         else zip.AddCopy(src.Names[i], src, static_cast<long long>(i));
@@ -164,4 +167,4 @@ void WriteDocx(TDocument& Doc, const std::string& Path, const std::function<void
   if (!file.TryCommit(reason)) Fail(StringToUtf8(reason));
 }
 
-}  // namespace fw::xl::word
+}  // namespace fw::word

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/automation/AutoObject.h"
+#include "platform/automation/package/PackageError.h"
 #include "platform/automation/word/Docx.h"
 #include "platform/automation/word/DocxRich.h"
-#include "platform/automation/workbook/Model.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
@@ -14,7 +14,7 @@
 
 namespace fw::automation {
 
-using namespace fw::xl::word;
+using namespace fw::word;
 namespace rich = gdi::rich;
 
 namespace {
@@ -42,7 +42,7 @@ void Load(const String& path, TLoaded& into) {
   std::shared_ptr<const std::string> bytes;
   try {
     bytes = ReadDocumentFile(path);
-  } catch (const fw::xl::TWorkbookError& e) {
+  } catch (const fw::package::TPackageError& e) {
     Raise(u"Cannot open " + Quoted(path) + u": " + Utf8ToString(e.Reason));
   }
   const std::string& b = *bytes;
@@ -70,7 +70,7 @@ void Load(const String& path, TLoaded& into) {
         into.Text.SetPlainText(plain);
       }
     }
-  } catch (const fw::xl::TWorkbookError& e) {
+  } catch (const fw::package::TPackageError& e) {
     Raise(u"Cannot open " + Quoted(path) + u": " + Utf8ToString(e.Reason));
   } catch (const std::bad_alloc&) {
     Raise(u"Cannot open " + Quoted(path) + u": out of memory");

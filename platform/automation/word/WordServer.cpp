@@ -9,15 +9,15 @@
 #include "platform/automation/AutoObject.h"
 #include "platform/automation/ExcelServer.h"
 #include "platform/automation/Instances.h"
+#include "platform/automation/package/PackageError.h"
 #include "platform/automation/word/Docx.h"
-#include "platform/automation/workbook/Model.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
 
 namespace fw::automation {
 
-using namespace fw::xl::word;
+using namespace fw::word;
 
 namespace {
 
@@ -449,7 +449,7 @@ class TDocumentObj : public TDocObject {
       std::function<void(const std::string&)> after;
       if (SaveHook()) after = [](const std::string& tmp) { SaveHook()(Utf8ToString(tmp)); };
       WriteDocx(*doc_, StringToUtf8(path), after);
-    } catch (const fw::xl::TWorkbookError& e) {
+    } catch (const fw::package::TPackageError& e) {
       Raise(u"Document " + Quoted(path) + u" cannot be saved: " + Utf8ToString(e.Reason));
     } catch (const EOleError&) {
       throw;
@@ -513,7 +513,7 @@ class TDocumentsObj : public TWordObject {
     std::shared_ptr<TDocument> doc;
     try {
       doc = ReadDocx(OpenDocxPackage(ReadDocumentFile(path)));
-    } catch (const fw::xl::TWorkbookError& e) {
+    } catch (const fw::package::TPackageError& e) {
       CannotOpen(path, Utf8ToString(e.Reason));
     } catch (const std::bad_alloc&) {
       CannotOpen(path, u"out of memory");

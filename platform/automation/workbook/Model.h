@@ -101,9 +101,9 @@ struct TWorkbook {
   std::vector<bool> XfIsDate;  // per cell style of the file
   bool WorkbookPartDirty = false;  // sheets added, renamed or the active one changed
 
-  // The OOXML source (null for new and BIFF workbooks) and the loader of
+  // The OOXML source (null for new and BIFF workbooks), which also loads
   // a sheet not parsed yet.
-  std::shared_ptr<struct TXlsxSource> Source;
+  std::shared_ptr<struct TXlsxPackage> Source;
 
   bool IsDateStyle(std::uint32_t style) const {
     return style == kDateStyle || style == kDateTimeStyle || (style < XfIsDate.size() && XfIsDate[style]);

@@ -2,7 +2,9 @@
 // found by content: "PK\3\4" with a workbook part is OOXML, D0 CF 11 E0 a
 // compound file (legacy BIFF, read through libfreexl; an encrypted OOXML
 // package inside one is refused). Anything else is refused. Each failure
-// raises TWorkbookError with the reason.
+// raises TWorkbookError with the reason, or TPackageError
+// (package/PackageError.h) for a fault of the OOXML package or its XML (a
+// damaged zip, a limit passed while inflating, malformed XML).
 #pragma once
 
 #include <memory>

@@ -6,15 +6,19 @@
 #include <set>
 #include <unordered_map>
 
+#include "platform/automation/package/Xml.h"
+#include "platform/automation/package/ZipOut.h"
 #include "platform/automation/workbook/CellRef.h"
-#include "platform/automation/workbook/Package.h"
+#include "platform/automation/workbook/CellText.h"
 #include "platform/automation/workbook/Readers.h"
-#include "platform/automation/workbook/Xml.h"
-#include "platform/automation/workbook/ZipOut.h"
+#include "platform/automation/workbook/XlsxPackage.h"
 #include "platform/core/AsciiCase.h"
 #include "platform/core/AtomicFile.h"
 
 namespace fw::xl {
+
+using namespace package;
+
 namespace {
 
 [[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
@@ -358,7 +362,7 @@ std::string SplicedSheetHead(const std::string& xml, const TSheet& sheet, std::s
 
 void WriteEdited(TPlan& plan, TZipOut& zip) {
   TWorkbook& book = plan.Book;
-  TXlsxSource& src = *book.Source;
+  TXlsxPackage& src = *book.Source;
   std::string workbookXml = src.ReadPart(src.WorkbookPart);
   if (workbookXml.find("http://purl.oclc.org/ooxml/spreadsheetml/main") != std::string::npos) plan.Ns = &kStrict;
 

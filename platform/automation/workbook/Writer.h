@@ -10,7 +10,8 @@
 // as a temporary file in the target's folder, flushed to the disk and then
 // renamed over the target (through a symbolic link, over the file it points
 // to); on any failure the old file stays, the temporary file is removed and
-// TWorkbookError gives the system's reason.
+// TWorkbookError gives the system's reason (TPackageError when the zip
+// archive cannot be written or a part of the source cannot be read).
 #pragma once
 
 #include <functional>

@@ -6,11 +6,15 @@
 
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/automation/workbook/CellRef.h"
-#include "platform/automation/workbook/Package.h"
+#include "platform/automation/workbook/CellText.h"
 #include "platform/automation/workbook/Readers.h"
+#include "platform/automation/workbook/XlsxPackage.h"
 #include "platform/core/DateUtils.h"
 
 namespace fw::xl {
+
+using namespace package;
+
 namespace {
 
 [[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
@@ -75,7 +79,7 @@ bool ParseIsoDate(std::string_view s, double& out) {
   return true;
 }
 
-void ReadWorkbookPart(TXlsxSource& src, TWorkbook& book) {
+void ReadWorkbookPart(TXlsxPackage& src, TWorkbook& book) {
   std::map<std::string, const TRelationship*> byId;
   for (const auto& r : src.WorkbookRelations) byId[r.Id] = &r;
   auto x = src.OpenXml(src.WorkbookPart);
@@ -155,7 +159,7 @@ class TStringsHandler : public TSaxHandler {
   int skip_ = 0;
 };
 
-void ReadSharedStrings(TXlsxSource& src, TWorkbook& book) {
+void ReadSharedStrings(TXlsxPackage& src, TWorkbook& book) {
   if (src.SharedStringsPart.empty()) return;
   const std::size_t before = book.Strings.size();
   std::optional<TStringsHandler> h;
@@ -166,7 +170,7 @@ void ReadSharedStrings(TXlsxSource& src, TWorkbook& book) {
   book.OrigSharedStrings = book.Strings.size();
 }
 
-void ReadStyles(TXlsxSource& src, TWorkbook& book) {
+void ReadStyles(TXlsxPackage& src, TWorkbook& book) {
   if (src.StylesPart.empty()) return;
   auto x = src.OpenXml(src.StylesPart);
   std::map<long long, bool> custom;
@@ -230,7 +234,7 @@ bool IsDateFormat(int id, std::string_view code) {
 }
 
 std::shared_ptr<TWorkbook> ReadXlsx(std::shared_ptr<const std::string> bytes) {
-  auto src = std::make_shared<TXlsxSource>(std::move(bytes));
+  auto src = std::make_shared<TXlsxPackage>(std::move(bytes));
   if (!src->Has("[Content_Types].xml")) Fail("no workbook: the package has no [Content_Types].xml");
   for (const auto& r : src->ReadRelationships("")) {
     if (r.Type == "officeDocument" && !r.External) src->WorkbookPart = r.Target;

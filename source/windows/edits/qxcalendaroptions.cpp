@@ -8,12 +8,12 @@ IMPLEMENT_ENUM_INFO(TqxDTCalAlignment, u"qxdtaLeft", u"qxdtaRight", u"qxdtaCente
 static void PublishCalendarOptions(TClassInfo& ci) {
   using O = TqxCalendarOptions;
   TClassBuilder<O> b(ci);
-  b.Property(u"Alignment", &O::FAlignment).Default(TqxDTCalAlignment::qxdtaLeft);
+  b.Property(u"Alignment", &O::Alignment, &O::SetAlignment).Default(TqxDTCalAlignment::qxdtaLeft);
   b.Property(u"Colors", &O::Colors, &O::SetColors);
   b.Property(u"Font", &O::Font, &O::SetFont);
-  b.Property(u"Options", &O::FOptions).Default(TqxMonthOptions{TqxMonthOption::mdoDayState});
+  b.Property(u"Options", &O::Options, &O::SetOptions).Default(TqxMonthOptions{TqxMonthOption::mdoDayState});
   b.Property(u"PopupYearOptions", &O::PopupYearOptions, &O::SetPopupYearOptions);
-  b.Property(u"FirstDayOfWeek", &O::FFirstDayOfWeek).Default(TqxCalDayOfWeek::qxdowLocaleDefault);
+  b.Property(u"FirstDayOfWeek", &O::FirstDayOfWeek, &O::SetFirstDayOfWeek).Default(TqxCalDayOfWeek::qxdowLocaleDefault);
 }
 IMPLEMENT_CLASS_WITH(TqxCalendarOptions, TPersistent, PublishCalendarOptions)
 
@@ -40,6 +40,12 @@ void TqxCalendarOptions::Assign(TPersistent* Source) {
   FOptions = other->FOptions;
   FPopupYearOptions->Assign(other->FPopupYearOptions);
   FFirstDayOfWeek = other->FFirstDayOfWeek;
+  if (FOnChange) FOnChange();
+}
+
+void TqxCalendarOptions::SetFirstDayOfWeek(TqxCalDayOfWeek Value) {
+  FFirstDayOfWeek = Value;
+  if (FOnChange) FOnChange();
 }
 
 void TqxCalendarOptions::SetColors(TqxDateTimeColors* Value) { FColors->Assign(Value); }

@@ -1,13 +1,18 @@
 // The date/time picker's calendar settings (its CalendarAttributes): what
 // the drop-down calendar takes on every drop-down. Nothing here reaches a
 // calendar that is already open; the next drop-down copies it all.
-// Font, Colors and PopupYearOptions are owned and their setters copy.
+// FirstDayOfWeek also reaches the owning picker's keys at once (its day
+// name segment steps within the week that day starts). Font, Colors and PopupYearOptions
+// are owned and their setters copy.
 #pragma once
+
+#include <functional>
 
 #include "platform/core/Persistent.h"
 #include "source/windows/edits/qxmonthcalendar.h"
 
 class TFont;
+class TqxDBCustomDateTimePicker;
 
 enum class TqxDTCalAlignment : Byte { qxdtaLeft, qxdtaRight, qxdtaCenter };
 DECLARE_ENUM_INFO(TqxDTCalAlignment)
@@ -32,13 +37,15 @@ class TqxCalendarOptions : public TPersistent {
   TqxPopupYearOptions* PopupYearOptions() const { return FPopupYearOptions; }
   void SetPopupYearOptions(TqxPopupYearOptions* Value);
   TqxCalDayOfWeek FirstDayOfWeek() const { return FFirstDayOfWeek; }
-  void SetFirstDayOfWeek(TqxCalDayOfWeek Value) { FFirstDayOfWeek = Value; }
+  void SetFirstDayOfWeek(TqxCalDayOfWeek Value);
   // ---- Public: 0 = the calendar's minimum ----
   Integer Width() const { return FWidth; }
   void SetWidth(Integer Value) { FWidth = Value; }
   Integer Height() const { return FHeight; }
   void SetHeight(Integer Value) { FHeight = Value; }
 
+ private:
+  friend class TqxDBCustomDateTimePicker;
   TqxDTCalAlignment FAlignment = TqxDTCalAlignment::qxdtaLeft;
   TqxDateTimeColors* FColors;
   TFont* FFont;
@@ -47,4 +54,6 @@ class TqxCalendarOptions : public TPersistent {
   TqxMonthOptions FOptions{TqxMonthOption::mdoDayState};
   TqxPopupYearOptions* FPopupYearOptions;
   TqxCalDayOfWeek FFirstDayOfWeek = TqxCalDayOfWeek::qxdowLocaleDefault;
+  // The owning picker's, told after FirstDayOfWeek or Assign changed it.
+  std::function<void()> FOnChange;
 };

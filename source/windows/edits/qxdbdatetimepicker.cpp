@@ -24,8 +24,8 @@ IMPLEMENT_CLASS(TqxDBCustomDateTimePicker, TCustomEdit)
 static void PublishDTInterval(TClassInfo& ci) {
   using I = TqxDTInterval;
   TClassBuilder<I> b(ci);
-  b.Property(u"MinutesInterval", &I::FMinutesInterval).Default(1);
-  b.Property(u"RoundMinutes", &I::FRoundMinutes).Default(false);
+  b.Property(u"MinutesInterval", &I::MinutesInterval, &I::SetMinutesInterval).Default(1);
+  b.Property(u"RoundMinutes", &I::RoundMinutes, &I::SetRoundMinutes).Default(false);
 }
 IMPLEMENT_CLASS_WITH(TqxDTInterval, TPersistent, PublishDTInterval)
 
@@ -98,12 +98,25 @@ void TqxDTInterval::Assign(TPersistent* Source) {
   if (auto* other = dynamic_cast<TqxDTInterval*>(Source)) {
     FMinutesInterval = other->FMinutesInterval;
     FRoundMinutes = other->FRoundMinutes;
+    Changed();
     return;
   }
   TPersistent::Assign(Source);
 }
 
-Integer TqxDTInterval::EffectiveMinutesInterval() const { return std::clamp<Integer>(FMinutesInterval, 1, 60); }
+void TqxDTInterval::SetMinutesInterval(Integer Value) {
+  FMinutesInterval = Value;
+  Changed();
+}
+
+void TqxDTInterval::SetRoundMinutes(bool Value) {
+  FRoundMinutes = Value;
+  Changed();
+}
+
+void TqxDTInterval::Changed() {
+  if (FOnChange) FOnChange();
+}
 
 namespace qxdbdatetimepicker {
 namespace {
@@ -165,6 +178,7 @@ TDateTime DayFraction(TDateTime Value) { return std::fabs(Value - std::trunc(Val
 // ---- Life ------------------------------------------------------------------------------
 
 TqxDBCustomDateTimePicker::TqxDBCustomDateTimePicker(TComponent* AOwner) : TCustomEdit(AOwner) {
+  MakeSegmentEditor();
   FButtonStyle = TqxComboButtonStyle::cbsDownArrow;
   SetControlStyle(ControlStyle() + TControlStyleItem::csReplicatable);
   FCalendarOptions = NewCalendarOptions();
@@ -181,7 +195,6 @@ TqxDBCustomDateTimePicker::TqxDBCustomDateTimePicker(TComponent* AOwner) : TCust
   qxbuttonhost::qxSeatButton(FButton, FBtnControl, TNotifyEvent(this, &TqxDBCustomDateTimePicker::ButtonClick));
 
   FDateTime = 0;
-  FPos = 1;
   FEpoch = qxGlobalIntl ? qxGlobalIntl->DefaultEpochYear() : 1950;
   FOptions = TqxDTOptions{TqxDTOption::qxDTOAutoAdvance};
   SetParentCtl3D(false);
@@ -189,6 +202,9 @@ TqxDBCustomDateTimePicker::TqxDBCustomDateTimePicker(TComponent* AOwner) : TCust
   FFrame = new TqxEditFrame(this);
   FButtonEffects = new qxbuttonhost::TqxComboButtonEffects(this, FButton);
   FInterval = new TqxDTInterval();
+  FInterval->FOnChange = [this] { ApplyEditSettings(); };
+  FCalendarOptions->FOnChange = [this] { ApplyEditSettings(); };
+  ApplyEditSettings();
   ComputeTextMargin();
 }
 
@@ -202,12 +218,6 @@ TqxDBCustomDateTimePicker::~TqxDBCustomDateTimePicker() {
   FButtonEffects = nullptr;
   delete FCalendarOptions;
   FCalendarOptions = nullptr;
-  delete FEditor;
-  FEditor = nullptr;
-  delete FSegmentHost;
-  FSegmentHost = nullptr;
-  delete FModel;
-  FModel = nullptr;
   FDataLink->OnDataChange = TNotifyEvent();
   FDataLink->OnUpdateData = TNotifyEvent();
   delete FDataLink;
@@ -220,6 +230,13 @@ TqxDBCustomDateTimePicker::~TqxDBCustomDateTimePicker() {
   delete FPaintPicture;
   FPaintPicture = nullptr;
   DestroyCalendar();
+  // Last: what the destruction above reaches may still ask the editor.
+  delete FEditor;
+  FEditor = nullptr;
+  delete FSegmentHost;
+  FSegmentHost = nullptr;
+  delete FModel;
+  FModel = nullptr;
 }
 
 void TqxDBCustomDateTimePicker::Notification(TComponent* AComponent, TOperation Operation) {
@@ -338,7 +355,7 @@ void TqxDBCustomDateTimePicker::Reset() {
   if (Field()) FDataLink->Reset();
   else SetDateTime(FOldDateTime);
   SetModified(false);
-  FPos = 1;
+  FEditor->SetPos(1);
 }
 
 void TqxDBCustomDateTimePicker::ClearDateTime() {
@@ -349,7 +366,7 @@ void TqxDBCustomDateTimePicker::ClearDateTime() {
   SetText(String());
   Repaint();
   ShowCaret(Handle());
-  FPos = 1;
+  FEditor->SetPos(1);
   SetEditModified(true);
 }
 
@@ -476,12 +493,47 @@ TTime TqxDBCustomDateTimePicker::Time() {
 void TqxDBCustomDateTimePicker::SetMinDate(TDate Value) {
   if (FMaxDate != 0 && Value > FMaxDate) RaiseAboveMax(FMaxDate);
   FMinDate = Value;
+  ApplyEditSettings();
 }
 
 void TqxDBCustomDateTimePicker::SetMaxDate(TDate Value) {
   if (Value != 0 && FMinDate != 0 && Value < FMinDate) RaiseBelowMin(FMinDate);
   FMaxDate = Value;
+  ApplyEditSettings();
 }
+
+void TqxDBCustomDateTimePicker::SetEpoch(Integer Value) {
+  FEpoch = Value;
+  ApplyEditSettings();
+}
+
+void TqxDBCustomDateTimePicker::SetOptions(TqxDTOptions Value) {
+  FOptions = Value;
+  ApplyEditSettings();
+}
+
+void TqxDBCustomDateTimePicker::SetAutoFillDateAndTime(bool Value) {
+  FAutoFillDateAndTime = Value;
+  ApplyEditSettings();
+}
+
+void TqxDBCustomDateTimePicker::ApplyEditSettings() {
+  // Nothing to hand over while the picker is being made or freed.
+  if (!FInterval || !FCalendarOptions) return;
+  TqxDTEditSettings settings;
+  settings.MinDate = FMinDate;
+  settings.MaxDate = FMaxDate;
+  settings.Epoch = FEpoch;
+  settings.MinutesInterval = FInterval->MinutesInterval();
+  settings.RoundMinutes = FInterval->RoundMinutes();
+  settings.Options = FOptions;
+  settings.FirstDayOfWeek = static_cast<Integer>(FCalendarOptions->FirstDayOfWeek());
+  settings.AutoFillDateAndTime = FAutoFillDateAndTime;
+  FEditor->SetSettings(settings);
+}
+
+Integer TqxDBCustomDateTimePicker::TokenPos() const { return FEditor->Pos(); }
+void TqxDBCustomDateTimePicker::SetTokenPos(Integer Value) { FEditor->SetPos(Value); }
 
 void TqxDBCustomDateTimePicker::SetUnboundDataType(TqxDTEditDataType Value) {
   if (Value == FUnboundDataType) return;
@@ -525,10 +577,7 @@ bool TqxDBCustomDateTimePicker::LocateSegment(Integer Index, TDateTime Value, Tq
   return Model().LocateSegment(Index, Value, Segment);
 }
 
-void TqxDBCustomDateTimePicker::SelectSegment(TDateTime Value) {
-  Editor().SelectSegment(Value);
-  EditorDone();
-}
+void TqxDBCustomDateTimePicker::SelectSegment(TDateTime Value) { Editor().SelectSegment(Value); }
 
 String TqxDBCustomDateTimePicker::FormatValue(TDateTime Value) { return Model().FormatValue(Value); }
 

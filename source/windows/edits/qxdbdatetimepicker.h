@@ -32,6 +32,8 @@
 // (InitializeQxEdits) and kept across later starts.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Variant.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -49,10 +51,11 @@ class TqxCalendarOptions;
 class TqxPopupCalendar;
 class TqxDBCustomDateTimePicker;
 
-// The stepping of a minute segment. Both are plain published fields: a
-// MinutesInterval outside 1..60 streams in and is kept as written, and the
-// stepping takes it as clamp(value, 1, 60) (EffectiveMinutesInterval), so
-// no key divides by zero or steps to a negative minute.
+// The stepping of a minute segment. Both are published and kept as
+// written: a MinutesInterval outside 1..60 streams in unchanged, and the
+// stepping takes it as clamp(value, 1, 60), so no key divides by zero or
+// steps to a negative minute. Every change, by a setter or Assign, reaches
+// the owning picker's keys at once.
 class TqxDTInterval : public TPersistent {
   DECLARE_CLASS(TqxDTInterval, TPersistent)
  public:
@@ -60,13 +63,17 @@ class TqxDTInterval : public TPersistent {
   void Assign(TPersistent* Source) override;
 
   Integer MinutesInterval() const { return FMinutesInterval; }
-  void SetMinutesInterval(Integer Value) { FMinutesInterval = Value; }
+  void SetMinutesInterval(Integer Value);
   bool RoundMinutes() const { return FRoundMinutes; }
-  void SetRoundMinutes(bool Value) { FRoundMinutes = Value; }
-  Integer EffectiveMinutesInterval() const;
+  void SetRoundMinutes(bool Value);
 
+ private:
+  friend class TqxDBCustomDateTimePicker;
+  void Changed();
   Integer FMinutesInterval = 1;
   bool FRoundMinutes = false;
+  // The owning picker's, told after every change.
+  std::function<void()> FOnChange;
 };
 
 // (Sender, ADate, Month, Day, Year, Accept): whether the day shows bold.
@@ -195,13 +202,13 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   TDTDateFormat DateFormat() const { return FDateFormat; }
   void SetDateFormat(TDTDateFormat Value);
   Integer Epoch() const { return FEpoch; }
-  void SetEpoch(Integer Value) { FEpoch = Value; }
+  void SetEpoch(Integer Value);
   TqxDTOptions Options() const { return FOptions; }
-  void SetOptions(TqxDTOptions Value) { FOptions = Value; }
+  void SetOptions(TqxDTOptions Value);
   TqxDTInterval* Interval() const { return FInterval; }
   void SetInterval(TqxDTInterval* Value);
   bool AutoFillDateAndTime() const { return FAutoFillDateAndTime; }
-  void SetAutoFillDateAndTime(bool Value) { FAutoFillDateAndTime = Value; }
+  void SetAutoFillDateAndTime(bool Value);
   TqxCalendarOptions* CalendarAttributes() const { return FCalendarOptions; }
   void SetCalendarAttributes(TqxCalendarOptions* Value);
   bool ShowButton() const { return FShowButton; }
@@ -222,8 +229,9 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   TqxPopupCalendar* Calendar() const { return FCalendar; }
   bool DroppedDown() { return GetDroppedDown(); }
   TqxComboButton* Button() const { return FButton; }
-  Integer TokenPos() const { return FPos; }
-  void SetTokenPos(Integer Value) { FPos = Value; }
+  // The current segment, the segment editor's.
+  Integer TokenPos() const;
+  void SetTokenPos(Integer Value);
   bool Orvandel() const { return FOrvandel; }
   void SetOrvandel(bool Value) { FOrvandel = Value; }
   bool HasFocus() const { return FFocused; }
@@ -234,7 +242,11 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
+ protected:
+  friend class TqxPopupCalendar;
   // ---- Fields, in declaration order ----
+  // (The current segment FPos, the digit entry FInDigitEdit and its value
+  // CurrentDigitEditDateTime are the segment editor's: the picker asks it.)
   TAlignment FAlignment = TAlignment::taLeftJustify;
   TqxPopupCalendar* FCalendar = nullptr;
   TqxCalendarOptions* FCalendarOptions = nullptr;
@@ -251,10 +263,8 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   qxbuttonhost::TBtnWinControl* FBtnControl = nullptr;
   TControlCanvas* FCanvas = nullptr;
   bool FFocused = false;
-  Integer FPos = 1;
   TqxDTEditDataType FUnboundDataType = TqxDTEditDataType::qxDTEdtDateTime;
   String FDisplayFormat;
-  bool FInDigitEdit = false;
   bool FIsCleared = false;
   Integer FTextMargin = 0;
   bool FOrvandel = false;
@@ -273,7 +283,6 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   bool FAutoFillDateAndTime = false;
   bool OldShowHint = false;
   bool SetModifiedInChangeEvent = false;
-  TDateTime CurrentDigitEditDateTime = 0;
   TqxController* FController = nullptr;
   bool FDisableThemes = false;
   Variant Patch;  // reserved, never used
@@ -299,16 +308,22 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxbuttonhost::IqxBu
   TPaintKey FPaintKey;
   TBitmap* FPaintPicture = nullptr;
 
-  // The window-free text model and segment editor the picker adapts.
-  // Model() sets the model's inputs from the picker first; Editor() also
-  // hands it the picker's editing state, which EditorDone() takes back.
+  // The window-free text model and segment editor the picker adapts, made
+  // with the picker. Model() sets the model's inputs from the picker first,
+  // Editor() too. The editor holds the settings behind MinDate, MaxDate,
+  // Epoch, Options, AutoFillDateAndTime, Interval and the calendar's
+  // FirstDayOfWeek as one value: ApplyEditSettings hands it over, from each
+  // of their setters and on loading.
+  class TSegmentHost;
+  void MakeSegmentEditor();
   TqxDTFormatModel& Model();
   TqxDTSegmentEditor& Editor();
-  void EditorDone();
+  void ApplyEditSettings();
   TqxDTFormatModel* FModel = nullptr;
   IqxDTSegmentHost* FSegmentHost = nullptr;
   TqxDTSegmentEditor* FEditor = nullptr;
 
+ public:
   // ---- The button edit's side (qxbuttonhost.h) ----
   qxbuttonhost::TqxButtonEditState ButtonEditState() override {
     return {.Focused = FFocused,

@@ -47,14 +47,14 @@ void TqxDBCustomDateTimePicker::DataChange(TObject*) {
     SetText(String());
     if (HandleAllocated()) ShowCaret(Handle());
     if (state == DS::dsBrowse || state == DS::dsInsert) {
-      FPos = 1;
+      FEditor->SetPos(1);
       SelectAll();
     }
   } else {
     FDateTime = field->AsDateTime();
     SetText(GetDisplayText(FDateTime));
     if (state == DS::dsBrowse) {
-      FPos = 1;
+      FEditor->SetPos(1);
       SelectAll();
     }
     Invalidate();
@@ -69,10 +69,7 @@ void TqxDBCustomDateTimePicker::WriteFieldData(TObject*) {
   TField* field = Field();
   if (!field || TCustomEdit::ReadOnly() || !Modified()) return;
   if (!FDataLink->Editing() && !IsCalculatedOrLookup(field)) return;
-  if (CurrentDigitEditDateTime != 0) {
-    FDateTime = CurrentDigitEditDateTime;
-    CurrentDigitEditDateTime = 0;
-  }
+  if (const TDateTime pending = FEditor->TakePendingDateTime(); pending != 0) FDateTime = pending;
   TDateTime value = FDateTime;
   if (IsDateOnlyDisplay()) {
     SetDateTime(FDateTime);
@@ -108,7 +105,7 @@ void TqxDBCustomDateTimePicker::CMEnter(TMessage&) {
     if (FAlignment != TAlignment::taLeftJustify) Invalidate();
     if (Field()) FDataLink->Reset();
   }
-  if (qxParentIsGrid(this)) FPos = 1;
+  if (qxParentIsGrid(this)) FEditor->SetPos(1);
   TField* field = Field();
   if (field && field->IsNull()) {
     SetText(String());
@@ -136,12 +133,13 @@ void TqxDBCustomDateTimePicker::CMEnter(TMessage&) {
 void TqxDBCustomDateTimePicker::WMSetFocus(TMessage& Message) {
   InheritedMessage(Message);
   TField* field = Field();
-  if (!qxParentIsGrid(this) && (!field || !field->IsNull()) && !Text().empty() && !FInDigitEdit && HandleAllocated())
+  if (!qxParentIsGrid(this) && (!field || !field->IsNull()) && !Text().empty() && !FEditor->InDigitEdit() &&
+      HandleAllocated())
     HideCaret(Handle());
 }
 
 void TqxDBCustomDateTimePicker::CMExit(TMessage&) {
-  if (FInDigitEdit) CommitDigitEdit();
+  CommitDigitEdit();
   if (Modified()) UpdateRecord();
   DoExit();
   if (HandleAllocated()) PostMessage(Handle(), qxdbdatetimepicker::DestroyCalendarMessage(), 0, 0);
@@ -160,7 +158,7 @@ void TqxDBCustomDateTimePicker::CMExit(TMessage&) {
     Invalidate();
     qxInvalidateTransparentControl(this, true);
   }
-  CurrentDigitEditDateTime = 0;
+  FEditor->TakePendingDateTime();  // dropped: a pending value ends with the visit
 }
 
 void TqxDBCustomDateTimePicker::WMKillFocus(TMessage& Message) {
@@ -178,7 +176,7 @@ void TqxDBCustomDateTimePicker::WMCut(TMessage& Message) {
   SetText(String());
   Repaint();
   if (HandleAllocated()) ShowCaret(Handle());
-  FPos = 1;
+  FEditor->SetPos(1);
   FIsCleared = true;
   SetEditModified(true);
 }

@@ -144,8 +144,8 @@ void TqxDBCustomDateTimePicker::DropDown() {
   }
   TCustomEdit::SetReadOnly(false);
   DateTimeBeforeDropDown = FDateTime;
-  if (FInDigitEdit) CommitDigitEdit();
-  FInDigitEdit = false;
+  CommitDigitEdit();
+  FEditor->DropDigitEdit();
   HideCaret(Handle());
   RECT pickerRect{};
   GetWindowRect(Handle(), &pickerRect);

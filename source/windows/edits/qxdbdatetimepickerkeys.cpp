@@ -16,18 +16,16 @@
 #include "source/windows/foundation/QxByName.h"
 #include "source/windows/foundation/QxPlatform.h"
 
-namespace {
-
 // The segment editor's view of the picker: plain values over the window.
-// Every call that can reach the picker's own code first takes the editor's
-// state back, so both always agree on the current segment.
-class TPickerSegmentHost : public IqxDTSegmentHost {
+// The editing state lives in the editor alone, so a call that reaches the
+// picker's own code (which selects the current segment again) finds it as
+// the editor left it.
+class TqxDBCustomDateTimePicker::TSegmentHost : public IqxDTSegmentHost {
  public:
-  explicit TPickerSegmentHost(TqxDBCustomDateTimePicker& Picker) : p_(Picker) {}
+  explicit TSegmentHost(TqxDBCustomDateTimePicker& Picker) : p_(Picker) {}
 
   TDateTime GetDateTime() override { return p_.FDateTime; }
   void SetDateTime(TDateTime Value) override {
-    p_.EditorDone();
     if (Value == 0 || Value != p_.FDateTime) {
       p_.SetDateTime(Value);
       return;
@@ -37,14 +35,8 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
     const String shown = p_.FormatValue(Value);
     if (p_.Text() != shown) p_.SetText(p_.Modified() ? shown : p_.RefreshedText());
   }
-  void SetDate(TDateTime Value) override {
-    p_.EditorDone();
-    p_.SetDate(Value);
-  }
-  void SetTime(TDateTime Value) override {
-    p_.EditorDone();
-    p_.SetTime(Value);
-  }
+  void SetDate(TDateTime Value) override { p_.SetDate(Value); }
+  void SetTime(TDateTime Value) override { p_.SetTime(Value); }
   void AdoptDateTime(TDateTime Value) override { p_.FDateTime = Value; }
   TDateTime GetOldDateTime() override { return p_.FOldDateTime; }
   String GetText() override { return p_.Text(); }
@@ -107,10 +99,7 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   }
   // The editor re-renders after the keys that already changed the text or
   // the selection: an unchanged text needs no repaint of its own.
-  void RefreshText() override {
-    p_.EditorDone();
-    p_.SetText(p_.RefreshedText());
-  }
+  void RefreshText() override { p_.SetText(p_.RefreshedText()); }
   bool GetModified() override { return p_.Modified(); }
   void SetEditModified(bool Value) override { p_.SetEditModified(Value); }
   bool GetIsCleared() override { return p_.FIsCleared; }
@@ -125,11 +114,13 @@ class TPickerSegmentHost : public IqxDTSegmentHost {
   TqxDBCustomDateTimePicker& p_;
 };
 
-// The parent data-aware grid's published Options hold the named option.
-bool ParentGridHasOption(TControl* Control, StringView Option) {
-  TWinControl* parent = Control->Parent();
-  if (!parent || !qxIsKindOfNamed(parent, u"TqxDBGrid") || !GetPropInfo(parent, u"Options")) return false;
-  String options = GetSetProp(parent, u"Options");
+namespace {
+
+// The grid's published Options hold the named option (item by item: a
+// name is never taken for the start of a longer one).
+bool GridHasOption(TWinControl* Grid, StringView Option) {
+  if (!Grid || !GetPropInfo(Grid, u"Options")) return false;
+  const String options = GetSetProp(Grid, u"Options");
   size_t at = 0;
   while (at <= options.size()) {
     size_t comma = options.find(u',', at);
@@ -140,6 +131,12 @@ bool ParentGridHasOption(TControl* Control, StringView Option) {
   return false;
 }
 
+// The parent data-aware grid's published Options hold the named option.
+bool ParentGridHasOption(TControl* Control, StringView Option) {
+  TWinControl* parent = Control->Parent();
+  return parent && qxIsKindOfNamed(parent, u"TqxDBGrid") && GridHasOption(parent, Option);
+}
+
 bool AltDown() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 
 }  // namespace
@@ -147,7 +144,6 @@ bool AltDown() { return (GetKeyState(VK_MENU) & 0x8000) != 0; }
 // ---- The model and the editor ----------------------------------------------------------
 
 TqxDTFormatModel& TqxDBCustomDateTimePicker::Model() {
-  if (!FModel) FModel = new TqxDTFormatModel();
   TField* field = Field();
   FModel->DisplayFormat = FDisplayFormat;
   FModel->DateFormat = FDateFormat;
@@ -160,35 +156,20 @@ TqxDTFormatModel& TqxDBCustomDateTimePicker::Model() {
   return *FModel;
 }
 
+void TqxDBCustomDateTimePicker::MakeSegmentEditor() {
+  FModel = new TqxDTFormatModel();
+  FSegmentHost = new TSegmentHost(*this);
+  FEditor = new TqxDTSegmentEditor(*FSegmentHost, *FModel);
+}
+
 TqxDTSegmentEditor& TqxDBCustomDateTimePicker::Editor() {
-  TqxDTFormatModel& model = Model();
-  if (!FSegmentHost) FSegmentHost = new TPickerSegmentHost(*this);
-  if (!FEditor) FEditor = new TqxDTSegmentEditor(*FSegmentHost, model);
-  FEditor->FPos = FPos;
-  FEditor->FInDigitEdit = FInDigitEdit;
-  FEditor->CurrentDigitEditDateTime = CurrentDigitEditDateTime;
-  FEditor->MinDate = FMinDate;
-  FEditor->MaxDate = FMaxDate;
-  FEditor->Epoch = FEpoch;
-  FEditor->MinutesInterval = FInterval->MinutesInterval();
-  FEditor->RoundMinutes = FInterval->RoundMinutes();
-  FEditor->Options = FOptions;
-  FEditor->FirstDayOfWeek = static_cast<Integer>(FCalendarOptions->FirstDayOfWeek());
-  FEditor->AutoFillDateAndTime = FAutoFillDateAndTime;
+  Model();
   return *FEditor;
 }
 
-void TqxDBCustomDateTimePicker::EditorDone() {
-  if (!FEditor) return;
-  FPos = FEditor->FPos;
-  FInDigitEdit = FEditor->FInDigitEdit;
-  CurrentDigitEditDateTime = FEditor->CurrentDigitEditDateTime;
-}
-
 void TqxDBCustomDateTimePicker::CommitDigitEdit() {
-  if (!FInDigitEdit) return;
+  if (!FEditor->InDigitEdit()) return;
   Editor().CommitDigitEdit();
-  EditorDone();
 }
 
 // ---- Keys ------------------------------------------------------------------------------
@@ -266,7 +247,7 @@ void TqxDBCustomDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
         RunGridOnKeyDown(grid, Key, Shift);
         if (Key == VK_F2) {
           if (HandleAllocated()) SendMessage(Handle(), EM_SETSEL, WPARAM(-1), 0);
-          FPos = 1;
+          FEditor->SetPos(1);
           SelectSegment(FDateTime);
           return;
         }
@@ -286,14 +267,14 @@ void TqxDBCustomDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
     bool timeSegment = false;
     if (IsDefaultDateTimeForm() && AllSegmentsShown() && !wholeSelected) {
       TqxDTSegment segment;
-      if (LocateSegment(FPos, FDateTime, segment)) {
+      if (LocateSegment(FEditor->Pos(), FDateTime, segment)) {
         const String& t = segment.Token;
         timeSegment = !t.empty() && (t[0] == u'h' || t[0] == u'n' || t[0] == u's' || t[0] == u'a' || t[0] == u'A');
       }
     }
     if (!timeSegment) Key = 0;
   }
-  if (FPos == 1 && Key == VK_RIGHT && Shift.Contains(TShiftStateItem::ssShift)) {
+  if (FEditor->Pos() == 1 && Key == VK_RIGHT && Shift.Contains(TShiftStateItem::ssShift)) {
     SelectAll();
     Key = 0;
   }
@@ -305,7 +286,6 @@ void TqxDBCustomDateTimePicker::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == 0) return;
   Editor().KeyDown(Key, Shift);
-  EditorDone();
 }
 
 void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
@@ -370,7 +350,7 @@ void TqxDBCustomDateTimePicker::KeyPress(Char& Key) {
       Reset();
       SetText(GetDisplayText(FDateTime));
       SelectSegment(FDateTime);
-      FInDigitEdit = false;
+      FEditor->DropDigitEdit();
       Key = 0;
       if (!Text().empty()) FIsCleared = false;
       else if (HandleAllocated()) ShowCaret(Handle());
@@ -399,8 +379,7 @@ void TqxDBCustomDateTimePicker::CNKeyDown(TMessage& Message) {
   }
   if (qxParentIsGrid(this)) {
     TWinControl* grid = Parent();
-    const bool tabs =
-        key == VK_TAB && GetPropInfo(grid, u"Options") && GetSetProp(grid, u"Options").find(u"goTabs") != String::npos;
+    const bool tabs = key == VK_TAB && GridHasOption(grid, u"goTabs");
     if (key == VK_RETURN || tabs) {
       if (grid->CanFocus()) grid->SetFocus();
       if (grid->Focused()) {
@@ -442,7 +421,6 @@ void TqxDBCustomDateTimePicker::WMLButtonDown(TMessage& Message) {
   canvas->Font()->Assign(Font());
   const Integer x = static_cast<SmallInt>(LOWORD(Message.LParam));
   Editor().ClickAt(x, value, [canvas](StringView Text) { return canvas->TextWidth(String(Text)); });
-  EditorDone();
 }
 
 void TqxDBCustomDateTimePicker::WMLButtonUp(TMessage& Message) {

@@ -119,6 +119,7 @@ void TqxDBCustomDateTimePicker::DrawFrame(TCanvas* Canvas) { qxDrawEditFrame(thi
 void TqxDBCustomDateTimePicker::Loaded() {
   if (FButtonWidth == 0) FButton->SetWidth(qxbuttonhost::qxDefaultButtonWidth());
   if (Parent() || Owner()) LayoutButton();
+  ApplyEditSettings();
   TCustomEdit::Loaded();
 }
 

@@ -134,7 +134,8 @@ class TEditRun {
   // selected). Asked twice for one digit, with nothing changed between.
   bool AdvancesAfterDigit() {
     if (advances_ < 0)
-      advances_ = ed.Options.Contains(TqxDTOption::qxDTOAutoAdvance) && !ed.FInDigitEdit && ed.FPos < Visible();
+      advances_ =
+          ed.FSettings.Options.Contains(TqxDTOption::qxDTOAutoAdvance) && !ed.FInDigitEdit && ed.FPos < Visible();
     return advances_ != 0;
   }
 
@@ -382,11 +383,11 @@ void TEditRun::FillEmpty(Word key) {
     value = digit ? 0 : TimeOfSafe(now);
   } else {
     const TDateTime today = std::trunc(now);
-    if (ed.MinDate != 0 && today < std::trunc(ed.MinDate)) {
-      value = ed.MinDate;
-    } else if (ed.MaxDate != 0 && today > std::trunc(ed.MaxDate)) {
-      value = ed.MaxDate;
-    } else if (ed.AutoFillDateAndTime) {
+    if (ed.FSettings.MinDate != 0 && today < std::trunc(ed.FSettings.MinDate)) {
+      value = ed.FSettings.MinDate;
+    } else if (ed.FSettings.MaxDate != 0 && today > std::trunc(ed.FSettings.MaxDate)) {
+      value = ed.FSettings.MaxDate;
+    } else if (ed.FSettings.AutoFillDateAndTime) {
       value = model.IsDateOnlyDisplay() || model.IsDefaultDateTimeForm() ? today : now;
     } else {
       value = today;
@@ -407,7 +408,7 @@ Word TEditRun::Translate(Word key, TShiftState shift) const {
   if (key == VK_ADD || KeyTypes(key, shift, u'+') || KeyTypes(key, shift, u'=')) return VK_UP;
   if (key == VK_SUBTRACT || KeyTypes(key, shift, u'-')) return VK_DOWN;
   const TFormatSettings& fs = FormatSettings();
-  const bool separatorsMove = !ed.Options.Contains(TqxDTOption::qxDTOAutoAdvance) || ed.FInDigitEdit;
+  const bool separatorsMove = !ed.FSettings.Options.Contains(TqxDTOption::qxDTOAutoAdvance) || ed.FInDigitEdit;
   if (fs.DateSeparator == u'/' && separatorsMove && (key == VK_DIVIDE || KeyTypes(key, shift, u'/'))) return VK_RIGHT;
   if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) return static_cast<Word>(u'0' + (key - VK_NUMPAD0));
   if (separatorsMove && (KeyTypes(key, shift, fs.DateSeparator) || KeyTypes(key, shift, fs.TimeSeparator)))
@@ -474,7 +475,9 @@ void TEditRun::Dispatch(Word& key, bool wasInDigitEdit) {
   switch (cls) {
     case TokenClass::Day: p.day = value; break;
     case TokenClass::Month: p.month = value; break;
-    case TokenClass::Year: p.year = seg.Token == u"yy" ? qxCompleteTwoDigitYear(value, ed.Epoch) : value; break;
+    case TokenClass::Year:
+      p.year = seg.Token == u"yy" ? qxCompleteTwoDigitYear(value, ed.FSettings.Epoch) : value;
+      break;
     case TokenClass::Hour: p.hour = AdjustHourForAmPm(p.hour, value); break;
     case TokenClass::Minute: p.minute = value; break;
     case TokenClass::Second: p.second = value; break;
@@ -497,7 +500,7 @@ void TEditRun::Dispatch(Word& key, bool wasInDigitEdit) {
     }
     return;
   }
-  const Integer year = p.year <= 99 ? qxCompleteTwoDigitYear(p.year, ed.Epoch) : p.year;
+  const Integer year = p.year <= 99 ? qxCompleteTwoDigitYear(p.year, ed.FSettings.Epoch) : p.year;
   TDateTime date = 0;
   if (p.month != 0 && p.day != 0 && EncodeParts(year, p.month, p.day, date) && InRange(date)) {
     TDateTime t = 0;
@@ -601,14 +604,14 @@ void TEditRun::HomeEnd(bool end) {
 // stored, so that a stored 0 divides by nothing and a stored 90 never
 // gives a negative minute.
 Integer TEditRun::Minute(Integer step) const {
-  const Integer interval = std::clamp(ed.MinutesInterval, 1, 60);
+  const Integer interval = std::clamp(ed.FSettings.MinutesInterval, 1, 60);
   const Integer m = p.minute;
   if (step > 0) {
     Integer next = (m + interval) % 60;
-    if (ed.RoundMinutes) next -= next % interval;
+    if (ed.FSettings.RoundMinutes) next -= next % interval;
     return next;
   }
-  if (ed.RoundMinutes && m % interval != 0) return m - m % interval;
+  if (ed.FSettings.RoundMinutes && m % interval != 0) return m - m % interval;
   return ((m + 60 - interval) % 60 + 60) % 60;
 }
 
@@ -630,7 +633,7 @@ void TEditRun::UpDown(bool up) {
 // ---- date parts ----
 
 void TEditRun::WeekBounds(TDateTime date, TDateTime& first, TDateTime& last) const {
-  Integer setting = ed.FirstDayOfWeek;
+  Integer setting = ed.FSettings.FirstDayOfWeek;
   if (setting < 0 || setting > 6) setting = FormatSettings().FirstDayOfWeek;
   setting = std::clamp(setting, 0, 6);
   // 0 = Monday .. 6 = Sunday, as DayOfWeek's 2 .. 7, 1.
@@ -821,11 +824,11 @@ bool TEditRun::ValidValue(TokenClass c, Integer value, Parts& q) const {
     case TokenClass::Minute:
     case TokenClass::Second: return value >= 0 && value < 60;
     case TokenClass::Year: {
-      const Integer year = seg.Token == u"yy" ? qxCompleteTwoDigitYear(value, ed.Epoch) : value;
+      const Integer year = seg.Token == u"yy" ? qxCompleteTwoDigitYear(value, ed.FSettings.Epoch) : value;
       TDateTime date = 0;
       if (!EncodeParts(year, q.month, q.day, date)) return false;
       if (seg.Token == u"yy") return InRange(date);
-      return year != 0 && date >= MinDay() && (ed.MaxDate == 0 || date <= std::trunc(ed.MaxDate));
+      return year != 0 && date >= MinDay() && (ed.FSettings.MaxDate == 0 || date <= std::trunc(ed.FSettings.MaxDate));
     }
     default: return false;
   }
@@ -893,7 +896,7 @@ Integer TEditRun::TypeDigit(Integer digit) {
     switch (cls) {
       case TokenClass::Day: p.day = value; break;
       case TokenClass::Month: p.month = value; break;
-      case TokenClass::Year: p.year = qxCompleteTwoDigitYear(value, ed.Epoch); break;
+      case TokenClass::Year: p.year = qxCompleteTwoDigitYear(value, ed.FSettings.Epoch); break;
       case TokenClass::Hour: p.hour = AdjustHourForAmPm(p.hour, value); break;
       case TokenClass::Minute: p.minute = value; break;
       case TokenClass::Second: p.second = value; break;
@@ -916,8 +919,9 @@ Integer TEditRun::TypeDigit(Integer digit) {
   if (cls == TokenClass::Year || digit <= threshold) {
     if (cls == TokenClass::Year) {
       TDateTime last = 0;
-      const Integer decadeEnd = qxCompleteTwoDigitYear(digit * 10, ed.Epoch) + 9;
-      if (ed.MinDate != 0 && EncodeParts(decadeEnd, 12, 31, last) && last < std::trunc(ed.MinDate)) return -1;
+      const Integer decadeEnd = qxCompleteTwoDigitYear(digit * 10, ed.FSettings.Epoch) + 9;
+      if (ed.FSettings.MinDate != 0 && EncodeParts(decadeEnd, 12, 31, last) && last < std::trunc(ed.FSettings.MinDate))
+        return -1;
     }
     host.ReplaceText(selStart, selLength, String(1, static_cast<Char>(u'0' + digit)));
     host.ShowCaret(true);
@@ -962,7 +966,7 @@ void TEditRun::CommitDigitEdit() {
             if (d != 0) p.month = d;
             break;
           case TokenClass::Hour: p.hour = AdjustHourForAmPm(p.hour, d); break;
-          case TokenClass::Year: p.year = qxCompleteTwoDigitYear(d, ed.Epoch); break;
+          case TokenClass::Year: p.year = qxCompleteTwoDigitYear(d, ed.FSettings.Epoch); break;
           case TokenClass::Minute: p.minute = d; break;
           case TokenClass::Second: p.second = d; break;
           default: break;
@@ -980,11 +984,11 @@ void TEditRun::CommitDigitEdit() {
       }
       if (digits) {
         if (typed == 1 || typed == 2) {
-          p.year = qxCompleteTwoDigitYear(number, ed.Epoch);
+          p.year = qxCompleteTwoDigitYear(number, ed.FSettings.Epoch);
         } else if (typed == 3) {
           if (number != 0) p.year = number;
         } else if (cls == TokenClass::Year) {
-          p.year = qxCompleteTwoDigitYear(0, ed.Epoch);
+          p.year = qxCompleteTwoDigitYear(0, ed.FSettings.Epoch);
         } else if (cls == TokenClass::Minute) {
           p.minute = 0;
         } else if (cls == TokenClass::Second) {
@@ -1038,5 +1042,16 @@ void TqxDTSegmentEditor::ComposeDateTime(Integer Year, Integer Month, Integer Da
 void TqxDTSegmentEditor::ClickAt(Integer X, TDateTime Value, const std::function<Integer(StringView)>& TextWidth) {
   TEditRun(*this).ClickAt(X, Value, TextWidth);
 }
-TDateTime TqxDTSegmentEditor::EffectiveMin() const { return MinDate != 0 ? MinDate : EncodeDate(1899, 12, 31); }
-TDateTime TqxDTSegmentEditor::EffectiveMax() const { return MaxDate != 0 ? MaxDate : EncodeDate(9999, 12, 31); }
+void TqxDTSegmentEditor::SetSettings(const TqxDTEditSettings& Value) {
+  FSettings = Value;
+  // A pending value is one within the range: the control writes it as it
+  // stands when the entry is left unfinished.
+  const TDateTime day = std::trunc(CurrentDigitEditDateTime);
+  if (day < std::trunc(EffectiveMin()) || day > std::trunc(EffectiveMax())) CurrentDigitEditDateTime = 0;
+}
+TDateTime TqxDTSegmentEditor::EffectiveMin() const {
+  return FSettings.MinDate != 0 ? FSettings.MinDate : EncodeDate(1899, 12, 31);
+}
+TDateTime TqxDTSegmentEditor::EffectiveMax() const {
+  return FSettings.MaxDate != 0 ? FSettings.MaxDate : EncodeDate(9999, 12, 31);
+}

@@ -18,8 +18,10 @@
 // TqxDTSegmentEditor runs a picker's keys against the current segment
 // (FPos): arrows move between segments or step a segment's value, Home and
 // End set it to its extreme, digits are typed one or more at a time, letters
-// pick month names, day names and am/pm, Delete clears. It owns the digit
-// entry state, the range, Epoch, the minute interval and the options, and
+// pick month names, day names and am/pm, Delete clears. It owns the current
+// segment and the digit entry (a control asks it and keeps no copy), holds
+// the settings (the range, Epoch, the minute interval, the options) as one
+// value the control sets when a property behind them changes, and
 // reaches the control through IqxDTSegmentHost: the text, the selection and
 // the value live there, and a composed value is stored with the control's
 // own SetDateTime/SetTime rules; while a time segment's entry lasts, the
@@ -69,6 +71,7 @@ struct TqxDTSegment {
 namespace qxedits {
 struct TDTItem;
 class TEditRun;
+class TKeepState;
 }  // namespace qxedits
 
 class TqxDTFormatModel {
@@ -173,18 +176,13 @@ class IqxDTSegmentHost {
   virtual TDateTime Now() = 0;
 };
 
-class TqxDTSegmentEditor {
- public:
-  TqxDTSegmentEditor(IqxDTSegmentHost& Host, const TqxDTFormatModel& Model) : host_(Host), model_(Model) {}
-
-  // Editing state.
-  Integer FPos = 1;
-  bool FInDigitEdit = false;
-  TDateTime CurrentDigitEditDateTime = 0;
-  // Settings: the range (0 = no limit), the pivot of two-digit years, the
-  // minute step (stepped with MinutesInterval clamped to 1..60), the options,
-  // the first day of the week (0 = Monday .. 6 = Sunday, 7 = the locale's)
-  // and whether an empty value is filled with the time of day too.
+// The editor's settings, one value the control hands over whenever one of
+// its properties behind them changes: the range (0 = no limit), the pivot
+// of two-digit years, the minute step (stepped with MinutesInterval clamped
+// to 1..60), the options, the first day of the week (0 = Monday .. 6 =
+// Sunday, 7 = the locale's) and whether an empty value is filled with the
+// time of day too.
+struct TqxDTEditSettings {
   TDateTime MinDate = 0;
   TDateTime MaxDate = 0;
   Integer Epoch = 1950;
@@ -193,6 +191,32 @@ class TqxDTSegmentEditor {
   TqxDTOptions Options{TqxDTOption::qxDTOAutoAdvance};
   Integer FirstDayOfWeek = 7;
   bool AutoFillDateAndTime = false;
+};
+
+class TqxDTSegmentEditor {
+ public:
+  TqxDTSegmentEditor(IqxDTSegmentHost& Host, const TqxDTFormatModel& Model) : host_(Host), model_(Model) {}
+
+  const TqxDTEditSettings& Settings() const { return FSettings; }
+  // Takes effect from the next key on: a digit entry under way is bounded
+  // by the new range from its next digit, and the value it would give is
+  // forgotten when the new range leaves it out.
+  void SetSettings(const TqxDTEditSettings& Value);
+
+  // The current segment, 1-based.
+  Integer Pos() const { return FPos; }
+  void SetPos(Integer Value) { FPos = Value; }
+  // A multi-digit entry into the current segment is under way.
+  bool InDigitEdit() const { return FInDigitEdit; }
+  // Ends a digit entry without applying its digits.
+  void DropDigitEdit() { FInDigitEdit = false; }
+  // The value the unfinished entry would give (0 when none), forgotten
+  // once taken.
+  TDateTime TakePendingDateTime() {
+    const TDateTime pending = CurrentDigitEditDateTime;
+    CurrentDigitEditDateTime = 0;
+    return pending;
+  }
 
   // The editing steps of a key down, after the control's own (drop-down
   // keys, grid hand-back, required field, read-only). Key becomes 0 when
@@ -219,8 +243,17 @@ class TqxDTSegmentEditor {
   TDateTime EffectiveMin() const;
   TDateTime EffectiveMax() const;
 
+ protected:
+  // The editing state: the current segment, the digit entry and the value
+  // it would give.
+  Integer FPos = 1;
+  bool FInDigitEdit = false;
+  TDateTime CurrentDigitEditDateTime = 0;
+  TqxDTEditSettings FSettings;
+
  private:
   friend class qxedits::TEditRun;
+  friend class qxedits::TKeepState;
   IqxDTSegmentHost& host_;
   const TqxDTFormatModel& model_;
 };

@@ -27,10 +27,11 @@ class TqxPopupCalendar : public TqxMonthCalendar {
   ~TqxPopupCalendar() override;
   void FocusCalendar() override {}
 
+ protected:
+  friend class TqxDBCustomDateTimePicker;
   // The picker that dropped it down.
   TqxDBCustomDateTimePicker* FCombo = nullptr;
 
- protected:
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;
   void WndProc(TMessage& Message) override;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/automation/Automation.h"
-#include "platform/automation/workbook/Package.h"
+#include "platform/automation/word/Docx.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/OleErrors.h"
 #include "platform/core/SysUtils.h"
@@ -22,7 +22,7 @@ namespace docxfuzz {
 // The text part of a saved document, read within the limits (the other
 // parts are the input's, copied as they were, whatever their sizes claim).
 inline std::string TextPart(const String& file) {
-  fw::xl::TXlsxSource package(std::make_shared<std::string>(ReadBytes(file)));
+  fw::package::TZipPackage package(std::make_shared<std::string>(ReadBytes(file)), fw::word::DocumentPackageLimits);
   return package.ReadPart("word/document.xml");
 }
 

@@ -1,13 +1,13 @@
 // What both targets check of a document read into rich text: it is read or
-// raises TWorkbookError (nothing else escapes), and what was read writes as
+// raises TPackageError (nothing else escapes), and what was read writes as
 // RTF that reads back to the same document.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/automation/package/PackageError.h"
 #include "platform/automation/word/DocxRich.h"
-#include "platform/automation/workbook/Model.h"
 #include "platform/graphics/RichText.h"
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -15,10 +15,10 @@ namespace docxrichfuzz {
 
 inline void CheckRich(std::string bytes) {
   gdi::rich::TDocument doc;
-  fw::xl::word::TRichSection section;
+  fw::word::TRichSection section;
   try {
-    fw::xl::word::ReadDocxRich(std::make_shared<std::string>(std::move(bytes)), doc, section);
-  } catch (const fw::xl::TWorkbookError&) {
+    fw::word::ReadDocxRich(std::make_shared<std::string>(std::move(bytes)), doc, section);
+  } catch (const fw::package::TPackageError&) {
     return;
   }
   if (section.Given && (section.PageWidth <= 0 || section.PageHeight <= 0))

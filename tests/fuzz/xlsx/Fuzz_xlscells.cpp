@@ -18,6 +18,7 @@
 #include "platform/automation/workbook/Readers.h"
 #include "platform/automation/workbook/Writer.h"
 #include "platform/automation/workbook/XlsCells.h"
+#include "tests/fuzz/xlsx/WorkbookFault.h"
 
 using namespace fw::xl;
 
@@ -157,18 +158,14 @@ FERROWICK_FUZZ_TARGET() {
   // too long for a cell are refused by the writer).
   const std::string file = StringToUtf8(FuzzFolder()) + "xlscells.xlsx";
   for (auto& sheet : back->Sheets) sheet->Dirty = true;
-  try {
-    WriteXlsx(*back, file);
-  } catch (const TWorkbookError&) {
-    return;
-  }
+  if (Fault([&] { WriteXlsx(*back, file); })) return;
   std::string saved;
   if (FILE* f = std::fopen(file.c_str(), "rb")) {
     char buf[65536];
     while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) saved.append(buf, n);
     std::fclose(f);
   }
-  try {
+  const auto failed = Fault([&] {
     auto again = ReadWorkbook(std::make_shared<const std::string>(saved));
     if (again->Sheets.size() != back->Sheets.size()) FuzzFail("the saved workbook has other sheets");
     for (std::size_t i = 0; i < again->Sheets.size(); ++i) {
@@ -177,7 +174,6 @@ FERROWICK_FUZZ_TARGET() {
       if (a.Top != b.Top || a.Left != b.Left || a.Bottom != b.Bottom || a.Right != b.Right)
         FuzzFail("the saved workbook has another used range");
     }
-  } catch (const TWorkbookError& e) {
-    FuzzFail("the saved workbook does not open: " + e.Reason);
-  }
+  });
+  if (failed) FuzzFail("the saved workbook does not open: " + *failed);
 }

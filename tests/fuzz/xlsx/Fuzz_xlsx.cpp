@@ -2,7 +2,7 @@
 // format by content: OOXML, BIFF through libfreexl, anything else refused),
 // parses every sheet and reads its used range. A workbook that reads must
 // also save and read back with the same used ranges. Failures must be
-// TWorkbookError; limits keep memory bounded.
+// TWorkbookError or TPackageError; limits keep memory bounded.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/automation/workbook/Readers.h"
 #include "platform/automation/workbook/Writer.h"
+#include "tests/fuzz/xlsx/WorkbookFault.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -40,24 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace fw::xl;
   auto bytes = std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size);
   std::shared_ptr<TWorkbook> book;
-  try {
-    book = ReadWorkbook(bytes);
-  } catch (const TWorkbookError&) {
-    return 0;
-  }
+  if (Fault([&] { book = ReadWorkbook(bytes); })) return 0;
   std::vector<TCellRect> used;
   for (auto& sheet : book->Sheets) {
-    try {
-      LoadSheet(*book, *sheet);
-    } catch (const TWorkbookError&) {
-      return 0;
-    }
+    if (Fault([&] { LoadSheet(*book, *sheet); })) return 0;
     used.push_back(sheet->UsedRange());
     sheet->Dirty = true;  // rewrite every sheet
   }
-  try {
-    WriteXlsx(*book, TempPath());
-  } catch (const TWorkbookError&) {
+  if (Fault([&] { WriteXlsx(*book, TempPath()); })) {
     unlink(TempPath().c_str());
     return 0;  // a text longer than a cell holds, for instance
   }
@@ -71,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   unlink(TempPath().c_str());
   std::shared_ptr<TWorkbook> again;
-  try {
+  const auto failed = Fault([&] {
     again = ReadWorkbook(std::make_shared<const std::string>(saved));
     if (again->Sheets.size() != book->Sheets.size()) std::abort();
     for (std::size_t i = 0; i < again->Sheets.size(); ++i) {
@@ -81,8 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           (u.Top != used[i].Top || u.Left != used[i].Left || u.Bottom != used[i].Bottom || u.Right != used[i].Right))
         std::abort();
     }
-  } catch (const TWorkbookError& e) {
-    std::fprintf(stderr, "a saved workbook does not read back: %s\n", e.Reason.c_str());
+  });
+  if (failed) {
+    std::fprintf(stderr, "a saved workbook does not read back: %s\n", failed->c_str());
     std::abort();
   }
   return 0;

@@ -290,7 +290,7 @@ TEST_F(MultiColumnTest, HandlersThatRaiseLeaveTheListUsableAndTheChoiceMade) {
     }
     EXPECT_EQ(p->ItemIndex(), c.ItemIndex);
     EXPECT_EQ(p->DroppedDown(), c.Open);
-    EXPECT_FALSE(g->FMouseWheelSelection);
+    EXPECT_FALSE(g->MouseWheelSelection());
   }
   // Without the raising, the list paints and chooses as before.
   refusing = false;

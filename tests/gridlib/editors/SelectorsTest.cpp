@@ -385,7 +385,7 @@ TEST_F(SelectorsTest, ItemsPlacedInAnyOrderArePaintedWhereverTheyStand) {
     TCustomItemSelector* panel = s->SelectorPanel();
     for (Integer i = 0; i < 20; ++i) {
       const Integer row = c.Place(i, 20);
-      s->Items()->Items(i)->FRect = {2, 2 + 20 * row, 42, 22 + 20 * row};
+      s->Items()->Items(i)->SetRect({2, 2 + 20 * row, 42, 22 + 20 * row});
     }
     std::vector<Integer> drawn;
     auto h = OnEvent(s->OnDrawItem, [&](TObject*, TCanvas*, TRect, Integer i) { drawn.push_back(i); });

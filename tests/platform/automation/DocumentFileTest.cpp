@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "AutomationTestSupport.h"
+#include "platform/automation/package/Package.h"
 #include "platform/automation/word/Docx.h"
-#include "platform/automation/workbook/Package.h"
 #include "tests/support_automation/DocumentFiles.h"
 
 namespace {
@@ -302,9 +302,8 @@ TEST_F(DocumentFile, DeflateBombsAreRefusedWhenTheyPassALimit) {
     EXPECT_EQ(r.Message.find(u"Document \"" + file + u"\" cannot be opened: "), 0u) << StringToUtf8(r.Message);
     EXPECT_NE(r.Message.find(Utf8ToString(c.Reason)), String::npos) << StringToUtf8(r.Message);
 
-    const fw::xl::word::TDocxPackage package =
-        fw::xl::word::OpenDocxPackage(std::make_shared<const std::string>(bytes));
-    EXPECT_THROW(fw::xl::word::ReadDocx(package), fw::xl::TWorkbookError);
+    const fw::word::TDocxPackage package = fw::word::OpenDocxPackage(std::make_shared<const std::string>(bytes));
+    EXPECT_THROW(fw::word::ReadDocx(package), fw::package::TPackageError);
     EXPECT_GE(package.Source->Inflated, c.Stop);
     EXPECT_LT(package.Source->Inflated, c.Stop + std::int64_t(kMB));
   }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "AutomationTestSupport.h"
+#include "platform/automation/package/PackageError.h"
 #include "platform/automation/word/DocxRich.h"
-#include "platform/automation/workbook/Model.h"
 #include "platform/core/Encoding.h"
 #include "platform/graphics/Printers.h"
 #include "platform/graphics/RichText.h"
@@ -15,8 +15,8 @@
 namespace {
 
 namespace rich = gdi::rich;
-using fw::xl::word::ReadDocxRich;
-using fw::xl::word::TRichSection;
+using fw::word::ReadDocxRich;
+using fw::word::TRichSection;
 using TLines = std::vector<String>;
 
 const String kData = Utf8ToString(FERROWICK_AUTOMATION_DATA) + u"/word/";
@@ -478,7 +478,7 @@ TEST(WordBasicReader, BadPackagesRaiseWithTheReason) {
     try {
       ReadDocx(c.Bytes);
       ADD_FAILURE() << c.Reason << ": nothing raised";
-    } catch (const fw::xl::TWorkbookError& e) {
+    } catch (const fw::package::TPackageError& e) {
       EXPECT_NE(e.Reason.find(c.Reason), std::string::npos) << e.Reason;
     }
   }

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/automation/workbook/Xml.h"
+#include "platform/automation/package/Xml.h"
 
 namespace xmlevents {
 
-class TRecorder : public fw::xl::TSaxHandler {
+class TRecorder : public fw::package::TSaxHandler {
  public:
   void Start(std::string_view local, const TAttr* attrs, int count) override {
     std::string e = "<" + std::string(local);
@@ -53,9 +53,9 @@ inline TOutcome Read(const std::string& doc, bool Fast, std::size_t Chunk) {
   TRecorder recorder;
   TOutcome out;
   try {
-    if (Fast) out.Declined = !fw::xl::ParseSaxFast("part.xml", pull, nullptr, recorder);
-    else fw::xl::ParseSax("part.xml", pull, nullptr, recorder);
-  } catch (const fw::xl::TWorkbookError& e) {
+    if (Fast) out.Declined = !fw::package::ParseSaxFast("part.xml", pull, nullptr, recorder);
+    else fw::package::ParseSax("part.xml", pull, nullptr, recorder);
+  } catch (const fw::package::TPackageError& e) {
     out.Error = e.Reason;
   }
   out.Events = std::move(recorder.Events);

@@ -147,10 +147,10 @@ TEST(XmlFast, AHandlersFailureStopsBothReadersAlike) {
     };
     TStopping h;
     try {
-      if (fast) fw::xl::ParseSaxFast("xl/worksheets/sheet1.xml", pull, nullptr, h);
-      else fw::xl::ParseSax("xl/worksheets/sheet1.xml", pull, nullptr, h);
+      if (fast) fw::package::ParseSaxFast("xl/worksheets/sheet1.xml", pull, nullptr, h);
+      else fw::package::ParseSax("xl/worksheets/sheet1.xml", pull, nullptr, h);
       ADD_FAILURE() << "no failure raised";
-    } catch (const fw::xl::TWorkbookError& e) {
+    } catch (const fw::package::TPackageError& e) {
       EXPECT_EQ(e.Reason, "part xl/worksheets/sheet1.xml: bad cell");
     }
     events[fast] = h.Events;

@@ -88,8 +88,8 @@ class SegmentEditor : public ::testing::Test {
   void Start(const Scene& s) {
     h.model.DisplayFormat = s.format;
     h.model.UnboundDataType = s.kind;
-    h.editor.MinDate = s.minDate;
-    h.editor.MaxDate = s.maxDate;
+    h.editor.FSettings.MinDate = s.minDate;
+    h.editor.FSettings.MaxDate = s.maxDate;
     h.now = At(2024, 3, 13, 10, 20, 30);
     h.Show(s.value);
     h.editor.FPos = s.pos;
@@ -208,7 +208,7 @@ TEST_F(SegmentEditor, YearsCompleteWithEpochAndFourDigitEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.format) + " keys " + c.keys);
-    h.editor.Epoch = c.epoch;
+    h.editor.FSettings.Epoch = c.epoch;
     Start({c.format, Kind::qxDTEdtDate, At(2035, 6, 15), 3, c.minDate});
     h.old = At(2020, 1, 1);
     Type(c.keys);
@@ -272,10 +272,10 @@ TEST_F(SegmentEditor, MinutesStepByTheIntervalWhateverWasStored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.interval) + (c.round ? " round " : " ") + c.keys);
-    h.editor.MinutesInterval = c.interval;
-    h.editor.RoundMinutes = c.round;
+    h.editor.FSettings.MinutesInterval = c.interval;
+    h.editor.FSettings.RoundMinutes = c.round;
     EXPECT_EQ(Run({u"hh:nn", Kind::qxDTEdtDateTime, At(2024, 3, 1, 5, c.minute), 2}, c.keys), c.value_after);
-    EXPECT_EQ(h.editor.MinutesInterval, c.interval);
+    EXPECT_EQ(h.editor.FSettings.MinutesInterval, c.interval);
   }
 }
 
@@ -333,7 +333,7 @@ TEST_F(SegmentEditor, LettersPickMonthsWeekdaysAndHalvesOfTheDay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.format) + " keys " + c.keys);
-    h.editor.FirstDayOfWeek = c.firstDay;
+    h.editor.FSettings.FirstDayOfWeek = c.firstDay;
     EXPECT_EQ(Run({c.format, Kind::qxDTEdtDateTime, c.value, c.pos}, c.keys), c.value_after);
   }
   // Markers with the same first letter: any letter turns the half.
@@ -364,12 +364,12 @@ TEST_F(SegmentEditor, SegmentMovesAndSeparatorKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    h.editor.Options = c.autoAdvance ? TqxDTOptions{TqxDTOption::qxDTOAutoAdvance} : TqxDTOptions{};
+    h.editor.FSettings.Options = c.autoAdvance ? TqxDTOptions{TqxDTOption::qxDTOAutoAdvance} : TqxDTOptions{};
     Run({u"dd/mm/yyyy", Kind::qxDTEdtDate, At(2024, 3, 15), 1}, c.keys);
     EXPECT_EQ(h.editor.FPos, c.pos_after);
   }
   // The time separator moves in a time (Shift and ';' types ':').
-  h.editor.Options = {};
+  h.editor.FSettings.Options = {};
   Run({u"hh:nn:ss", Kind::qxDTEdtTime, At(2024, 3, 15, 8), 1}, "{:}");
   EXPECT_EQ(h.editor.FPos, 2);
   Run({u"hh:nn:ss", Kind::qxDTEdtTime, At(2024, 3, 15, 8), 1}, "{;}");
@@ -440,7 +440,7 @@ TEST_F(SegmentEditor, FirstKeyIntoAnEmptyPickerFillsAValueWithinTheRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.format) + " keys " + c.keys);
-    h.editor.AutoFillDateAndTime = c.autoFill;
+    h.editor.FSettings.AutoFillDateAndTime = c.autoFill;
     Start({c.format, c.kind, 0, 1, c.minDate, c.maxDate});
     h.text.clear();
     Type(c.keys);
@@ -482,8 +482,8 @@ TEST_F(SegmentEditor, DigitEntryCandidateAndCommit) {
 namespace {
 
 // A control that, on storing a value, hands its own (older) segment state
-// to the editor again before selecting, as an adapter that copies its
-// fields into the editor at every call does.
+// to the editor again before selecting, as an adapter keeping a copy of
+// that state would.
 class TResyncingHost : public TDTHostDouble {
  public:
   Integer controlPos = 1;

@@ -33,10 +33,20 @@ inline void EnglishDayFirst() {
   fs.FirstDayOfWeek = 0;
 }
 
+// The editor with its editing state and settings in reach of a test.
+class TDTEditorProbe : public TqxDTSegmentEditor {
+ public:
+  using TqxDTSegmentEditor::CurrentDigitEditDateTime;
+  using TqxDTSegmentEditor::FInDigitEdit;
+  using TqxDTSegmentEditor::FPos;
+  using TqxDTSegmentEditor::FSettings;
+  using TqxDTSegmentEditor::TqxDTSegmentEditor;
+};
+
 class TDTHostDouble : public IqxDTSegmentHost {
  public:
   TqxDTFormatModel model;
-  TqxDTSegmentEditor editor{*this, model};
+  TDTEditorProbe editor{*this, model};
   TDateTime value = 0, old = 0, now = 0;
   String text;
   Integer selStart = 0, selLength = 0;
@@ -66,8 +76,8 @@ class TDTHostDouble : public IqxDTSegmentHost {
     }
     String error;
     if (v != 0 && (std::trunc(v) != 0 || !model.IsTimeKind())) {
-      if (editor.MaxDate != 0 && std::trunc(v) > editor.MaxDate) error = u"Date exceeds maximum";
-      if (editor.MinDate != 0 && v < editor.MinDate) error = u"Date is less than minimum";
+      if (editor.Settings().MaxDate != 0 && std::trunc(v) > editor.Settings().MaxDate) error = u"Date exceeds maximum";
+      if (editor.Settings().MinDate != 0 && v < editor.Settings().MinDate) error = u"Date is less than minimum";
     }
     value = v;
     if (text != model.FormatValue(v)) SetText(model.FormatValue(v));

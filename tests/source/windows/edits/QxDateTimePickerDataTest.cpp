@@ -11,6 +11,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Graphics.h"
 #include "platform/ui/Clipbrd.h"
+#include "source/windows/edits/qxcalendaroptions.h"
 #include "tests/source/windows/edits/QxDateTimePickerTestSupport.h"
 
 namespace {
@@ -426,6 +427,108 @@ TEST_F(QxPickerOnData, TheSettersRaiseTheirErrorsAndSetDateTimeStillShowsTheReje
   EXPECT_THROW(p->SetMaxDate(EncodeDate(2023, 1, 1)), EDateTimeError);
   EXPECT_DOUBLE_EQ(p->MinDate(), EncodeDate(2024, 1, 1));
   EXPECT_DOUBLE_EQ(p->MaxDate(), EncodeDate(2024, 12, 31));
+}
+
+TEST_F(QxPickerOnData, ASettingChangedWhileThePickerIsFocusedRulesItsNextKeys) {
+  // Each change lands between two keys, a digit entry under way in the
+  // range cases; the keys after it follow the new setting. A last year
+  // digit that would leave the range beeps and is not taken: the entry
+  // goes on, the value stays.
+  FormatSettings().FirstDayOfWeek = 0;  // Monday
+  FormatSettings().ShortDayNames = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
+  using Kind = TqxDTEditDataType;
+  struct Case {
+    const char* what;
+    const char16_t* format;
+    Kind kind;
+    TDateTime value;
+    Integer segment;
+    const char16_t* before;  // typed before the change
+    std::function<void(TqxDBDateTimePicker*)> change;
+    const char16_t* after;  // typed (or Up when empty) after it
+    const char16_t* text;
+    TDateTime valueAfter;
+    Integer segmentAfter;
+  };
+  const Case cases[] = {
+      {"MinDate above the year being typed", u"dd/mm/yyyy", Kind::qxDTEdtDate, EncodeDate(2026, 3, 15), 3, u"20",
+       [](auto* p) { p->SetMinDate(EncodeDate(2025, 1, 1)); }, u"24", u"15/03/202", EncodeDate(2026, 3, 15), 3},
+      {"MaxDate below the year being typed", u"dd/mm/yyyy", Kind::qxDTEdtDate, EncodeDate(2020, 3, 15), 3, u"20",
+       [](auto* p) { p->SetMaxDate(EncodeDate(2022, 12, 31)); }, u"24", u"15/03/202", EncodeDate(2020, 3, 15), 3},
+      {"a MinDate the typed year still meets", u"dd/mm/yyyy", Kind::qxDTEdtDate, EncodeDate(2026, 3, 15), 3, u"20",
+       [](auto* p) { p->SetMinDate(EncodeDate(2024, 1, 1)); }, u"24", u"15/03/2024", EncodeDate(2024, 3, 15), 3},
+      {"Epoch", u"dd/mm/yy", Kind::qxDTEdtDate, EncodeDate(2024, 3, 15), 3, u"", [](auto* p) { p->SetEpoch(1900); },
+       u"24", u"15/03/24", EncodeDate(1924, 3, 15), 3},
+      {"Options without auto-advance", u"dd/mm/yyyy", Kind::qxDTEdtDate, EncodeDate(2024, 3, 15), 1, u"",
+       [](auto* p) { p->SetOptions({}); }, u"17", u"17/03/2024", EncodeDate(2024, 3, 17), 1},
+      {"the interval's minutes", u"hh:nn", Kind::qxDTEdtTime, EncodeTime(8, 10, 0, 0), 2, u"",
+       [](auto* p) { p->Interval()->SetMinutesInterval(15); }, u"", u"08:25", EncodeTime(8, 25, 0, 0), 2},
+      {"an interval assigned", u"hh:nn", Kind::qxDTEdtTime, EncodeTime(8, 10, 0, 0), 2, u"",
+       [](auto* p) {
+         TqxDTInterval rounding;
+         rounding.SetMinutesInterval(15);
+         rounding.SetRoundMinutes(true);
+         p->SetInterval(&rounding);
+       },
+       u"", u"08:15", EncodeTime(8, 15, 0, 0), 2},
+      // Sunday 3 March 2024: the last day of a week from Monday, the first
+      // of one from Sunday.
+      {"the calendar's first day of the week", u"ddd dd/mm/yyyy", Kind::qxDTEdtDate, EncodeDate(2024, 3, 3), 1, u"",
+       [](auto* p) { p->CalendarAttributes()->SetFirstDayOfWeek(TqxCalDayOfWeek::qxdowSunday); }, u"",
+       u"Mon 04/03/2024", EncodeDate(2024, 3, 4), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TqxDBDateTimePicker* p = picker();
+    p->SetUnboundDataType(c.kind);
+    p->SetDisplayFormat(c.format);
+    p->SetDateTime(c.value);
+    show(form);
+    p->SetFocus();
+    p->SetTokenPos(c.segment);
+    p->SelectSegment(p->DateTime());
+    type(c.before);
+    c.change(p);
+    if (*c.after) type(c.after);
+    else key(VK_UP);
+    EXPECT_EQ(p->Text(), c.text);
+    EXPECT_DOUBLE_EQ(p->DateTime(), c.valueAfter);
+    EXPECT_EQ(p->TokenPos(), c.segmentAfter);
+    EXPECT_EQ(errorBoxes(), 0);
+    p->Free();
+  }
+}
+
+TEST_F(QxPickerOnData, LeavingADigitEntryWritesNoValueOutsideARangeSetDuringIt) {
+  // "20" typed into the year of 05/03/2024 stands for 2020 until the entry
+  // ends; the range changes before the picker is left.
+  struct Case {
+    const char* what;
+    TDateTime min;
+    TDateTime written;
+  };
+  const Case cases[] = {
+      {"MinDate above 2020", EncodeDate(2022, 1, 1), Day5},
+      {"MinDate below 2020", EncodeDate(2019, 1, 1), EncodeDate(2020, 3, 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data();
+    TqxDBDateTimePicker* p = picker(u"D");
+    p->SetDisplayFormat(u"dd/mm/yyyy");
+    show(form);
+    p->SetFocus();
+    p->SetTokenPos(3);
+    p->SelectSegment(p->DateTime());
+    type(u"20");
+    p->SetMinDate(c.min);
+    other->SetFocus();
+    EXPECT_DOUBLE_EQ(field(u"D")->AsDateTime(), c.written);
+    EXPECT_GE(p->DateTime(), c.min);
+    EXPECT_EQ(errorBoxes(), 0);
+    p->Free();
+    cds->Free();
+  }
 }
 
 TEST_F(QxPickerOnData, EscapeResetsABoundPickerToTheFieldAndAnUnboundOneToItsValueOnEntry) {

@@ -45,8 +45,8 @@ class QxPickerLooks : public QxPickerFixture {
   static bool isDark(COLORREF c) { return GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64; }
   // The button's rectangle in the picker's client coordinates.
   static TRect buttonRect(TqxDBCustomDateTimePicker* p) {
-    TWinControl* host = p->FBtnControl;
     TControl* b = p->Button();
+    TWinControl* host = b->Parent();
     return TRect{host->Left() + b->Left(), host->Top() + b->Top(), host->Left() + b->Left() + b->Width(),
                  host->Top() + b->Top() + b->Height()};
   }
@@ -105,7 +105,8 @@ TEST_F(QxPickerLooks, ButtonWidthZeroIsTheScrollBarWidthAtLeast15) {
   EXPECT_EQ(p->Button()->Width(), automatic);
   p->SetButtonWidth(24);
   EXPECT_EQ(p->Button()->Width(), 24);
-  EXPECT_EQ(p->FBtnControl->Left() + p->FBtnControl->Width(), p->Width() - 4) << "placed at the right edge";
+  EXPECT_EQ(p->Button()->Parent()->Left() + p->Button()->Parent()->Width(), p->Width() - 4)
+      << "placed at the right edge";
   p->SetButtonWidth(0);
   EXPECT_EQ(p->Button()->Width(), automatic);
 }
@@ -116,8 +117,8 @@ TEST_F(QxPickerLooks, ATimePickerNeverShowsItsButton) {
   TqxDBDateTimePicker* date = picker(u"D", 40);
   show(form);
   pump();
-  EXPECT_FALSE(time->FBtnControl->Visible());
-  EXPECT_TRUE(date->FBtnControl->Visible());
+  EXPECT_FALSE(time->Button()->Parent()->Visible());
+  EXPECT_TRUE(date->Button()->Parent()->Visible());
   EXPECT_TRUE(time->ShowButton());
 }
 

@@ -1,7 +1,13 @@
 // The data-aware grid editing date, time and TIMESTAMP cells with the real
 // date/time picker that the edits' start-up installs: made once, bound and
 // placed on the cell, read-only with the field or the column, dropping its
-// calendar inside the grid, handing navigation keys back, writing its value.
+// calendar inside the grid, handing navigation keys back, writing its value;
+// and Tab in a picker on a plain grid, by that grid's tabbing option.
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/TypInfo.h"
+#include "platform/grids/Grids.h"
 #include "source/windows/edits/qxdbdatetimepicker.h"
 #include "source/windows/edits/qxpopupcalendar.h"
 #include "source/windows/grid/Qxdbgrid.h"
@@ -324,6 +330,70 @@ TEST_F(QxGridPicker, AMonthCalendarNamedAsACustomEditIsPaintedIntoTheOtherRowsAs
     ASSERT_GT(r.Height(), 0);
     EXPECT_GT(count(grid, r, static_cast<COLORREF>(ColorToRGB(clMaroon))), r.Width())
         << "the copy's title band fills the cell";
+  }
+}
+
+// A plain grid publishing Options of its own, one option's name the start
+// of another's; it notes the keys its key-down is given.
+enum class TNamedGridOption { goTabs, goTabsAcross };
+DECLARE_ENUM_INFO(TNamedGridOption)
+IMPLEMENT_ENUM_INFO(TNamedGridOption, u"goTabs", u"goTabsAcross")
+
+class TNamedOptionsGrid : public TCustomGrid {
+  DECLARE_CLASS(TNamedOptionsGrid, TCustomGrid)
+ public:
+  using TCustomGrid::TCustomGrid;
+  TSet<TNamedGridOption> NamedOptions() const { return named; }
+  void SetNamedOptions(TSet<TNamedGridOption> Value) { named = Value; }
+  std::vector<Word> keys;
+
+ protected:
+  void KeyDown(Word& Key, TShiftState Shift) override {
+    keys.push_back(Key);
+    TCustomGrid::KeyDown(Key, Shift);
+  }
+
+ private:
+  TSet<TNamedGridOption> named;
+};
+
+void PublishNamedOptionsGrid(TClassInfo& ci) {
+  TClassBuilder<TNamedOptionsGrid> b(ci);
+  b.Property(u"Options", &TNamedOptionsGrid::NamedOptions, &TNamedOptionsGrid::SetNamedOptions);
+}
+IMPLEMENT_CLASS_WITH(TNamedOptionsGrid, TCustomGrid, PublishNamedOptionsGrid)
+
+class QxPickerOnPlainGrid : public QxMonthCalendarFixture {};
+
+TEST_F(QxPickerOnPlainGrid, TabGoesToTheGridOnlyWhenItsOptionsNameGoTabs) {
+  struct Case {
+    const char* options;
+    TSet<TNamedGridOption> set;
+    bool toGrid;
+  };
+  const Case cases[] = {
+      {"goTabs", {TNamedGridOption::goTabs}, true},
+      {"goTabsAcross", {TNamedGridOption::goTabsAcross}, false},  // a longer name is another option
+      {"none", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    auto* grid = new TNamedOptionsGrid(form);
+    grid->SetParent(form);
+    grid->SetBounds(10, 10, 300, 150);
+    grid->SetNamedOptions(c.set);
+    auto* p = new TqxDBDateTimePicker(form);
+    p->SetParent(grid);
+    p->SetBounds(5, 5, 120, 22);
+    p->SetDateTime(day(2024, 3, 10));
+    show(form);
+    p->SetFocus();
+    pump();
+    key(VK_TAB);
+    pump();
+    const bool gridGotTab = std::count(grid->keys.begin(), grid->keys.end(), VK_TAB) > 0;
+    EXPECT_EQ(gridGotTab, c.toGrid);
+    grid->Free();
   }
 }
 

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "platform/automation/word/DocxRich.h"
-#include "platform/automation/workbook/Model.h"
 #include "platform/graphics/RichText.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
 #include "tests/support/LibreOffice.h"
@@ -156,8 +155,8 @@ TEST_F(RichEditOutside, TheDocxLibreOfficeMakesOfTheSavedRtfReadsBackTheSame) {
   const std::string docx = Converted(saved, "docx:MS Word 2007 XML", "docx");
   ASSERT_FALSE(docx.empty());
   rich::TDocument theirs;
-  fw::xl::word::TRichSection section;
-  fw::xl::word::ReadDocxRich(std::make_shared<std::string>(docx), theirs, section);
+  fw::word::TRichSection section;
+  fw::word::ReadDocxRich(std::make_shared<std::string>(docx), theirs, section);
 
   EXPECT_EQ(richtest::Lines(theirs), richtest::Lines(ours));
   // Faces aside: LibreOffice stores an RTF face of CJK text as the Latin

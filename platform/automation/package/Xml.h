@@ -1,9 +1,11 @@
-// Internal to platform/automation: the XML pieces of the workbook reader and
-// writer. TXmlReader streams a part through libxml2's reader with the safe
-// settings (no network, no entity substitution, no DTD loading, no huge
-// documents); a document type declaration or an entity reference is refused.
-// The tag scanner walks a well-formed document's tags by byte offset, so the
-// writer can replace one element and copy the rest byte for byte.
+// Internal to platform/automation: the XML pieces of the package readers and
+// writers (workbooks, documents). TXmlReader streams a part through
+// libxml2's reader with the safe settings (no network, no entity
+// substitution, no DTD loading, no huge documents); a document type
+// declaration or an entity reference is refused. The tag scanner walks a
+// well-formed document's tags by byte offset, so a writer can replace one
+// element and copy the rest byte for byte. Faults raise TPackageError
+// naming the part.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/automation/workbook/Model.h"
+#include "platform/automation/package/PackageError.h"
 
-namespace fw::xl {
+namespace fw::package {
 
 class TXmlReader {
  public:
@@ -57,11 +59,11 @@ class TXmlReader {
   TNode node_ = Other;
 };
 
-// The large parts (sheets, shared strings) go through libxml2's SAX2 push
-// parser instead, which builds no nodes, with the same settings and
-// refusals. A handler sees start tags with their attributes (local names,
-// values decoded), end tags and text in pieces; it must not throw: it
-// records a failure with Fail(), which stops the parser.
+// The large parts (a workbook's sheets and shared strings) go through
+// libxml2's SAX2 push parser instead, which builds no nodes, with the same
+// settings and refusals. A handler sees start tags with their attributes
+// (local names, values decoded), end tags and text in pieces; it must not
+// throw: it records a failure with Fail(), which stops the parser.
 class TSaxHandler {
  public:
   struct TAttr {
@@ -76,7 +78,7 @@ class TSaxHandler {
   }
   std::string Failure;
 };
-// Parses a part with the handler; raises TWorkbookError naming the part
+// Parses a part with the handler; raises TPackageError naming the part
 // (and the line for XML faults).
 void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const std::function<std::string()>& failure,
               TSaxHandler& handler);
@@ -93,12 +95,6 @@ bool XmlChar(char32_t c);
 // The UTF-8 of a code point appended to out.
 void AppendUtf8(std::string& out, char32_t c);
 
-// Texts of cells: "_xHHHH_" decoded ("_x005F_" gives "_").
-String DecodeCellText(std::string_view utf8);
-// Escaped for element content or a double-quoted attribute: characters XML
-// 1.0 cannot hold as "_xHHHH_", a literal "_xHHHH_" as "_x005F_xHHHH_", CR
-// as "&#13;".
-void AppendCellText(std::string& out, StringView text);
 // Plain escaping of UTF-8 for an attribute value.
 void AppendAttrText(std::string& out, std::string_view utf8);
 
@@ -137,4 +133,4 @@ std::string DropTagAttr(std::string_view tag, std::string_view local);
 // (escaped here), added before the end when missing.
 std::string SetTagAttr(std::string_view tag, std::string_view qname, std::string_view value);
 
-}  // namespace fw::xl
+}  // namespace fw::package

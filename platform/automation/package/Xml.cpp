@@ -1,4 +1,4 @@
-#include "platform/automation/workbook/Xml.h"
+#include "platform/automation/package/Xml.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
@@ -8,9 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Utf16.h"
-
-namespace fw::xl {
+namespace fw::package {
 namespace {
 
 struct TIoContext {
@@ -90,14 +88,14 @@ TXmlReader::~TXmlReader() {
   delete static_cast<TIoContext*>(ioContext_);
 }
 
-void TXmlReader::Fail(const std::string& reason) const { throw TWorkbookError{"part " + part_ + ": " + reason}; }
+void TXmlReader::Fail(const std::string& reason) const { throw TPackageError{"part " + part_ + ": " + reason}; }
 
 void TXmlReader::Check(int rc) {
   auto* io = static_cast<TIoContext*>(ioContext_);
   if (pullFailed_) {
     std::string why = failure_ ? failure_() : "cannot be read";
     // A reason that names the part already is given as it is.
-    if (why.starts_with("part " + part_ + " ")) throw TWorkbookError{std::move(why)};
+    if (why.starts_with("part " + part_ + " ")) throw TPackageError{std::move(why)};
     Fail(why);
   }
   if (io->Doctype) Fail("document type declarations are not allowed");
@@ -266,7 +264,7 @@ void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const 
   TSaxContext c;
   c.Handler = &handler;
   TIoContext prolog{nullptr, nullptr};
-  auto fail = [&](const std::string& reason) { throw TWorkbookError{"part " + partName + ": " + reason}; };
+  auto fail = [&](const std::string& reason) { throw TPackageError{"part " + partName + ": " + reason}; };
   c.Parser = xmlCreatePushParserCtxt(&sax, &c, nullptr, 0, nullptr);
   if (!c.Parser) fail("cannot start the XML parser");
   std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> owner(c.Parser, xmlFreeParserCtxt);
@@ -286,34 +284,7 @@ void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const 
   if (rc != 0 || !c.Parser->wellFormed) fail(c.Error.empty() ? "malformed XML" : c.Error);
 }
 
-// ---- Cell text ---------------------------------------------------------------
-
-namespace {
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-// "_xHHHH_" at p; the code or -1.
-int EscapeAt(auto text, std::size_t p) {
-  if (p + 7 > text.size() || text[p] != '_' || text[p + 1] != 'x' || text[p + 6] != '_') return -1;
-  int v = 0;
-  for (std::size_t i = p + 2; i < p + 6; ++i) {
-    auto ch = text[i];
-    int d = ch < 128 ? HexDigit(static_cast<char>(ch)) : -1;
-    if (d < 0) return -1;
-    v = v * 16 + d;
-  }
-  return v;
-}
-void AppendEscape(std::string& out, unsigned v) {
-  static const char* hex = "0123456789ABCDEF";
-  out += "_x";
-  for (int s = 12; s >= 0; s -= 4) out += hex[(v >> s) & 0xF];
-  out += '_';
-}
-}  // namespace
+// ---- Characters and attribute text ----------------------------------------------
 
 bool XmlChar(char32_t c) {
   return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
@@ -335,54 +306,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-String DecodeCellText(std::string_view utf8) {
-  if (utf8.find("_x") == std::string_view::npos) return Utf8ToString(utf8);
-  String s = Utf8ToString(utf8);
-  String out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    int v = s[i] == u'_' ? EscapeAt(StringView(s), i) : -1;
-    if (v >= 0) {
-      out += static_cast<Char>(v);
-      i += 6;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-void AppendCellText(std::string& out, StringView text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = CodePointAt(text, i);
-    if (c > 0xFFFF) {
-      ++i;
-    } else if (IsSurrogate(c)) {
-      AppendEscape(out, c);  // a lone surrogate
-      continue;
-    }
-    switch (c) {
-      case '&': out += "&amp;"; continue;
-      case '<': out += "&lt;"; continue;
-      case '>': out += "&gt;"; continue;
-      case '"': out += "&quot;"; continue;
-      case '\r': out += "&#13;"; continue;
-      case '_':
-        if (EscapeAt(text, i) >= 0) {
-          out += "_x005F_";
-          continue;
-        }
-        break;
-      default: break;
-    }
-    if (!XmlChar(c)) {
-      AppendEscape(out, static_cast<unsigned>(c));
-      continue;
-    }
-    AppendUtf8(out, c);
   }
 }
 
@@ -542,4 +465,4 @@ std::string SetTagAttr(std::string_view tag, std::string_view qname, std::string
   return out.insert(end, " " + std::string(qname) + "=\"" + escaped + "\"");
 }
 
-}  // namespace fw::xl
+}  // namespace fw::package

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/workbook/Xml.h"
+#include "platform/automation/package/Xml.h"
 
-namespace fw::xl {
+namespace fw::package {
 namespace {
 
 enum class TStep { Ok, More, Decline };
@@ -148,7 +148,7 @@ class TFastReader {
     const std::size_t want = std::clamp<std::size_t>(end_ - pos_, 1, kChunk);
     for (std::size_t got = 0; got < want && !eof_;) {
       const int n = pull_(buf_.data() + end_, static_cast<int>(kChunk - got));
-      if (n < 0) throw TWorkbookError{"part " + part_ + ": " + (failure_ ? failure_() : "cannot be read")};
+      if (n < 0) throw TPackageError{"part " + part_ + ": " + (failure_ ? failure_() : "cannot be read")};
       if (n == 0) eof_ = true;
       end_ += static_cast<std::size_t>(n);
       got += static_cast<std::size_t>(n);
@@ -523,7 +523,7 @@ class TFastReader {
   }
 
   void Check() {
-    if (!handler_.Failure.empty()) throw TWorkbookError{"part " + part_ + ": " + handler_.Failure};
+    if (!handler_.Failure.empty()) throw TPackageError{"part " + part_ + ": " + handler_.Failure};
   }
 
   const std::string& part_;
@@ -552,4 +552,4 @@ bool ParseSaxFast(const std::string& partName, const TXmlReader::TPull& pull,
   return reader.Run();
 }
 
-}  // namespace fw::xl
+}  // namespace fw::package

@@ -1,4 +1,4 @@
-#include "platform/automation/workbook/Package.h"
+#include "platform/automation/package/Package.h"
 
 #include <zip.h>
 
@@ -11,10 +11,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/automation/WorkbookLimits.h"
 #include "platform/core/AsciiCase.h"
 
-namespace fw::xl {
+namespace fw::package {
 namespace {
 
 std::string Lower(std::string_view s) {
@@ -23,7 +22,7 @@ std::string Lower(std::string_view s) {
   return r;
 }
 
-[[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
+[[noreturn]] void Fail(std::string reason) { throw TPackageError{std::move(reason)}; }
 
 std::string LimitText(const char* what, std::int64_t n) {
   return "the limit of " + std::to_string(n) + " " + what + " is exceeded";
@@ -31,12 +30,12 @@ std::string LimitText(const char* what, std::int64_t n) {
 
 // An open part, counted against the limits while it inflates.
 struct TPartFile {
-  TXlsxSource& Src;
+  TZipPackage& Src;
   zip_file_t* File = nullptr;
   std::string Name;
   std::int64_t Read = 0;
   std::string Error;
-  TPartFile(TXlsxSource& s, long long index, std::string name) : Src(s), Name(std::move(name)) {
+  TPartFile(TZipPackage& s, long long index, std::string name) : Src(s), Name(std::move(name)) {
     File = zip_fopen_index(static_cast<zip_t*>(Src.Zip), static_cast<zip_uint64_t>(index), 0);
     if (!File) Fail("part " + Name + " cannot be read: " + zip_strerror(static_cast<zip_t*>(Src.Zip)));
   }
@@ -70,7 +69,7 @@ struct TPartFile {
 // the reader goes.
 class TInflater {
  public:
-  TInflater(TXlsxSource& Src, long long Index, const std::string& Name)
+  TInflater(TZipPackage& Src, long long Index, const std::string& Name)
       : file_(Src, Index, Name), chunks_(std::make_unique<TChunk[]>(kChunks)) {
     for (int i = 0; i < kChunks; ++i) free_.push_back(&chunks_[i]);
     helper_ = std::thread([this] { Inflate(); });
@@ -189,12 +188,7 @@ std::string ResolveTarget(std::string_view sourcePart, std::string_view target) 
   return out;
 }
 
-TPackageLimits WorkbookPackageLimits() {
-  const TWorkbookLimits& l = WorkbookLimits();
-  return {l.PartBytes, l.TotalBytes, l.ZipEntries};
-}
-
-TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes, TPackageLimits (*limits)())
+TZipPackage::TZipPackage(std::shared_ptr<const std::string> bytes, TPackageLimits (*limits)())
     : Bytes(std::move(bytes)), Limits(limits) {
   zip_error_t err;
   zip_error_init(&err);
@@ -224,18 +218,18 @@ TXlsxSource::TXlsxSource(std::shared_ptr<const std::string> bytes, TPackageLimit
   Zip = za;
 }
 
-TXlsxSource::~TXlsxSource() {
+TZipPackage::~TZipPackage() {
   if (Zip) zip_discard(static_cast<zip_t*>(Zip));
 }
 
-long long TXlsxSource::Index(std::string_view part) const {
+long long TZipPackage::Index(std::string_view part) const {
   auto it = ByName.find(Lower(part));
   return it == ByName.end() ? -1 : it->second;
 }
 
-bool TXlsxSource::Has(std::string_view part) const { return Index(part) >= 0; }
+bool TZipPackage::Has(std::string_view part) const { return Index(part) >= 0; }
 
-std::string TXlsxSource::ReadPart(std::string_view part) {
+std::string TZipPackage::ReadPart(std::string_view part) {
   long long idx = Index(part);
   if (idx < 0) Fail("part " + std::string(part) + " is missing");
   TPartFile f(*this, idx, std::string(part));
@@ -250,7 +244,7 @@ std::string TXlsxSource::ReadPart(std::string_view part) {
   return out;
 }
 
-std::unique_ptr<TXmlReader> TXlsxSource::OpenXml(std::string_view part,
+std::unique_ptr<TXmlReader> TZipPackage::OpenXml(std::string_view part,
                                                  std::function<std::string(std::string_view)> Take) {
   long long idx = Index(part);
   if (idx < 0) Fail("part " + std::string(part) + " is missing");
@@ -268,7 +262,7 @@ std::unique_ptr<TXmlReader> TXlsxSource::OpenXml(std::string_view part,
       [file] { return file->Error; });
 }
 
-void TXlsxSource::ParseXml(std::string_view part, const std::function<TSaxHandler&()>& Fresh) {
+void TZipPackage::ParseXml(std::string_view part, const std::function<TSaxHandler&()>& Fresh) {
   long long idx = Index(part);
   if (idx < 0) Fail("part " + std::string(part) + " is missing");
   const std::string name(part);
@@ -285,7 +279,7 @@ void TXlsxSource::ParseXml(std::string_view part, const std::function<TSaxHandle
       name, [&file](char* b, int n) { return file.Pull(b, n); }, [&file] { return file.Error; }, Fresh());
 }
 
-void TXlsxSource::CheckCopyable() const {
+void TZipPackage::CheckCopyable() const {
   auto* za = static_cast<zip_t*>(Zip);
   for (std::size_t i = 0; i < Names.size(); ++i) {
     zip_stat_t st;
@@ -300,7 +294,7 @@ void TXlsxSource::CheckCopyable() const {
   }
 }
 
-std::vector<TRelationship> TXlsxSource::ReadRelationships(std::string_view part) {
+std::vector<TRelationship> TZipPackage::ReadRelationships(std::string_view part) {
   std::vector<TRelationship> rels;
   std::string relsPart = RelsPartOf(part);
   if (!Has(relsPart)) return rels;
@@ -321,4 +315,4 @@ std::vector<TRelationship> TXlsxSource::ReadRelationships(std::string_view part)
   return rels;
 }
 
-}  // namespace fw::xl
+}  // namespace fw::package

@@ -3,7 +3,7 @@
 // whole texts, as copies of another package's entries (the compressed bytes
 // are copied, so an untouched part stays byte for byte), or produced piece by
 // piece while the archive is written, so a large part is never held whole.
-// Every failure raises TWorkbookError with the reason; a failed write names
+// Every failure raises TPackageError with the reason; a failed write names
 // the system's reason ("No space left on device"). The archive is complete
 // only after Close; the caller then commits the atomic file.
 #pragma once
@@ -11,13 +11,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/automation/workbook/Model.h"
+#include "platform/automation/package/PackageError.h"
 
 class TAtomicFile;
 
-namespace fw::xl {
+namespace fw::package {
 
-struct TXlsxSource;
+struct TZipPackage;
 
 // A part produced piece by piece while the zip is written. libzip may read
 // a part more than once: Reset starts it again.
@@ -40,7 +40,7 @@ class TZipOut {
   // Fast compression: generated parts are the large ones.
   void AddGenerated(const std::string& name, std::unique_ptr<TGenerator> gen);
   // The entry at index of the source package, copied as it is stored.
-  void AddCopy(const std::string& name, TXlsxSource& src, long long index);
+  void AddCopy(const std::string& name, TZipPackage& src, long long index);
   void Close();
 
  private:
@@ -48,4 +48,4 @@ class TZipOut {
   std::unique_ptr<TImpl> impl_;
 };
 
-}  // namespace fw::xl
+}  // namespace fw::package

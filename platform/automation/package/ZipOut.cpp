@@ -1,4 +1,4 @@
-#include "platform/automation/workbook/ZipOut.h"
+#include "platform/automation/package/ZipOut.h"
 
 #include <unistd.h>
 #include <zip.h>
@@ -7,13 +7,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/automation/workbook/Package.h"
+#include "platform/automation/package/Package.h"
 #include "platform/core/AtomicFile.h"
 
-namespace fw::xl {
+namespace fw::package {
 namespace {
 
-[[noreturn]] void Fail(std::string reason) { throw TWorkbookError{std::move(reason)}; }
+[[noreturn]] void Fail(std::string reason) { throw TPackageError{std::move(reason)}; }
 
 struct TSourceState {
   std::unique_ptr<TGenerator> Gen;
@@ -186,7 +186,7 @@ void TZipOut::AddGenerated(const std::string& name, std::unique_ptr<TGenerator> 
   z.Add(name, s, true);
 }
 
-void TZipOut::AddCopy(const std::string& name, TXlsxSource& src, long long index) {
+void TZipOut::AddCopy(const std::string& name, TZipPackage& src, long long index) {
   TImpl& z = *impl_;
   zip_source_t* s = zip_source_zip(z.zip, static_cast<zip_t*>(src.Zip), static_cast<zip_uint64_t>(index), 0, 0, -1);
   if (!s) Fail(zip_strerror(z.zip));
@@ -200,4 +200,4 @@ void TZipOut::Close() {
   z.zip = nullptr;
 }
 
-}  // namespace fw::xl
+}  // namespace fw::package

@@ -1,11 +1,12 @@
-// Internal to platform/automation: an OOXML package read from the bytes of
-// a file (kept in memory for the workbook's life, so later changes to the
-// file do not reach it). Part names compare ignoring case; relationship
-// targets resolve relative to their part, or from the root with a leading
-// "/"; relationship types go by their last segment, so strict files read
-// as transitional ones. Inflated bytes are counted while inflating, against
-// the per-part and per-file limits: the workbook's (WorkbookLimits.h) unless
-// the package is given others (a document's), read at every check.
+// Internal to platform/automation: an OOXML package (a workbook's, a
+// document's) read from the bytes of a file, kept in memory for the
+// package's life, so later changes to the file do not reach it. Part names
+// compare ignoring case; relationship targets resolve relative to their
+// part, or from the root with a leading "/"; relationship types go by their
+// last segment, so strict files read as transitional ones. Inflated bytes
+// are counted while inflating, against the per-part and per-file limits the
+// package is given (a workbook's, a document's), read at every check.
+// Every fault raises TPackageError with the reason.
 #pragma once
 
 #include <functional>
@@ -14,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/automation/workbook/Xml.h"
+#include "platform/automation/package/Xml.h"
 
-namespace fw::xl {
+namespace fw::package {
 
 struct TRelationship {
   std::string Id, Type, Target;  // Type: last segment; Target: resolved part name
@@ -27,13 +28,12 @@ struct TRelationship {
 struct TPackageLimits {
   std::int64_t PartBytes, TotalBytes, ZipEntries;
 };
-TPackageLimits WorkbookPackageLimits();
 
-struct TXlsxSource {
-  explicit TXlsxSource(std::shared_ptr<const std::string> bytes, TPackageLimits (*limits)() = WorkbookPackageLimits);
-  ~TXlsxSource();
-  TXlsxSource(const TXlsxSource&) = delete;
-  TXlsxSource& operator=(const TXlsxSource&) = delete;
+struct TZipPackage {
+  TZipPackage(std::shared_ptr<const std::string> bytes, TPackageLimits (*limits)());
+  ~TZipPackage();
+  TZipPackage(const TZipPackage&) = delete;
+  TZipPackage& operator=(const TZipPackage&) = delete;
 
   bool Has(std::string_view part) const;
   // The entry's index (-1 when missing) and its stored name.
@@ -61,9 +61,6 @@ struct TXlsxSource {
   std::map<std::string, long long> ByName;  // lower-cased name -> index
   std::int64_t Inflated = 0;
   TPackageLimits (*Limits)();
-
-  std::string WorkbookPart, WorkbookRels, SharedStringsPart, StylesPart;
-  std::vector<TRelationship> WorkbookRelations;
 };
 
 // The relationships part of a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels").
@@ -71,4 +68,4 @@ std::string RelsPartOf(std::string_view part);
 // A target resolved against its source part.
 std::string ResolveTarget(std::string_view sourcePart, std::string_view target);
 
-}  // namespace fw::xl
+}  // namespace fw::package
