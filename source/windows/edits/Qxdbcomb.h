@@ -88,10 +88,8 @@ class TqxPopupListbox : public TCustomListBox {
 
   // The combo box that made it (nil for a list made on its own).
   TqxDBCustomComboBox* Combo() const { return FCombo; }
-  TqxDBCustomComboBox* FCombo = nullptr;
-
-  String FSearchText;
-  Integer FSearchTickCount = 0;
+  // The type-ahead's text so far.
+  const String& SearchText() const { return FSearchText; }
 
  protected:
   void CreateParams(TCreateParams& Params) override;
@@ -105,11 +103,18 @@ class TqxPopupListbox : public TCustomListBox {
  private:
   void CNCommand(TMessage& Message);
   friend class TqxDBCustomComboBox;
+
+  TqxDBCustomComboBox* FCombo = nullptr;
+  // The type-ahead's text so far and the tick of its last key.
+  String FSearchText;
+  Integer FSearchTickCount = 0;
 };
 
 class TqxDBCustomComboBox : public TqxDBCustomCombo {
   DECLARE_CLASS(TqxDBCustomComboBox, TqxDBCustomCombo)
   DECLARE_MESSAGE_MAP
+  friend class TqxComboStringList;
+
  public:
   explicit TqxDBCustomComboBox(TComponent* AOwner);
   ~TqxDBCustomComboBox() override;
@@ -203,6 +208,7 @@ class TqxDBCustomComboBox : public TqxDBCustomCombo {
   TMeasureItemEvent OnMeasureItem;  // kept; nothing fires it
   TqxAddHistoryItemEvent OnAddHistoryItem;
 
+ protected:
   // ---- Fields, in declaration order ----
   bool FMapList = false;
   TqxComboStringList* FItems = nullptr;
@@ -230,7 +236,6 @@ class TqxDBCustomComboBox : public TqxDBCustomCombo {
   Integer FColumn1Width = 0;
   bool FTwoColumnDisplay = false;
 
- protected:
   void Reset() override;
   void WndProc(TMessage& Message) override;
   void KeyDown(Word& Key, TShiftState Shift) override;

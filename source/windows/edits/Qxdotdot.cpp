@@ -175,9 +175,7 @@ bool TqxDBCustomCombo::ButtonClickMode() { return Patch.GetElement(2).AsBoolean(
 
 // ---- Button ----------------------------------------------------------------------------
 
-void TqxDBCustomCombo::UpdateButtonGlyph() {
-  if (FButton) qxedits::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
-}
+void TqxDBCustomCombo::UpdateButtonGlyph() { qxedits::qxUpdateButtonGlyph(ButtonEditState()); }
 
 void TqxDBCustomCombo::LayoutButton() {
   if (!FBtnControl || !FButton) return;
@@ -189,7 +187,7 @@ void TqxDBCustomCombo::RefreshButtonArea() { qxedits::qxRefreshButtonArea(this, 
 
 void TqxDBCustomCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                                       bool& DoDefault) {
-  qxedits::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
+  qxedits::qxDrawEditButtonFace(this, Canvas, R, State, ControlState, DoDefault);
 }
 
 void TqxDBCustomCombo::ButtonClick(TObject*) {

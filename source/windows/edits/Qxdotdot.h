@@ -110,6 +110,8 @@ class TqxDBCustomCombo : public TqxDBCustomEdit, public qxedits::IqxButtonEdit {
   bool AutoEnableEdit() const { return FAutoEnableEdit; }
   void SetAutoEnableEdit(bool Value) { FAutoEnableEdit = Value; }
   TqxComboButton* Button() const { return FButton; }
+  // The button's host window.
+  qxedits::TBtnWinControl* BtnControl() const { return FBtnControl; }
   TBitmap* ButtonGlyph() const;
   void SetButtonGlyph(TBitmap* Value);
   bool ShowButton() { return GetShowButton(); }
@@ -117,43 +119,40 @@ class TqxDBCustomCombo : public TqxDBCustomEdit, public qxedits::IqxButtonEdit {
   TqxEditFrame* Frame() const { return FFrame; }
   void SetFrame(TqxEditFrame* Value) { FFrame->Assign(Value); }
 
-  // ---- Fields, in declaration order ----
-  qxedits::TBtnWinControl* FBtnControl = nullptr;
-  TqxComboButton* FButton = nullptr;
-  // (FOnCustomDlg is OnCustomDlg above.)
-  TqxDBLookupComboStyle FStyle = TqxDBLookupComboStyle::csDropDown;
-  TqxComboButtonStyle FButtonStyle = TqxComboButtonStyle::cbsEllipsis;
-  bool FDroppedDown = false;
-  bool FMouseInButtonControl = false;
-  bool FLimitEditRect = false;
-  TqxButtonEffects* FButtonEffects = nullptr;
-  Integer FButtonWidth = 0;
-  bool SkipUpdate = false;
-  bool FAutoEnableEdit = true;
-
-  // ---- The button edit's questions (qxbuttonhost.h) ----
-  TWinControl* ButtonEditControl() override { return this; }
-  bool& ButtonEditSkipUpdate() override { return SkipUpdate; }
-  void ButtonEditSetMouseInButton(bool Value) override { FMouseInButtonControl = Value; }
-  bool ButtonEditFocused() override { return FFocused; }
-  bool ButtonEditMouseInControl() override { return FMouseInControl; }
-  bool ButtonEditDroppedDown() override { return GetDroppedDown(); }
-  bool ButtonEditUseThemedHotTrack() override { return UseThemedButtonHotTrack(); }
-  bool ButtonEditHostHotTrackErase() override { return true; }
-  bool ButtonEditTransparentEffective() override { return isTransparentEffective(); }
-  TqxButtonEffects* ButtonEditEffects() override { return FButtonEffects; }
-  TqxEditFrame* ButtonEditFrame() override { return FFrame; }
-  TqxComboButtonStyle ButtonEditStyle() override { return FButtonStyle; }
+  // ---- The button edit's side (qxbuttonhost.h) ----
+  qxedits::TqxButtonEditState ButtonEditState() override {
+    return {.Focused = FFocused,
+            .MouseInControl = FMouseInControl,
+            .DroppedDown = GetDroppedDown(),
+            .UseThemedHotTrack = UseThemedButtonHotTrack(),
+            .TransparentEffective = isTransparentEffective(),
+            .Effects = FButtonEffects,
+            .Frame = FFrame,
+            .Style = FButtonStyle,
+            .Button = FButton};
+  }
   void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                           bool& DoDefault) override {
     DrawButtonFace(Canvas, R, State, ControlState, DoDefault);
   }
-  void ButtonEditUpdateGlyph() override { UpdateButtonGlyph(); }
 
   // Patch[2]: True opens on the button's click, False on its press.
   bool ButtonClickMode();
 
  protected:
+  // ---- Fields, in declaration order ----
+  qxedits::TBtnWinControl* FBtnControl = nullptr;
+  TqxComboButton* FButton = nullptr;
+  // (FOnCustomDlg is OnCustomDlg above; the mouse-in-button flag and
+  // SkipUpdate are the button edit side's, qxbuttonhost.h.)
+  TqxDBLookupComboStyle FStyle = TqxDBLookupComboStyle::csDropDown;
+  TqxComboButtonStyle FButtonStyle = TqxComboButtonStyle::cbsEllipsis;
+  bool FDroppedDown = false;
+  bool FLimitEditRect = false;
+  TqxButtonEffects* FButtonEffects = nullptr;
+  Integer FButtonWidth = 0;
+  bool FAutoEnableEdit = true;
+
   void Loaded() override;
   // The edit base's styles less ES_WANTRETURN and ES_AUTOVSCROLL, plus
   // WS_CLIPCHILDREN, plus ES_MULTILINE when reading right to left or with

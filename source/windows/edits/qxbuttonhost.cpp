@@ -25,6 +25,8 @@ END_MESSAGE_MAP
 
 IqxButtonEdit* qxButtonEditOf(TComponent* Component) { return dynamic_cast<IqxButtonEdit*>(Component); }
 
+TWinControl* IqxButtonEdit::ButtonEditControl() { return dynamic_cast<TWinControl*>(this); }
+
 namespace {
 
 bool EffectsShowParent(TqxButtonEffects* Effects) { return Effects && (Effects->Flat() || Effects->Transparent()); }
@@ -51,30 +53,31 @@ TBorderStyle EditBorderStyle(TWinControl* Edit) {
 
 // ---- Host ------------------------------------------------------------------------------
 
-TBtnWinControl::TBtnWinControl(TComponent* AOwner) : TWinControl(AOwner), EditControl(qxButtonEditOf(AOwner)) {
-  if (!EditControl) throw EInvalidCast(u"Invalid class typecast");
+TBtnWinControl::TBtnWinControl(TComponent* AOwner) : TWinControl(AOwner), FEditControl(qxButtonEditOf(AOwner)) {
+  if (!FEditControl) throw EInvalidCast(u"Invalid class typecast");
 }
 
 void TBtnWinControl::WMEraseBkgnd(TMessage& Message) {
-  TWinControl* edit = EditControl->ButtonEditControl();
-  if (EditControl->ButtonEditHostHotTrackErase() && EditControl->ButtonEditUseThemedHotTrack()) {
+  TWinControl* edit = FEditControl->ButtonEditControl();
+  const TqxButtonEditState state = FEditControl->ButtonEditState();
+  if (state.HostHotTrackErase && state.UseThemedHotTrack) {
     Message.Result = 1;
     return;
   }
-  if (EditControl->ButtonEditSkipUpdate()) {
+  if (FEditControl->SkipUpdate) {
     Message.Result = 0;
     return;
   }
   const bool gridCopy = qxIsInGridPaintCopy(edit);
-  if (!gridCopy && !EditControl->ButtonEditTransparentEffective()) {
+  if (!gridCopy && !state.TransparentEffective) {
     InheritedMessage(Message);
     return;
   }
   TControl* button = ControlCount() > 0 ? Controls(0) : nullptr;
-  if (!gridCopy && EffectsShowParent(EditControl->ButtonEditEffects()) && button &&
+  if (!gridCopy && EffectsShowParent(state.Effects) && button &&
       button->ControlState().Contains(TControlStateItem::csLButtonDown)) {
     if (InvalidateOnParent(edit, HostRectInParent(edit, this), false)) {
-      bool& skip = EditControl->ButtonEditSkipUpdate();
+      bool& skip = FEditControl->SkipUpdate;
       skip = true;
       try {
         edit->Parent()->Update();
@@ -92,10 +95,10 @@ void TBtnWinControl::CMMouseEnter(TMessage& Message) { InheritedMessage(Message)
 
 void TBtnWinControl::CMMouseLeave(TMessage& Message) {
   InheritedMessage(Message);
-  TqxButtonEffects* effects = EditControl->ButtonEditEffects();
-  TWinControl* edit = EditControl->ButtonEditControl();
-  if (effects && effects->Flat() && !EditControl->ButtonEditFocused()) {
-    if (EditControl->ButtonEditTransparentEffective()) {
+  const TqxButtonEditState state = FEditControl->ButtonEditState();
+  TWinControl* edit = FEditControl->ButtonEditControl();
+  if (state.Effects && state.Effects->Flat() && !state.Focused) {
+    if (state.TransparentEffective) {
       TRect r = HostRectInParent(edit, this);
       if (EditBorderStyle(edit) == TBorderStyle::bsSingle) {
         r.Left += 2;
@@ -115,7 +118,7 @@ void TBtnWinControl::CMMouseLeave(TMessage& Message) {
 // ---- Effects ---------------------------------------------------------------------------
 
 void TqxComboButtonEffects::Refresh() {
-  if (IqxButtonEdit* edit = qxButtonEditOf(Control)) edit->ButtonEditUpdateGlyph();
+  if (IqxButtonEdit* edit = qxButtonEditOf(Control)) qxUpdateButtonGlyph(edit->ButtonEditState());
 }
 
 // ---- Button ----------------------------------------------------------------------------
@@ -127,24 +130,24 @@ IqxButtonEdit* TqxEditComboButton::Edit() const {
 
 bool TqxEditComboButton::UseThemedHotTrack() {
   IqxButtonEdit* edit = Edit();
-  return edit && edit->ButtonEditUseThemedHotTrack();
+  return edit && edit->ButtonEditState().UseThemedHotTrack;
 }
 
 bool TqxEditComboButton::UseThemedButtonFace() {
   IqxButtonEdit* edit = Edit();
   if (!edit || !qxThemesActive(this) || !qxIsVistaOrLater() || UseThemedHotTrack()) return false;
-  TqxEditFrame* frame = edit->ButtonEditFrame();
+  TqxEditFrame* frame = edit->ButtonEditState().Frame;
   return !(frame && frame->Enabled() && frame->Transparent());
 }
 
 bool TqxEditComboButton::OwnerMouseInControl() {
   IqxButtonEdit* edit = Edit();
-  return edit && edit->ButtonEditMouseInControl();
+  return edit && edit->ButtonEditState().MouseInControl;
 }
 
 bool TqxEditComboButton::OwnerDroppedDown() {
   IqxButtonEdit* edit = Edit();
-  return edit && edit->ButtonEditDroppedDown();
+  return edit && edit->ButtonEditState().DroppedDown;
 }
 
 void TqxEditComboButton::Paint() {
@@ -155,15 +158,16 @@ void TqxEditComboButton::Paint() {
   }
   TWinControl* owner = edit->ButtonEditControl();
   const bool copy = ControlState().Contains(TControlStateItem::csPaintCopy);
-  if (edit->ButtonEditSkipUpdate() || (copy && !qxIsDesigning(this) && qxParentIsGrid(owner))) return;
+  if (edit->SkipUpdate || (copy && !qxIsDesigning(this) && qxParentIsGrid(owner))) return;
   TRect r = ClientRect();
   bool doDefault = true;
-  edit->ButtonEditSetMouseInButton(FMouseInControl);
+  edit->MouseInButtonControl = FMouseInControl;
+  const TqxButtonEditState state = edit->ButtonEditState();
   const bool inDBGrid = owner->Parent() && qxIsKindOfNamed(owner->Parent(), u"TqxDBGrid");
-  const bool idle = !FMouseInControl && !edit->ButtonEditFocused() && !inDBGrid;
+  const bool idle = !FMouseInControl && !state.Focused && !inDBGrid;
   const bool themed = qxThemesActive(owner);
-  TqxButtonEffects* effects = edit->ButtonEditEffects();
-  const TqxComboButtonStyle style = edit->ButtonEditStyle();
+  TqxButtonEffects* effects = state.Effects;
+  const TqxComboButtonStyle style = state.Style;
   if (!(HasGlyph() && idle) && !themed &&
       !(effects && effects->Transparent() && style == TqxComboButtonStyle::cbsDownArrow))
     edit->ButtonEditDrawFace(Canvas(), r, FState, owner->ControlState(), doDefault);
@@ -223,9 +227,10 @@ void qxRefreshButtonArea(TWinControl* Edit, TWinControl* Host, TControl* Button,
   Button->Repaint();
 }
 
-void qxDrawEditButtonFace(IqxButtonEdit* Edit, TqxComboButton* Button, TCanvas* Canvas, const TRect& R,
-                          TButtonState State, TControlState ControlState, bool& DoDefault) {
-  const TqxComboButtonStyle style = Edit->ButtonEditStyle();
+void qxDrawEditButtonFace(IqxButtonEdit* Edit, TCanvas* Canvas, const TRect& R, TButtonState State,
+                          TControlState ControlState, bool& DoDefault) {
+  const TqxButtonEditState state = Edit->ButtonEditState();
+  const TqxComboButtonStyle style = state.Style;
   if (style == TqxComboButtonStyle::cbsCustom) return;
   DoDefault = false;
   TWinControl* owner = Edit->ButtonEditControl();
@@ -233,16 +238,16 @@ void qxDrawEditButtonFace(IqxButtonEdit* Edit, TqxComboButton* Button, TCanvas* 
     qxDrawComboButton(Canvas, R, State != TButtonState::bsUp, owner->Enabled(), ControlState);
     return;
   }
-  TqxButtonEffects* effects = Edit->ButtonEditEffects();
-  const bool flatLook = Button->Flat() && !Button->MouseInControl() && !Edit->ButtonEditFocused();
-  qxDrawButtonEdge(Canvas, R, State, flatLook, effects && effects->Transparent(), ControlState);
+  TqxComboButton* button = state.Button;
+  const bool flatLook = button->Flat() && !button->MouseInControl() && !state.Focused;
+  qxDrawButtonEdge(Canvas, R, State, flatLook, state.Effects && state.Effects->Transparent(), ControlState);
 }
 
-void qxUpdateButtonGlyph(TqxComboButtonStyle Style, TqxButtonEffects* Effects, TqxComboButton* Button) {
-  if (Style != TqxComboButtonStyle::cbsDownArrow || !EffectsShowParent(Effects)) return;
+void qxUpdateButtonGlyph(const TqxButtonEditState& State) {
+  if (!State.Button || State.Style != TqxComboButtonStyle::cbsDownArrow || !EffectsShowParent(State.Effects)) return;
   TBitmap glyph;
   glyph.LoadFromResourceName(HInstance, u"QXDROPDOWN");
-  Button->SetGlyph(&glyph);
+  State.Button->SetGlyph(&glyph);
 }
 
 }  // namespace qxedits

@@ -9,7 +9,8 @@
 //   flat or transparent button show the edit's parent beneath it and asks
 //   the edit's SkipUpdate guard while the parent repaints under it; an edit
 //   without themed hot tracking (the date/time picker) skips that first step.
-// - TqxComboButtonEffects.Refresh reloads the edit's button glyph.
+// - TqxComboButtonEffects.Refresh reloads the edit's button glyph
+//   (qxUpdateButtonGlyph with the edit's style, effects and button).
 // - TqxEditComboButton asks its edit (two parents up: button, host, edit)
 //   whether it is focused, hot, dropped down, flat or transparent, and lets
 //   the edit's DrawButtonFace paint the face; without one (a button not yet
@@ -24,28 +25,46 @@
 
 namespace qxedits {
 
-// The questions the host, the effects object and the button ask of the edit
-// that carries them.
+// What the host, the effects object and the button need to know of their
+// edit, answered at one moment.
+struct TqxButtonEditState {
+  bool Focused = false;
+  // The mouse is over the edit.
+  bool MouseInControl = false;
+  bool DroppedDown = false;
+  bool UseThemedHotTrack = false;
+  // False for the edits whose host has no themed hot-track erase step.
+  bool HostHotTrackErase = true;
+  bool TransparentEffective = false;
+  TqxButtonEffects* Effects = nullptr;
+  TqxEditFrame* Frame = nullptr;
+  TqxComboButtonStyle Style = TqxComboButtonStyle::cbsDownArrow;
+  // The embedded button; nil while the edit is made or taken down.
+  TqxComboButton* Button = nullptr;
+};
+
+// The side every button edit adds to its edit base: its state in one
+// answer, the face painting its button asks of it, and the two flags the
+// host and the button keep on it.
 class IqxButtonEdit {
  public:
   virtual ~IqxButtonEdit() = default;
-  virtual TWinControl* ButtonEditControl() = 0;
-  // Set while the edit's parent repaints under the button.
-  virtual bool& ButtonEditSkipUpdate() = 0;
-  virtual void ButtonEditSetMouseInButton(bool Value) = 0;
-  virtual bool ButtonEditFocused() = 0;
-  virtual bool ButtonEditMouseInControl() = 0;
-  virtual bool ButtonEditDroppedDown() = 0;
-  virtual bool ButtonEditUseThemedHotTrack() = 0;
-  // False for the edits whose host has no themed hot-track erase step.
-  virtual bool ButtonEditHostHotTrackErase() = 0;
-  virtual bool ButtonEditTransparentEffective() = 0;
-  virtual TqxButtonEffects* ButtonEditEffects() = 0;
-  virtual TqxEditFrame* ButtonEditFrame() = 0;
-  virtual TqxComboButtonStyle ButtonEditStyle() = 0;
+  virtual TqxButtonEditState ButtonEditState() = 0;
+  // The edit's DrawButtonFace (which descendants may replace).
   virtual void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                                   bool& DoDefault) = 0;
-  virtual void ButtonEditUpdateGlyph() = 0;
+  // The edit window this side belongs to.
+  TWinControl* ButtonEditControl();
+
+ private:
+  friend class TBtnWinControl;
+  friend class TqxEditComboButton;
+
+  // Set while the edit's parent repaints under the button: the host and the
+  // button skip their own painting meanwhile.
+  bool SkipUpdate = false;
+  // Whether the mouse was over the button when it last painted.
+  bool MouseInButtonControl = false;
 };
 
 // The edit behind a control that is an edit of this kind; nil otherwise.
@@ -57,10 +76,12 @@ class TBtnWinControl : public TWinControl {
  public:
   // Raises EInvalidCast unless AOwner is a button edit.
   explicit TBtnWinControl(TComponent* AOwner);
-
-  IqxButtonEdit* EditControl;
+  // The edit it was made for.
+  IqxButtonEdit* EditControl() const { return FEditControl; }
 
  private:
+  IqxButtonEdit* FEditControl;
+
   void WMEraseBkgnd(TMessage& Message);
   void CMMouseEnter(TMessage& Message);
   void CMMouseLeave(TMessage& Message);
@@ -109,10 +130,11 @@ void qxLayoutButton(TWinControl* Edit, TWinControl* Host, TControl* Button, TqxE
 void qxRefreshButtonArea(TWinControl* Edit, TWinControl* Host, TControl* Button, TqxButtonEffects* Effects);
 // The shared face: nothing for cbsCustom (DoDefault stays True); the combo
 // arrow for cbsDownArrow; a button edge with dots for cbsEllipsis.
-void qxDrawEditButtonFace(IqxButtonEdit* Edit, TqxComboButton* Button, TCanvas* Canvas, const TRect& R,
-                          TButtonState State, TControlState ControlState, bool& DoDefault);
+void qxDrawEditButtonFace(IqxButtonEdit* Edit, TCanvas* Canvas, const TRect& R, TButtonState State,
+                          TControlState ControlState, bool& DoDefault);
 // "QXDROPDOWN" into the button's glyph for cbsDownArrow under flat or
-// transparent effects; nothing otherwise (a loaded glyph stays).
-void qxUpdateButtonGlyph(TqxComboButtonStyle Style, TqxButtonEffects* Effects, TqxComboButton* Button);
+// transparent effects; nothing otherwise (a loaded glyph stays), nor
+// without a button.
+void qxUpdateButtonGlyph(const TqxButtonEditState& State);
 
 }  // namespace qxedits

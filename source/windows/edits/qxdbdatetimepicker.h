@@ -281,8 +281,6 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxedits::IqxButtonE
   TqxComboButtonStyle FButtonStyle = TqxComboButtonStyle::cbsDownArrow;
   Integer FButtonWidth = 0;
   bool FAutoFillDateAndTime = false;
-  bool skipUpdate = false;
-  bool FMouseInButtonControl = false;
   bool OldShowHint = false;
   bool SetModifiedInChangeEvent = false;
   TqxController* FController = nullptr;
@@ -326,24 +324,23 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxedits::IqxButtonE
   TqxDTSegmentEditor* FEditor = nullptr;
 
  public:
-  // ---- The button edit's questions (qxbuttonhost.h) ----
-  TWinControl* ButtonEditControl() override { return this; }
-  bool& ButtonEditSkipUpdate() override { return skipUpdate; }
-  void ButtonEditSetMouseInButton(bool Value) override { FMouseInButtonControl = Value; }
-  bool ButtonEditFocused() override { return FFocused; }
-  bool ButtonEditMouseInControl() override { return FMouseInControl; }
-  bool ButtonEditDroppedDown() override { return GetDroppedDown(); }
-  bool ButtonEditUseThemedHotTrack() override { return UseThemedButtonHotTrack(); }
-  bool ButtonEditHostHotTrackErase() override { return false; }
-  bool ButtonEditTransparentEffective() override { return isTransparentEffective(); }
-  TqxButtonEffects* ButtonEditEffects() override { return FButtonEffects; }
-  TqxEditFrame* ButtonEditFrame() override { return FFrame; }
-  TqxComboButtonStyle ButtonEditStyle() override { return FButtonStyle; }
+  // ---- The button edit's side (qxbuttonhost.h) ----
+  qxedits::TqxButtonEditState ButtonEditState() override {
+    return {.Focused = FFocused,
+            .MouseInControl = FMouseInControl,
+            .DroppedDown = GetDroppedDown(),
+            .UseThemedHotTrack = UseThemedButtonHotTrack(),
+            .HostHotTrackErase = false,
+            .TransparentEffective = isTransparentEffective(),
+            .Effects = FButtonEffects,
+            .Frame = FFrame,
+            .Style = FButtonStyle,
+            .Button = FButton};
+  }
   void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                           bool& DoDefault) override {
     DrawButtonFace(Canvas, R, State, ControlState, DoDefault);
   }
-  void ButtonEditUpdateGlyph() override { UpdateButtonGlyph(); }
 
  protected:
   void Loaded() override;

@@ -78,9 +78,7 @@ void TqxDBCustomDateTimePicker::SetController(TqxController* Value) {
   if (HandleAllocated()) RecreateWnd();
 }
 
-void TqxDBCustomDateTimePicker::UpdateButtonGlyph() {
-  qxedits::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
-}
+void TqxDBCustomDateTimePicker::UpdateButtonGlyph() { qxedits::qxUpdateButtonGlyph(ButtonEditState()); }
 
 void TqxDBCustomDateTimePicker::LayoutButton() {
   if (!FBtnControl || !FButton) return;
@@ -111,7 +109,7 @@ bool TqxDBCustomDateTimePicker::UpdateAction(TBasicAction* Action) {
 
 void TqxDBCustomDateTimePicker::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State,
                                                TControlState ControlState, bool& DoDefault) {
-  qxedits::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
+  qxedits::qxDrawEditButtonFace(this, Canvas, R, State, ControlState, DoDefault);
 }
 
 void TqxDBCustomDateTimePicker::DrawFrame(TCanvas* Canvas) { qxDrawEditFrame(this, FFrame, Canvas, FFocused); }

@@ -220,9 +220,7 @@ TqxDBCustomLookupCombo::~TqxDBCustomLookupCombo() {
 
 bool TqxDBCustomLookupCombo::ButtonGlyphIsStored() { return FButtonStyle == TqxComboButtonStyle::cbsCustom; }
 
-void TqxDBCustomLookupCombo::UpdateButtonGlyph() {
-  if (FButton) qxedits::qxUpdateButtonGlyph(FButtonStyle, FButtonEffects, FButton);
-}
+void TqxDBCustomLookupCombo::UpdateButtonGlyph() { qxedits::qxUpdateButtonGlyph(ButtonEditState()); }
 
 void TqxDBCustomLookupCombo::SetButtonStyle(TqxComboButtonStyle Value) {
   FButtonStyle = Value;
@@ -274,7 +272,7 @@ void TqxDBCustomLookupCombo::SetStyle(TqxDBLookupComboStyle Value) {
 
 void TqxDBCustomLookupCombo::DrawButtonFace(TCanvas* Canvas, const TRect& R, TButtonState State,
                                             TControlState ControlState, bool& DoDefault) {
-  qxedits::qxDrawEditButtonFace(this, FButton, Canvas, R, State, ControlState, DoDefault);
+  qxedits::qxDrawEditButtonFace(this, Canvas, R, State, ControlState, DoDefault);
 }
 
 bool TqxDBCustomLookupCombo::GetDroppedDown() const { return FGrid && FGrid->Visible(); }

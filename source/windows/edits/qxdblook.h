@@ -89,6 +89,7 @@ class TqxDropDownGridOptions : public TPersistent {
   void SetTitleAlignment(TAlignment Value) { FTitleAlignment = Value; }
   TComponent* Owner() const { return FOwner; }
 
+ private:
   TComponent* FOwner = nullptr;
   Integer FTitleLines = 1;
   TColor FColor = clWindow;
@@ -140,6 +141,11 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   TqxDBCustomLookupCombo* Combo() const { return FCombo; }
   TFieldDataLink* FieldLink() const { return FFieldLink; }
   TFieldDataLink* NavigatorLink() const { return FNavigatorLink; }
+  // How many of the value fields LookupField resolved (0 to 3).
+  Integer LookupFieldCount() const { return lookupFieldCount; }
+  // Set while the combo sizes its drop-down, so the list positions itself
+  // even while hidden.
+  bool BeingAccurate() const { return BeAccurate; }
 
   // ---- Operations ----
   void LookupLayoutChanged();
@@ -191,6 +197,10 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   void KeyDown(Word& Key, TShiftState Shift) override;
   void KeyPress(Char& Key) override;
 
+  // Fired by ListClick (the list's OnClick).
+  TNotifyEvent OnListClick;
+
+ protected:
   // ---- Fields, in declaration order ----
   TqxDBCustomLookupCombo* FCombo = nullptr;
   TFieldDataLink* FFieldLink = nullptr;
@@ -207,8 +217,6 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   // which sets dgTitles, else 0.)
   bool FFoundValue = false;
   bool FInCellSelect = false;
-  // Fired by ListClick (the list's OnClick).
-  TNotifyEvent OnListClick;
   bool BeAccurate = false;
   Integer inDataChanged = 0;
   String DummyString;
@@ -216,7 +224,6 @@ class TqxDBLookupList : public TqxCustomDBGrid {
   // The list's own source of the lookup table, owned.
   TDataSource* FLookupSource = nullptr;
 
- protected:
   void Paint() override;
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   void CreateWnd() override;
@@ -465,6 +472,33 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxedits::IqxButtonEdit
   qxedits::TBtnWinControl* BtnControl() const { return FBtnControl; }
   TTimer* SearchTimer() const { return FTimer; }
 
+  // ---- Events ----
+  TNotifyEvent OnDropDown;
+  TNotifyCloseUpEvent OnCloseUp;
+  TNotInListEvent OnNotInList;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+  TqxPerformSearchEvent OnPerformCustomSearch;
+  TNotifyEvent OnBeforeDropDown;
+
+  // ---- The button edit's side (qxbuttonhost.h) ----
+  qxedits::TqxButtonEditState ButtonEditState() override {
+    return {.Focused = FFocused,
+            .MouseInControl = FMouseInControl,
+            .DroppedDown = GetDroppedDown(),
+            .UseThemedHotTrack = UseThemedButtonHotTrack(),
+            .TransparentEffective = isTransparentEffective(),
+            .Effects = FButtonEffects,
+            .Frame = FFrame,
+            .Style = FButtonStyle,
+            .Button = FButton};
+  }
+  void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
+                          bool& DoDefault) override {
+    DrawButtonFace(Canvas, R, State, ControlState, DoDefault);
+  }
+
+ protected:
   // ---- Fields, in declaration order ----
   TqxController* FController = nullptr;
   TqxDBPicture* FPicture = nullptr;
@@ -474,15 +508,11 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxedits::IqxButtonEdit
   Integer FDropDownWidth = 0;
   qxedits::TBtnWinControl* FBtnControl = nullptr;
   TqxDBLookupComboStyle FStyle = TqxDBLookupComboStyle::csDropDown;
-  // (FOnDropDown, FOnCloseUp, FOnNotInList, FOnMouseEnter, FOnMouseLeave.)
-  TNotifyEvent OnDropDown;
-  TNotifyCloseUpEvent OnCloseUp;
-  TNotInListEvent OnNotInList;
-  TNotifyEvent OnMouseEnter;
-  TNotifyEvent OnMouseLeave;
+  // (FOnDropDown, FOnCloseUp, FOnNotInList, FOnMouseEnter, FOnMouseLeave,
+  // FOnPerformCustomSearch and FOnBeforeDropDown are the events above; the
+  // mouse-in-button flag and SkipUpdate are the button edit side's,
+  // qxbuttonhost.h.)
   bool FShowMatchText = false;
-  TqxPerformSearchEvent OnPerformCustomSearch;
-  TNotifyEvent OnBeforeDropDown;
   TqxDropDownGridOptions* FDropDownGridOptions = nullptr;
   bool FNavigator = false;
   bool ChangingFromLink = false, ProcessingNotInList = false, InCloseUpEvent = false;
@@ -502,7 +532,7 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxedits::IqxButtonEdit
   TqxEditFrame* FFrame = nullptr;
   TqxButtonEffects* FButtonEffects = nullptr;
   Integer FButtonWidth = 0;
-  bool SkipUpdate = false, SetModifiedInChangeEvent = false, InDropDownEvent = false, InCustomSearch = false;
+  bool SetModifiedInChangeEvent = false, InDropDownEvent = false, InCustomSearch = false;
   bool FDisableThemes = false;
   bool OldShowHint = false;
   bool FMouseInControl = false;
@@ -515,28 +545,8 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxedits::IqxButtonEdit
   String TypedInText;
   String OldLookupValue, OldDisplayValue;
   bool InAutoDropDown = false, SkipDataChange = false;
-  bool FMouseInButtonControl = false, FFocused = false;
+  bool FFocused = false;
 
-  // ---- The button edit's questions (qxbuttonhost.h) ----
-  TWinControl* ButtonEditControl() override { return this; }
-  bool& ButtonEditSkipUpdate() override { return SkipUpdate; }
-  void ButtonEditSetMouseInButton(bool Value) override { FMouseInButtonControl = Value; }
-  bool ButtonEditFocused() override { return FFocused; }
-  bool ButtonEditMouseInControl() override { return FMouseInControl; }
-  bool ButtonEditDroppedDown() override { return GetDroppedDown(); }
-  bool ButtonEditUseThemedHotTrack() override { return UseThemedButtonHotTrack(); }
-  bool ButtonEditHostHotTrackErase() override { return true; }
-  bool ButtonEditTransparentEffective() override { return isTransparentEffective(); }
-  TqxButtonEffects* ButtonEditEffects() override { return FButtonEffects; }
-  TqxEditFrame* ButtonEditFrame() override { return FFrame; }
-  TqxComboButtonStyle ButtonEditStyle() override { return FButtonStyle; }
-  void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
-                          bool& DoDefault) override {
-    DrawButtonFace(Canvas, R, State, ControlState, DoDefault);
-  }
-  void ButtonEditUpdateGlyph() override { UpdateButtonGlyph(); }
-
- protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateParams(TCreateParams& Params) override;
@@ -583,6 +593,26 @@ class TqxDBCustomLookupCombo : public TCustomEdit, public qxedits::IqxButtonEdit
   Integer DropDownHeightFor(Integer Rows);
   void ShowDropDown(bool& HintsOff);
   void ShrinkDropDown();
+
+ private:
+  // The close-up's steps (qxdblookcloseup.cpp).
+  void EndCloseUp();
+  void AcceptUnbound(bool WasInList, bool Accepted, bool DisplayIsValue);
+  bool AcceptBound(bool WasInList, bool Accepted, bool DisplayIsValue);
+  bool CloseOpenDropDown(bool modified);
+  void CheckClosedText();
+  // The data change's step with a field (qxdblookvalues.cpp).
+  bool FollowField(TField* Field);
+  // The owner drawing's steps (qxdblookpaint.cpp).
+  TControlCanvas* LookupCanvas();
+  void PaintBackground(TCanvas* Canvas, HDC Given, bool Copy, TRect& R, bool& ThemedFace);
+  TPoint TextPosition(TCanvas* Canvas, const TRect& R, const String& T);
+  void PaintLookupText(TCanvas* Canvas, bool Copy, TRect R, bool ThemedFace);
+  // The keys' steps (qxdblookkeys.cpp).
+  bool CellEditorKeys(TCustomGrid* Grid, Word& Key, TShiftState Shift);
+  void StartSearchForKey(Char Key);
+  void CancelTyping();
+  bool ClearValueKey(Word Key);
 };
 
 namespace qxedits {

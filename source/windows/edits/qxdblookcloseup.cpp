@@ -18,145 +18,142 @@ namespace qxedits {
 TqxDBCustomLookupCombo* ReportedCloseUp = nullptr;
 }  // namespace qxedits
 
-namespace {
-
 // The open drop-down's end on every road: the mouse hook goes and the
 // application's hints come back.
-void EndCloseUp(TqxDBCustomLookupCombo* C) {
-  C->InCloseUpEvent = false;
+void TqxDBCustomLookupCombo::EndCloseUp() {
+  InCloseUpEvent = false;
   RemoveLookupMouseHook();
-  Application->SetShowHint(C->OldShowHint);
+  Application->SetShowHint(OldShowHint);
 }
 
-void AcceptUnbound(TqxDBCustomLookupCombo* C, bool WasInList, bool Accepted, bool DisplayIsValue) {
+void TqxDBCustomLookupCombo::AcceptUnbound(bool WasInList, bool Accepted, bool DisplayIsValue) {
   if (WasInList && !Accepted) {
-    if (DisplayIsValue) C->SetText(C->LookupValue());
-    else if (C->FGrid->FDisplayFld) C->SetText(C->FGrid->FDisplayFld->AsString());
+    if (DisplayIsValue) SetText(LookupValue());
+    else if (FGrid->FDisplayFld) SetText(FGrid->FDisplayFld->AsString());
   }
   if (WasInList) {
-    C->GridClick(C);
+    GridClick(this);
     return;
   }
-  if (Accepted || !((C->FStyle == TqxDBLookupComboStyle::csDropDownList) || !DisplayIsValue)) return;
-  if (C->FAllowClearKey) {
-    C->SetText(String());
-    C->FGrid->FValue.clear();
+  if (Accepted || !((FStyle == TqxDBLookupComboStyle::csDropDownList) || !DisplayIsValue)) return;
+  if (FAllowClearKey) {
+    SetText(String());
+    FGrid->FValue.clear();
     return;
   }
-  if (C->FStyle == TqxDBLookupComboStyle::csDropDownList && C->Text() != C->OldDisplayValue)
-    C->SetText(C->OldDisplayValue);
-  C->SetDisplayValue(C->OldDisplayValue);
-  C->SetValue(C->OldLookupValue);
+  if (FStyle == TqxDBLookupComboStyle::csDropDownList && Text() != OldDisplayValue) SetText(OldDisplayValue);
+  SetDisplayValue(OldDisplayValue);
+  SetValue(OldLookupValue);
 }
 
 // A plain bound field takes the grid's value, and fields named like the
 // second and third value fields take theirs. Answers whether it wrote.
-bool AcceptBound(TqxDBCustomLookupCombo* C, bool WasInList, bool Accepted, bool DisplayIsValue) {
+bool TqxDBCustomLookupCombo::AcceptBound(bool WasInList, bool Accepted, bool DisplayIsValue) {
   bool modified = false;
-  TField* field = C->Field();
-  TDataSet* dataSet = field ? field->DataSet() : C->DataSource()->DataSet();
-  if (C->FGrid->FHiliteRow >= 0) {
-    for (TField* lookup : {C->FGrid->FValueFld2, C->FGrid->FValueFld3}) {
+  TField* field = Field();
+  TDataSet* dataSet = field ? field->DataSet() : DataSource()->DataSet();
+  if (FGrid->FHiliteRow >= 0) {
+    for (TField* lookup : {FGrid->FValueFld2, FGrid->FValueFld3}) {
       TField* own = lookup ? dataSet->FindField(lookup->FieldName()) : nullptr;
       if (!own) continue;
       if (own->AsString() != lookup->AsString()) modified = true;
       own->SetAsString(lookup->AsString());
     }
   }
-  if (field && field->AsString() != C->FGrid->Value()) modified = true;
-  const bool listOnly = C->FStyle == TqxDBLookupComboStyle::csDropDownList && !WasInList;
+  if (field && field->AsString() != FGrid->Value()) modified = true;
+  const bool listOnly = FStyle == TqxDBLookupComboStyle::csDropDownList && !WasInList;
   if (modified) {
-    C->ChangingFromLink = true;
-    if (listOnly && !DisplayIsValue) C->SetText(C->FGrid->DisplayValue());
+    ChangingFromLink = true;
+    if (listOnly && !DisplayIsValue) SetText(FGrid->DisplayValue());
     try {
-      if (field) field->SetAsString(C->FGrid->Value());
+      if (field) field->SetAsString(FGrid->Value());
     } catch (...) {
-      if (!C->Focused()) {
-        C->FGrid->FDisplayValue = C->OldDisplayValue;
-        C->FGrid->FValue = C->OldLookupValue;
-        C->SetText(C->OldDisplayValue);
+      if (!Focused()) {
+        FGrid->FDisplayValue = OldDisplayValue;
+        FGrid->FValue = OldLookupValue;
+        SetText(OldDisplayValue);
       }
-      C->Invalidate();
+      Invalidate();
       throw;
     }
   } else if (listOnly) {
-    C->FGrid->FDisplayValue = C->OldDisplayValue;
-    if (C->OnNotInList.Assigned() && !Accepted) C->FGrid->FValue = C->OldLookupValue;
-    C->SetText(C->OldDisplayValue);
+    FGrid->FDisplayValue = OldDisplayValue;
+    if (OnNotInList.Assigned() && !Accepted) FGrid->FValue = OldLookupValue;
+    SetText(OldDisplayValue);
   }
-  C->ChangingFromLink = false;
-  C->Invalidate();
+  ChangingFromLink = false;
+  Invalidate();
   return modified;
 }
 
 // The open drop-down closed: false when refused text ended the close early.
-bool CloseOpenDropDown(TqxDBCustomLookupCombo* C, bool modified) {
-  const bool wasInList = C->InList;
-  const bool displayIsValue = C->FGrid->FDisplayFld == C->FGrid->FValueFld;
-  TDataSource* source = C->DataSource();
+bool TqxDBCustomLookupCombo::CloseOpenDropDown(bool modified) {
+  const bool wasInList = InList;
+  const bool displayIsValue = FGrid->FDisplayFld == FGrid->FValueFld;
+  TDataSource* source = DataSource();
   TDataSet* dataSet = source ? source->DataSet() : nullptr;
   const bool unbound = !dataSet;
-  const bool calculated = C->IsDataFieldCalculated();
+  const bool calculated = IsDataFieldCalculated();
   bool accepted = false;
 
   // Text that is in no record.
-  if (modified && !wasInList && (C->FFieldLink->Editing() || calculated || (unbound && !C->ReadOnly()))) {
-    C->FGrid->SetVisible(false);
-    C->Invalidate();
-    C->InList = true;
-    if ((C->FStyle == TqxDBLookupComboStyle::csDropDown && displayIsValue) || C->OnNotInList.Assigned()) {
+  if (modified && !wasInList && (FFieldLink->Editing() || calculated || (unbound && !ReadOnly()))) {
+    FGrid->SetVisible(false);
+    Invalidate();
+    InList = true;
+    if ((FStyle == TqxDBLookupComboStyle::csDropDown && displayIsValue) || OnNotInList.Assigned()) {
       accepted = true;
-      if (C->OnNotInList.Assigned() && !C->Text().empty()) {
-        C->ProcessingNotInList = true;
-        C->OnNotInList(C, C->LookupTable(), C->Text(), accepted);
+      if (OnNotInList.Assigned() && !Text().empty()) {
+        ProcessingNotInList = true;
+        OnNotInList(this, LookupTable(), Text(), accepted);
         qxPostLButtonUp();
       }
-      if (accepted) C->OldDisplayValue = C->Text();
-      C->ProcessingNotInList = false;
+      if (accepted) OldDisplayValue = Text();
+      ProcessingNotInList = false;
       if (!accepted) {
-        C->SetDisplayValue(C->OldDisplayValue);
-        if (C->Text() != C->OldDisplayValue) C->SetText(C->OldDisplayValue);
-        C->SetValue(C->OldLookupValue);
-        EndCloseUp(C);
+        SetDisplayValue(OldDisplayValue);
+        if (Text() != OldDisplayValue) SetText(OldDisplayValue);
+        SetValue(OldLookupValue);
+        EndCloseUp();
         return false;
       }
       if (displayIsValue) {
-        C->SetValue(C->Text());
-        C->SetDisplayValue(C->Text());
-        if (C->Field() && C->Field()->AsString() != C->Text()) C->Field()->SetAsString(C->Text());
+        SetValue(Text());
+        SetDisplayValue(Text());
+        if (Field() && Field()->AsString() != Text()) Field()->SetAsString(Text());
       } else if (!calculated) {
-        if (C->FGrid->FValueFld) C->FGrid->FValue = C->FGrid->FValueFld->AsString();
-        if (unbound) C->SetText(C->TypedInText);
+        if (FGrid->FValueFld) FGrid->FValue = FGrid->FValueFld->AsString();
+        if (unbound) SetText(TypedInText);
       }
-    } else if (C->FStyle == TqxDBLookupComboStyle::csDropDown && C->Text() != C->OldDisplayValue) {
-      C->SetDisplayValue(C->OldDisplayValue);
-      if (!calculated) C->FGrid->FValue = C->OldLookupValue;
-      C->SetText(C->OldDisplayValue);
+    } else if (FStyle == TqxDBLookupComboStyle::csDropDown && Text() != OldDisplayValue) {
+      SetDisplayValue(OldDisplayValue);
+      if (!calculated) FGrid->FValue = OldLookupValue;
+      SetText(OldDisplayValue);
     }
   }
 
   if (modified) {
-    if (!C->FFieldLink->Editing() && !calculated && (!unbound || C->ReadOnly())) {
+    if (!FFieldLink->Editing() && !calculated && (!unbound || ReadOnly())) {
       modified = false;  // a bound combo that is not editing, or a read-only one, writes nothing
     } else if (unbound) {
-      AcceptUnbound(C, wasInList, accepted, displayIsValue);
+      AcceptUnbound(wasInList, accepted, displayIsValue);
     } else if (calculated) {
-      C->Update();
-      C->FGrid->SetVisible(false);
-      C->UpdateDataSetFields(C->LookupTable(), modified);
-      C->SetText(C->Field() ? C->Field()->AsString() : String());
-      C->SelectAll();
+      Update();
+      FGrid->SetVisible(false);
+      UpdateDataSetFields(LookupTable(), modified);
+      SetText(Field() ? Field()->AsString() : String());
+      SelectAll();
     } else {
-      modified = AcceptBound(C, wasInList, accepted, displayIsValue);
+      modified = AcceptBound(wasInList, accepted, displayIsValue);
     }
   }
 
-  C->FGrid->SetVisible(false);
-  C->Invalidate();
-  if (!C->IsTextEditable() && C->HandleAllocated()) HideCaret(C->Handle());
+  FGrid->SetVisible(false);
+  Invalidate();
+  if (!IsTextEditable() && HandleAllocated()) HideCaret(Handle());
 
   if (modified) {
-    TDataSet* table = C->LookupTable();
+    TDataSet* table = LookupTable();
     {
       TFindRecordCount bracket(table);
       if (table && table->Active()) {
@@ -164,65 +161,63 @@ bool CloseOpenDropDown(TqxDBCustomLookupCombo* C, bool modified) {
         table->Resync({});
       }
     }
-    C->OldDisplayValue = C->Text();
-    C->OldLookupValue = C->LookupValue();
+    OldDisplayValue = Text();
+    OldLookupValue = LookupValue();
   }
-  C->SetModified(modified);
-  if (C->OnCloseUp.Assigned()) C->OnCloseUp(C, C->LookupTable(), dataSet, modified);
+  SetModified(modified);
+  if (OnCloseUp.Assigned()) OnCloseUp(this, LookupTable(), dataSet, modified);
   return true;
 }
 
 // Typed text checked while the drop-down is closed (from the keys, the
 // focus and the post).
-void CheckClosedText(TqxDBCustomLookupCombo* C) {
-  TField* display = C->FGrid->FDisplayFld;
+void TqxDBCustomLookupCombo::CheckClosedText() {
+  TField* display = FGrid->FDisplayFld;
   if (!display) return;
-  const auto revert = [C] {
-    C->SetDisplayValue(C->OldDisplayValue);
-    C->FGrid->FValue = C->OldLookupValue;
-    C->SetText(C->OldDisplayValue);
-    if (C->Focused()) C->SelectAll();
+  const auto revert = [this] {
+    SetDisplayValue(OldDisplayValue);
+    FGrid->FValue = OldLookupValue;
+    SetText(OldDisplayValue);
+    if (Focused()) SelectAll();
   };
-  if (C->OnNotInList.Assigned() && C->Text() != C->OldDisplayValue && !C->ProcessingNotInList &&
-      (C->IsDataFieldCalculated() || !display->Calculated())) {
-    C->PrepareLookupIndex(true);
-    if (!C->Text().empty()) C->IncrementalSearch();
-    else C->InList = false;
-    if (!C->InList) {
-      TFlagScope processing(C->ProcessingNotInList);
+  if (OnNotInList.Assigned() && Text() != OldDisplayValue && !ProcessingNotInList &&
+      (IsDataFieldCalculated() || !display->Calculated())) {
+    PrepareLookupIndex(true);
+    if (!Text().empty()) IncrementalSearch();
+    else InList = false;
+    if (!InList) {
+      TFlagScope processing(ProcessingNotInList);
       bool accepted = true;
-      if (!C->Text().empty()) {
-        C->OnNotInList(C, C->LookupTable(), C->Text(), accepted);
+      if (!Text().empty()) {
+        OnNotInList(this, LookupTable(), Text(), accepted);
         qxPostLButtonUp();
       }
       if (!accepted) revert();
     }
-    C->OldDisplayValue = C->Text();
-  } else if (C->FStyle == TqxDBLookupComboStyle::csDropDown && display != C->FGrid->FValueFld &&
-             C->Text() != C->OldDisplayValue && !C->ProcessingNotInList && !C->InList) {
+    OldDisplayValue = Text();
+  } else if (FStyle == TqxDBLookupComboStyle::csDropDown && display != FGrid->FValueFld && Text() != OldDisplayValue &&
+             !ProcessingNotInList && !InList) {
     revert();
   }
 }
 
-}  // namespace
-
 void TqxDBCustomLookupCombo::CloseUp(bool modified) {
   if (InCloseUpEvent) return;
   if (!FGrid->Visible()) {
-    CheckClosedText(this);
+    CheckClosedText();
     return;
   }
   InCloseUpEvent = true;
   try {
-    if (!CloseOpenDropDown(this, modified)) return;
-    EndCloseUp(this);
+    if (!CloseOpenDropDown(modified)) return;
+    EndCloseUp();
   } catch (...) {
     qxedits::ReportedCloseUp = this;
     FGrid->SetVisible(false);
     ProcessingNotInList = false;
     ChangingFromLink = false;
     Invalidate();
-    EndCloseUp(this);
+    EndCloseUp();
     throw;
   }
 }

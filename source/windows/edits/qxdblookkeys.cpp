@@ -146,69 +146,69 @@ void TqxDBCustomLookupCombo::ForwardKeyToGrid(Word& Key, TShiftState Shift) {
 
 namespace {
 
-// The keys a closed combo editing a grid's cell hands to the grid. False
-// when KeyDown ends here (F2 kept by the grid's handler).
-bool CellEditorKeys(TqxDBCustomLookupCombo* C, TCustomGrid* Grid, Word& Key, TShiftState Shift) {
-  const bool alt = Shift.Contains(TShiftStateItem::ssAlt);
-  const bool ctrl = Shift.Contains(TShiftStateItem::ssCtrl);
-  const auto len = static_cast<Integer>(C->Text().size());
-  const Integer selStart = C->SelStart(), selEnd = C->SelStart() + C->SelLength();
-  TqxDBGrid* qxGrid = ParentQxDBGrid(C);
-  const bool editorAlways = qxGrid && qxGrid->Options().Contains(TqxDBGridOption::dgAlwaysShowEditor);
-  const bool atEnd = selEnd == len && (C->SelLength() == 0 || selStart == 0);
-  const bool atStart = selStart == 0 && (selEnd == 0 || selEnd == len);
-  switch (Key) {
-    case VK_ESCAPE:
-      if (!C->Modified()) {
-        TFlagScope notInList(C->ProcessingNotInList);
-        C->ForwardKeyToGrid(Key, Shift);
-      }
-      break;
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_INSERT: C->ForwardKeyToGrid(Key, Shift); break;
-    case VK_UP:
-    case VK_DOWN:
-      if (!alt) C->ForwardKeyToGrid(Key, Shift);
-      break;
-    case VK_END:
-    case VK_RIGHT:
-      if (editorAlways && (ctrl || atEnd)) C->ForwardKeyToGrid(Key, Shift);
-      break;
-    case VK_HOME:
-    case VK_LEFT:
-      if (editorAlways && (ctrl || atStart)) C->ForwardKeyToGrid(Key, Shift);
-      break;
-    case VK_DELETE:
-      if (ctrl) C->ForwardKeyToGrid(Key, Shift);
-      break;
-    case VK_F2:
-      GridOnKeyDown(C, Grid, Key, Shift);
-      if (Key == VK_F2) {
-        if (C->HandleAllocated()) SendMessage(C->Handle(), EM_SETSEL, WPARAM(-1), 0);
-        return false;
-      }
-      break;
-    default: break;
-  }
-  if (!C->IsTextEditable() && (Key == VK_END || Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT))
-    C->ForwardKeyToGrid(Key, Shift);
-  if (Key != 0) GridOnKeyDown(C, Grid, Key, Shift);
-  return true;
-}
-
 bool IsDropDownKey(Word Key) {
   return Key == VK_PRIOR || Key == VK_NEXT || Key == VK_UP || Key == VK_DOWN || Key == VK_F4;
 }
 
 }  // namespace
 
+// The keys a closed combo editing a grid's cell hands to the grid. False
+// when KeyDown ends here (F2 kept by the grid's handler).
+bool TqxDBCustomLookupCombo::CellEditorKeys(TCustomGrid* Grid, Word& Key, TShiftState Shift) {
+  const bool alt = Shift.Contains(TShiftStateItem::ssAlt);
+  const bool ctrl = Shift.Contains(TShiftStateItem::ssCtrl);
+  const auto len = static_cast<Integer>(Text().size());
+  const Integer selStart = SelStart(), selEnd = SelStart() + SelLength();
+  TqxDBGrid* qxGrid = ParentQxDBGrid(this);
+  const bool editorAlways = qxGrid && qxGrid->Options().Contains(TqxDBGridOption::dgAlwaysShowEditor);
+  const bool atEnd = selEnd == len && (SelLength() == 0 || selStart == 0);
+  const bool atStart = selStart == 0 && (selEnd == 0 || selEnd == len);
+  switch (Key) {
+    case VK_ESCAPE:
+      if (!Modified()) {
+        TFlagScope notInList(ProcessingNotInList);
+        ForwardKeyToGrid(Key, Shift);
+      }
+      break;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT: ForwardKeyToGrid(Key, Shift); break;
+    case VK_UP:
+    case VK_DOWN:
+      if (!alt) ForwardKeyToGrid(Key, Shift);
+      break;
+    case VK_END:
+    case VK_RIGHT:
+      if (editorAlways && (ctrl || atEnd)) ForwardKeyToGrid(Key, Shift);
+      break;
+    case VK_HOME:
+    case VK_LEFT:
+      if (editorAlways && (ctrl || atStart)) ForwardKeyToGrid(Key, Shift);
+      break;
+    case VK_DELETE:
+      if (ctrl) ForwardKeyToGrid(Key, Shift);
+      break;
+    case VK_F2:
+      GridOnKeyDown(this, Grid, Key, Shift);
+      if (Key == VK_F2) {
+        if (HandleAllocated()) SendMessage(Handle(), EM_SETSEL, WPARAM(-1), 0);
+        return false;
+      }
+      break;
+    default: break;
+  }
+  if (!IsTextEditable() && (Key == VK_END || Key == VK_HOME || Key == VK_LEFT || Key == VK_RIGHT))
+    ForwardKeyToGrid(Key, Shift);
+  if (Key != 0) GridOnKeyDown(this, Grid, Key, Shift);
+  return true;
+}
+
 void TqxDBCustomLookupCombo::KeyDown(Word& Key, TShiftState Shift) {
   if (GetKeyState(VK_MENU) < 0) Shift.Include(TShiftStateItem::ssAlt);
   const Word original = Key;
   const bool alt = Shift.Contains(TShiftStateItem::ssAlt);
   TCustomGrid* grid = ParentGrid(this);
-  if (!GetDroppedDown() && grid && !CellEditorKeys(this, grid, Key, Shift)) return;
+  if (!GetDroppedDown() && grid && !CellEditorKeys(grid, Key, Shift)) return;
   if (IsClearKey(Key) && FStyle == Style::csDropDownList && !FAllowClearKey && !GetDroppedDown()) Key = 0;
   if (Key != 0) {
     if (IsSearchKey(Key) && FAutoDropDown && !GetDroppedDown()) InAutoDropDown = true;
@@ -246,55 +246,51 @@ void TqxDBCustomLookupCombo::KeyDown(Word& Key, TShiftState Shift) {
   }
 }
 
-namespace {
-
 // A typed character or Backspace starts (or leaves running) the search
 // timer while the drop-down is open or the combo shows its matches.
-void StartSearchForKey(TqxDBCustomLookupCombo* C, Char Key) {
-  const String next = C->TextAfterKey(Key);
-  const bool backspaceSearch = Key == VK_BACK && C->Options().Contains(LO::loSearchOnBackspace);
-  if (next == C->FLastSearchKey && C->FLastSearchKey.size() != 1) return;
+void TqxDBCustomLookupCombo::StartSearchForKey(Char Key) {
+  const String next = TextAfterKey(Key);
+  const bool backspaceSearch = Key == VK_BACK && Options().Contains(LO::loSearchOnBackspace);
+  if (next == FLastSearchKey && FLastSearchKey.size() != 1) return;
   if (Key < 0x20 && !backspaceSearch) return;
-  if (!C->GetDroppedDown() && !(C->FShowMatchText && C->CanEdit())) return;
-  if (C->FShowMatchText && backspaceSearch && next.empty() && NarrowsSearch(C)) {
-    CancelRange(C);
+  if (!GetDroppedDown() && !(FShowMatchText && CanEdit())) return;
+  if (FShowMatchText && backspaceSearch && next.empty() && NarrowsSearch(this)) {
+    CancelRange(this);
     return;
   }
-  C->StartSearchTimer();
+  StartSearchTimer();
 }
 
 // Escape: the drop-down closes without accepting and the combo shows the
 // text and value it had on entering.
-void CancelTyping(TqxDBCustomLookupCombo* C) {
-  const bool wasOpen = C->GetDroppedDown();
-  if (wasOpen) C->CloseUp(false);
-  TqxDBLookupList* grid = C->Grid();
-  if (!C->FFieldLink->Field()) {
-    C->SetDisplayValue(C->OldDisplayValue);
-    C->SetValue(C->OldLookupValue);
-    if (C->Navigator()) grid->DoLookup(false);
-    C->SelectAllText();
+void TqxDBCustomLookupCombo::CancelTyping() {
+  const bool wasOpen = GetDroppedDown();
+  if (wasOpen) CloseUp(false);
+  TqxDBLookupList* grid = Grid();
+  if (!FFieldLink->Field()) {
+    SetDisplayValue(OldDisplayValue);
+    SetValue(OldLookupValue);
+    if (Navigator()) grid->DoLookup(false);
+    SelectAllText();
     return;
   }
-  grid->SetDisplayValue(C->OldDisplayValue);
-  grid->SetValue(C->OldLookupValue);
-  C->SetText(C->OldDisplayValue);
-  C->SetModified(false);
+  grid->SetDisplayValue(OldDisplayValue);
+  grid->SetValue(OldLookupValue);
+  SetText(OldDisplayValue);
+  SetModified(false);
   {
-    TFlagScope skip(C->SkipDataChange);
-    C->FFieldLink->Reset();
+    TFlagScope skip(SkipDataChange);
+    FFieldLink->Reset();
   }
-  C->SelectAllText();
-  TqxCustomDBGrid* dbGrid = ParentDBGrid(C);
-  if (!C->IsTextEditable() || (!wasOpen && dbGrid)) {
-    TCustomForm* form = GetParentForm(C);
-    if (form && form->Visible() && C->Parent()->CanFocus()) C->Parent()->SetFocus();
-  } else if (dbGrid && C->UseRightToLeftAlignment()) {
+  SelectAllText();
+  TqxCustomDBGrid* dbGrid = ParentDBGrid(this);
+  if (!IsTextEditable() || (!wasOpen && dbGrid)) {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form->Visible() && Parent()->CanFocus()) Parent()->SetFocus();
+  } else if (dbGrid && UseRightToLeftAlignment()) {
     dbGrid->InvalidateRow(dbGrid->Row());
   }
 }
-
-}  // namespace
 
 // ---- KeyPress --------------------------------------------------------------------------
 
@@ -316,7 +312,7 @@ void TqxDBCustomLookupCombo::KeyPress(Char& Key) {
   }
   if (FAutoDropDown && (Key == VK_BACK || Key == kCtrlX) && FStyle == Style::csDropDownList && !FAllowClearKey && !open)
     Key = 0;
-  StartSearchForKey(this, Key);
+  StartSearchForKey(Key);
   if (Key == VK_RETURN && open) {
     FetchLookupValues();
     if (InList) GridClick(this);
@@ -325,7 +321,7 @@ void TqxDBCustomLookupCombo::KeyPress(Char& Key) {
     if (HandleAllocated()) ShowCaret(Handle());
   }
   if (Key == VK_ESCAPE) {
-    CancelTyping(this);
+    CancelTyping();
     Key = 0;
     return;
   }
@@ -346,21 +342,19 @@ void TqxDBCustomLookupCombo::KeyPress(Char& Key) {
 
 // ---- KeyUp -----------------------------------------------------------------------------
 
-namespace {
-
 // AllowClearKey: Delete or Backspace empties the value when it may be
 // edited now. True when the key was taken.
-bool ClearValueKey(TqxDBCustomLookupCombo* C, Word Key) {
-  TDataSource* source = C->DataSource();
+bool TqxDBCustomLookupCombo::ClearValueKey(Word Key) {
+  TDataSource* source = DataSource();
   const bool mayEdit =
-      !source || C->DataField().empty() || qxedits::DataSetInEdit(source->DataSet()) || source->AutoEdit();
-  if (!C->FAllowClearKey || !mayEdit || !IsClearKey(Key)) return false;
-  TqxDBLookupList* grid = C->Grid();
-  if (C->GetDroppedDown()) {
-    if (C->IsDataFieldCalculated() || !C->Text().empty()) return false;
-    if (C->Field()) {
-      C->EditField();
-      C->FFieldLink->Modified();
+      !source || DataField().empty() || qxedits::DataSetInEdit(source->DataSet()) || source->AutoEdit();
+  if (!FAllowClearKey || !mayEdit || !IsClearKey(Key)) return false;
+  TqxDBLookupList* grid = Grid();
+  if (GetDroppedDown()) {
+    if (IsDataFieldCalculated() || !Text().empty()) return false;
+    if (Field()) {
+      EditField();
+      FFieldLink->Modified();
     }
     grid->FValue.clear();
     grid->FDisplayValue.clear();
@@ -368,32 +362,30 @@ bool ClearValueKey(TqxDBCustomLookupCombo* C, Word Key) {
     grid->Invalidate();
     return true;
   }
-  if (C->SelText() != C->Text() && C->Style() != Style::csDropDownList) return false;
-  if (C->IsDataFieldCalculated()) {
-    C->SetText(String());
+  if (SelText() != Text() && Style() != Style::csDropDownList) return false;
+  if (IsDataFieldCalculated()) {
+    SetText(String());
     grid->FValue.clear();
     grid->FValue2.clear();
     grid->FValue3.clear();
     grid->FDisplayValue.clear();
     bool modified = false;
-    C->UpdateDataSetFields(C->LookupTable(), modified);
+    UpdateDataSetFields(LookupTable(), modified);
   } else {
-    C->SetText(String());
-    if (C->Field()) {
-      C->EditField();
-      C->FFieldLink->Modified();
+    SetText(String());
+    if (Field()) {
+      EditField();
+      FFieldLink->Modified();
       grid->FValue.clear();
     } else {
-      C->SetValue(String());
+      SetValue(String());
     }
   }
   return true;
 }
 
-}  // namespace
-
 void TqxDBCustomLookupCombo::KeyUp(Word& Key, TShiftState Shift) {
-  if (ClearValueKey(this, Key)) Key = 0;
+  if (ClearValueKey(Key)) Key = 0;
   TCustomEdit::KeyUp(Key, Shift);
   const String text = Text();
   if ((text != FLastSearchKey || FLastSearchKey.size() == 1) && IsSearchKey(Key)) {

@@ -27,15 +27,6 @@ bool IsFocusedGridCell(TControl* C) {
   return dynamic_cast<TqxDBGrid*>(C->Parent()) != nullptr && C->Parent()->Focused();
 }
 
-// The combo's own canvas, made at the first owner-drawn paint.
-TControlCanvas* LookupCanvas(TqxDBCustomLookupCombo* C) {
-  if (!C->FCanvas) {
-    C->FCanvas = new TControlCanvas;
-    C->FCanvas->SetControl(C);
-  }
-  return C->FCanvas;
-}
-
 // Themes for the combo. It publishes DisableThemes itself, so the library's
 // test (the first publisher up the chain decides) would never look past it:
 // set, it switches the themes off; left off, the combo's parents decide, so
@@ -46,6 +37,15 @@ bool ThemesActiveFor(TqxDBCustomLookupCombo* C) {
 }
 
 }  // namespace
+
+// The combo's own canvas, made at the first owner-drawn paint.
+TControlCanvas* TqxDBCustomLookupCombo::LookupCanvas() {
+  if (!FCanvas) {
+    FCanvas = new TControlCanvas;
+    FCanvas->SetControl(this);
+  }
+  return FCanvas;
+}
 
 // ---- Tests -----------------------------------------------------------------------------
 
@@ -187,13 +187,13 @@ void TqxDBCustomLookupCombo::CMMouseLeave(TMessage& Message) {
 }
 
 void TqxDBCustomLookupCombo::DoMouseEnter() {
-  if (qxEditFrameMouseOver(this, FFrame, LookupCanvas(this), FFocused, OnMouseEnter, true)) return;
+  if (qxEditFrameMouseOver(this, FFrame, LookupCanvas(), FFocused, OnMouseEnter, true)) return;
   FMouseInControl = true;
   if (UseThemedButtonHotTrack()) Invalidate();
 }
 
 void TqxDBCustomLookupCombo::DoMouseLeave() {
-  if (qxEditFrameMouseOver(this, FFrame, LookupCanvas(this), FFocused, OnMouseLeave, false)) return;
+  if (qxEditFrameMouseOver(this, FFrame, LookupCanvas(), FFocused, OnMouseLeave, false)) return;
   FMouseInControl = false;
   if (UseThemedButtonHotTrack()) Invalidate();
 }
@@ -219,41 +219,48 @@ String PaintedText(TqxDBCustomLookupCombo* C, bool Copy) {
   return grid->FoundValue() && grid->DisplayFld() ? grid->DisplayFld()->DisplayText() : String();
 }
 
+// The button repaints after the combo, at once while its host shows.
+void RepaintButton(TqxDBCustomLookupCombo* C) {
+  if (C->BtnControl()->Visible()) C->Button()->Repaint();
+}
+
+}  // namespace
+
 // The owner drawing's first part: font colour, the window-frame border and
 // the background. R ends as the client rectangle shrunk by one; ThemedFace
 // tells whether the themed push button was drawn.
-void PaintBackground(TqxDBCustomLookupCombo* C, TCanvas* Canvas, HDC Given, bool Copy, TRect& R, bool& ThemedFace) {
-  const bool gridCell = IsFocusedGridCell(C);
-  Canvas->Font()->Assign(C->Font());
-  R = C->ClientRect();
-  if (!C->Enabled() && C->Color() != clGrayText) Canvas->Font()->SetColor(clGrayText);
+void TqxDBCustomLookupCombo::PaintBackground(TCanvas* Canvas, HDC Given, bool Copy, TRect& R, bool& ThemedFace) {
+  const bool gridCell = IsFocusedGridCell(this);
+  Canvas->Font()->Assign(Font());
+  R = ClientRect();
+  if (!Enabled() && Color() != clGrayText) Canvas->Font()->SetColor(clGrayText);
   else if (gridCell && Given) Canvas->Font()->SetColor(static_cast<TColor>(GetTextColor(Given)));
-  else if (auto* grid = dynamic_cast<TCustomGrid*>(C->Parent())) Canvas->Font()->SetColor(grid->Font()->Color());
-  if (C->BorderStyle() == TBorderStyle::bsSingle &&
-      (!NewStyleControls() || !C->Ctl3D() || (!Copy && dynamic_cast<TqxDBGrid*>(C->Parent())))) {
+  else if (auto* grid = dynamic_cast<TCustomGrid*>(Parent())) Canvas->Font()->SetColor(grid->Font()->Color());
+  if (BorderStyle() == TBorderStyle::bsSingle &&
+      (!NewStyleControls() || !Ctl3D() || (!Copy && dynamic_cast<TqxDBGrid*>(Parent())))) {
     Canvas->Brush()->SetColor(clWindowFrame);
     Canvas->FrameRect(R);
   }
   Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
-  Canvas->Brush()->SetColor(C->Color());
+  Canvas->Brush()->SetColor(Color());
   InflateRect(&R, -1, -1);
   ThemedFace = false;
-  if (C->isTransparentEffective() || gridCell) return;
-  TqxEditFrame* frame = C->Frame();
-  if (frame->Enabled() && !C->FFocused && frame->FNonFocusColor != clNone) {
+  if (isTransparentEffective() || gridCell) return;
+  TqxEditFrame* frame = Frame();
+  if (frame->Enabled() && !FFocused && frame->FNonFocusColor != clNone) {
     Canvas->Brush()->SetColor(frame->FNonFocusColor);
-    R = C->ClientRect();
+    R = ClientRect();
     Canvas->FillRect(R);
     InflateRect(&R, -1, -1);
     return;
   }
-  if (!ThemesActiveFor(C)) {
+  if (!ThemesActiveFor(this)) {
     Canvas->FillRect(R);
     return;
   }
   InflateRect(&R, 1, 1);
-  if (C->UseThemedButtonHotTrack()) {
-    qxDrawThemedElement(C->GetDroppedDown(), C->FMouseInControl, R, Canvas);
+  if (UseThemedButtonHotTrack()) {
+    qxDrawThemedElement(GetDroppedDown(), FMouseInControl, R, Canvas);
     ThemedFace = true;
   } else {
     Canvas->FillRect(R);
@@ -263,25 +270,25 @@ void PaintBackground(TqxDBCustomLookupCombo* C, TCanvas* Canvas, HDC Given, bool
 
 // Where the text starts, from the combo's place and the display
 // field's alignment.
-TPoint TextPosition(TqxDBCustomLookupCombo* C, TCanvas* Canvas, const TRect& R, const String& T) {
-  const bool inInspector = qxParentIsInspector(C);
-  auto* grid = dynamic_cast<TCustomGrid*>(C->Parent());
-  auto* qxGrid = dynamic_cast<TqxDBGrid*>(C->Parent());
-  TqxEditFrame* frame = C->Frame();
+TPoint TqxDBCustomLookupCombo::TextPosition(TCanvas* Canvas, const TRect& R, const String& T) {
+  const bool inInspector = qxParentIsInspector(this);
+  auto* grid = dynamic_cast<TCustomGrid*>(Parent());
+  auto* qxGrid = dynamic_cast<TqxDBGrid*>(Parent());
+  TqxEditFrame* frame = Frame();
   const bool effective = frame->IsFrameEffective();
   Integer Y = 1;
   if (inInspector) Y = 1;
-  else if (IsFocusedGridCell(C)) Y = C->BorderStyle() == TBorderStyle::bsSingle ? 3 : 2;
+  else if (IsFocusedGridCell(this)) Y = BorderStyle() == TBorderStyle::bsSingle ? 3 : 2;
   else if (grid) Y = qxGrid && qxGrid->Options().Contains(TqxDBGridOption::dgRowLines) ? 2 : 1;
   Integer X = Y + 1;
   if (grid) X = 2;
-  else if (effective) frame->GetFrameTextPosition(X, Y, C->FFocused);
-  if (!C->Field() || inInspector) return TPoint{X, Y};
+  else if (effective) frame->GetFrameTextPosition(X, Y, FFocused);
+  if (!Field() || inInspector) return TPoint{X, Y};
   const Integer width = Canvas->TextWidth(T);
-  switch (C->DisplayAlignment()) {
+  switch (DisplayAlignment()) {
     case TAlignment::taRightJustify:
       X = R.Right - width - 2;
-      if (C->ShowButton() && !frame->Transparent()) X += 1;
+      if (ShowButton() && !frame->Transparent()) X += 1;
       if (effective) X -= frame->FNonFocusTextOffsetX;
       break;
     case TAlignment::taCenter: X = (R.Left + R.Right - width) / 2; break;
@@ -292,59 +299,52 @@ TPoint TextPosition(TqxDBCustomLookupCombo* C, TCanvas* Canvas, const TRect& R, 
 
 // The owner drawing's second part: the text, the selection look, the focus
 // rectangle and the frame.
-void PaintText(TqxDBCustomLookupCombo* C, TCanvas* Canvas, bool Copy, TRect R, bool ThemedFace) {
-  const bool gridCell = IsFocusedGridCell(C);
-  const bool buttonShows = C->ShowButton();
-  TWinControl* host = C->BtnControl();
+void TqxDBCustomLookupCombo::PaintLookupText(TCanvas* Canvas, bool Copy, TRect R, bool ThemedFace) {
+  const bool gridCell = IsFocusedGridCell(this);
+  const bool buttonShows = ShowButton();
+  TWinControl* host = BtnControl();
   if (buttonShows && !gridCell) R.Right = host->Left();
-  const String T = PaintedText(C, Copy);
+  const String T = PaintedText(this, Copy);
   const bool selectionLook =
-      ((C->Style() == Style::csDropDownList && C->HandleAllocated() && GetFocus() == C->Handle()) || gridCell) && !Copy;
+      ((Style() == Style::csDropDownList && HandleAllocated() && GetFocus() == Handle()) || gridCell) && !Copy;
   if (selectionLook) {
-    if (!C->UseThemedButtonHotTrack()) {
+    if (!UseThemedButtonHotTrack()) {
       Canvas->Brush()->SetColor(clHighlight);
       Canvas->Font()->SetColor(clHighlightText);
     }
     if (gridCell)
-      static_cast<TqxCustomDBGrid*>(C->Parent())
-          ->DoCalcCellColors(C->Field(), TGridDrawState{}, true, Canvas->Font(), Canvas->Brush());
+      static_cast<TqxCustomDBGrid*>(Parent())->DoCalcCellColors(Field(), TGridDrawState{}, true, Canvas->Font(),
+                                                                Canvas->Brush());
   }
-  const TPoint at = TextPosition(C, Canvas, R, T);
-  TqxEditFrame* frame = C->Frame();
-  const bool transparent = C->isTransparentEffective();
+  const TPoint at = TextPosition(Canvas, R, T);
+  TqxEditFrame* frame = Frame();
+  const bool transparent = isTransparentEffective();
   // A copy's cell was filled by the grid; the live combo on a focused grid's
   // cell fills under its text with the selection brush, or its highlight
   // text would stand on the plain window colour.
-  const bool noFill = ThemedFace || (gridCell && Copy) || (transparent && !C->FFocused);
-  if (!C->FFocused) {
+  const bool noFill = ThemedFace || (gridCell && Copy) || (transparent && !FFocused);
+  if (!FFocused) {
     if (transparent && frame->FNonFocusTransparentFontColor != clNone)
       Canvas->Font()->SetColor(frame->FNonFocusTransparentFontColor);
     else if (frame->Enabled() && frame->FNonFocusFontColor != clNone)
       Canvas->Font()->SetColor(frame->FNonFocusFontColor);
   }
   const Integer flags = noFill ? qxdtKeepBackground : 0;
-  if (C->UseRightToLeftReading() && C->DisplayAlignment() == TAlignment::taLeftJustify)
+  if (UseRightToLeftReading() && DisplayAlignment() == TAlignment::taLeftJustify)
     qxDrawCellText(Canvas, R, at.X - 1, at.Y - 1, T, 1, flags);
   else qxDrawCellText(Canvas, R, at.X - 1, at.Y - 1, T, 0, flags);
   if (selectionLook) {
-    TRect f = C->ClientRect();
+    TRect f = ClientRect();
     if (buttonShows) f.Right = host->Left();
-    if (C->BorderStyle() == TBorderStyle::bsSingle) {
+    if (BorderStyle() == TBorderStyle::bsSingle) {
       ++f.Top;
       --f.Bottom;
       ++f.Left;
     }
     Canvas->DrawFocusRect(f);
   }
-  if (frame->IsFrameEffective()) C->DrawFrame(Canvas);
+  if (frame->IsFrameEffective()) DrawFrame(Canvas);
 }
-
-// The button repaints after the combo, at once while its host shows.
-void RepaintButton(TqxDBCustomLookupCombo* C) {
-  if (C->BtnControl()->Visible()) C->Button()->Repaint();
-}
-
-}  // namespace
 
 void TqxDBCustomLookupCombo::WMPaint(TMessage& Message) {
   if (!FBtnControl || !FButton) {  // on the way out
@@ -355,7 +355,7 @@ void TqxDBCustomLookupCombo::WMPaint(TMessage& Message) {
   const bool gridCell = IsFocusedGridCell(this);
   const bool plainLook = (DisplayAlignment() == TAlignment::taLeftJustify && !FFrame->IsFrameEffective()) || FFocused;
   HDC given = reinterpret_cast<HDC>(Message.WParam);
-  TControlCanvas* canvas = LookupCanvas(this);
+  TControlCanvas* canvas = LookupCanvas();
   if (plainLook && IsTextEditable() && !gridCell && !copy) {
     // The edit paints its own text; an open drop-down stays attached.
     if (GetDroppedDown()) PositionDropDown();
@@ -383,8 +383,8 @@ void TqxDBCustomLookupCombo::WMPaint(TMessage& Message) {
   } release{this, canvas, given, ps};
   TRect R;
   bool themedFace = false;
-  PaintBackground(this, canvas, given, copy, R, themedFace);
-  PaintText(this, canvas, copy, R, themedFace);
+  PaintBackground(canvas, given, copy, R, themedFace);
+  PaintLookupText(canvas, copy, R, themedFace);
 }
 
 void TqxDBCustomLookupCombo::WMNCPaint(TMessage& Message) {

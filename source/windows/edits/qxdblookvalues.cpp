@@ -66,19 +66,20 @@ TDataSet* DataSetOf(TDataSource* Source) { return Source ? Source->DataSet() : n
 // A table of the older kind whose ReadOnly property is set refuses writes.
 bool ReadOnlyTable(TDataSet* DataSet) { return qxIsKindOfNamed(DataSet, u"TTable") && qxGetReadOnlyProp(DataSet); }
 
+}  // namespace
+
 // A data change with a field: the value and text follow the field. False
 // when the change stops before the text is selected.
-bool FollowField(TqxDBCustomLookupCombo* C, TField* Field) {
-  TDataSet* table = C->LookupTable();
-  const bool master = C->LookupTableHasMasterSource();
-  if (master && C->FGrid->inDataChanged == 0 && C->IsDataFieldCalculated()) {
-    C->SetText(Field->AsString());
+bool TqxDBCustomLookupCombo::FollowField(TField* Field) {
+  TDataSet* table = LookupTable();
+  const bool master = LookupTableHasMasterSource();
+  if (master && FGrid->inDataChanged == 0 && IsDataFieldCalculated()) {
+    SetText(Field->AsString());
     return false;
   }
   // A lookup table that follows this data set as its master has not caught
   // up yet: its own data change calls back once it has.
-  if (C->FGrid->inDataChanged == 0 && table && table->Active() && master &&
-      C->DataSource() == qxGetMasterSource(table)) {
+  if (FGrid->inDataChanged == 0 && table && table->Active() && master && DataSource() == qxGetMasterSource(table)) {
     Variant masterFields;
     qxGetVariable(table, u"MASTERFIELDS", masterFields);
     String first;
@@ -86,7 +87,7 @@ bool FollowField(TqxDBCustomLookupCombo* C, TField* Field) {
     qxStrNextToken(masterFields.IsNull() || masterFields.IsEmpty() ? String() : VarToStr(masterFields), u";", pos,
                    first);
     TField* own = Field->DataSet()->FindField(first);
-    TField* index0 = C->GetIndexField(0);
+    TField* index0 = GetIndexField(0);
     if ((own ? own->AsString() : String()) != (index0 ? index0->AsString() : String()) && !Field->IsNull())
       return false;
   }
@@ -94,24 +95,22 @@ bool FollowField(TqxDBCustomLookupCombo* C, TField* Field) {
     Integer& N;
     explicit TCount(Integer& Counter) : N(Counter) { ++N; }
     ~TCount() { --N; }
-  } counting(C->FGrid->inDataChanged);
-  if (C->FGrid->FValueFld2 || C->FGrid->FValueFld3) {
-    C->FGrid->DoLookup(false);
-    if (C->FGrid->FDisplayFld) C->SetText(C->FGrid->FDisplayFld->AsString());
-    C->FGrid->FDisplayValue = C->Text();
+  } counting(FGrid->inDataChanged);
+  if (FGrid->FValueFld2 || FGrid->FValueFld3) {
+    FGrid->DoLookup(false);
+    if (FGrid->FDisplayFld) SetText(FGrid->FDisplayFld->AsString());
+    FGrid->FDisplayValue = Text();
   }
-  C->SetValue(Field->AsString());
-  if (C->FGrid->FValueFld2) C->RefreshValue2();
-  if (C->FGrid->FValueFld3) C->RefreshValue3();
-  if (C->DataSource() && C->DataSource()->State() == TDataSetState::dsBrowse) {
-    C->OldDisplayValue = C->Text();
-    C->OldLookupValue = C->LookupValue();
+  SetValue(Field->AsString());
+  if (FGrid->FValueFld2) RefreshValue2();
+  if (FGrid->FValueFld3) RefreshValue3();
+  if (DataSource() && DataSource()->State() == TDataSetState::dsBrowse) {
+    OldDisplayValue = Text();
+    OldLookupValue = LookupValue();
   }
-  if (master && C->IsDataFieldCalculated()) C->SetText(Field->AsString());
+  if (master && IsDataFieldCalculated()) SetText(Field->AsString());
   return true;
 }
-
-}  // namespace
 
 // ---- Properties --------------------------------------------------------------------------
 
@@ -415,7 +414,7 @@ void TqxDBCustomLookupCombo::DataChange(TObject*) {
   TField* field = Field();
   if (!field || loading) {
     if (!OnPerformCustomSearch.Assigned() && (loading || DataSource())) SetText(String());
-  } else if (!FollowField(this, field)) {
+  } else if (!FollowField(field)) {
     return;
   }
   if (Focused()) SelectAllText();

@@ -68,7 +68,7 @@ TGlyphList* TGlyphCache::GetList(Integer AWidth, Integer AHeight) {
 }
 
 void TGlyphCache::ReturnList(TGlyphList* List) {
-  if (!List || List->FCount != 0) return;
+  if (!List || List->TakenCount() != 0) return;
   GlyphLists.erase(std::remove(GlyphLists.begin(), GlyphLists.end(), List), GlyphLists.end());
   delete List;
 }
@@ -77,8 +77,7 @@ void TGlyphCache::ReturnList(TGlyphList* List) {
 
 IMPLEMENT_CLASS(TqxComboButtonGlyph, TObject)
 
-TqxComboButtonGlyph::TqxComboButtonGlyph(TControl* AComboButton)
-    : FOriginal(new TBitmap), FComboButton(AComboButton) {
+TqxComboButtonGlyph::TqxComboButtonGlyph(TControl* AComboButton) : FOriginal(new TBitmap), FComboButton(AComboButton) {
   FOriginal->OnChange = TNotifyEvent(this, &TqxComboButtonGlyph::StripChanged);
   CacheNeeded();
 }
@@ -227,8 +226,7 @@ void TqxComboButtonGlyph::DrawStateImage(TCanvas* Canvas, TPoint At, TButtonStat
   } else if (Transparent || State == TButtonState::bsExclusive) {
     ImageList_DrawEx(FGlyphList->Handle(), index, dc, At.X, At.Y, 0, 0, CLR_NONE, CLR_NONE, ILD_TRANSPARENT);
   } else {
-    ImageList_DrawEx(FGlyphList->Handle(), index, dc, At.X, At.Y, 0, 0, ColorToRGB(clBtnFace), CLR_NONE,
-                     ILD_NORMAL);
+    ImageList_DrawEx(FGlyphList->Handle(), index, dc, At.X, At.Y, 0, 0, ColorToRGB(clBtnFace), CLR_NONE, ILD_NORMAL);
   }
 }
 
@@ -265,8 +263,7 @@ void TqxComboButtonGlyph::CalcLayout(TCanvas* Canvas, const TRect& Client, TPoin
     TRect r{0, 0, S.X, 0};
     HDC dc = Canvas->Handle();
     SelectObject(dc, Canvas->Font()->Handle());
-    DrawText(dc, Caption.c_str(), static_cast<int>(Caption.size()), &r,
-             DT_CALCRECT | static_cast<UINT>(BiDiFlags));
+    DrawText(dc, Caption.c_str(), static_cast<int>(Caption.size()), &r, DT_CALCRECT | static_cast<UINT>(BiDiFlags));
     T = {r.Width(), r.Height()};
   }
   if (BiDiFlags & DT_RTLREADING) {
@@ -571,8 +568,8 @@ void TqxComboButton::RefreshHotState() {
 void TqxComboButton::CMMouseEnter(TMessage& Message) {
   InheritedMessage(Message);
   if (ComponentState().Contains(TComponentStateItem::csDesigning)) return;
-  if (qxThemesActive(this) || (FFlat && !FMouseInControl && Enabled() && DragMode() != TDragMode::dmAutomatic &&
-                               GetCapture() == 0)) {
+  if (qxThemesActive(this) ||
+      (FFlat && !FMouseInControl && Enabled() && DragMode() != TDragMode::dmAutomatic && GetCapture() == 0)) {
     FMouseInControl = true;
     if (Enabled()) Repaint();
   }

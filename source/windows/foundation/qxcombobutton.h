@@ -49,9 +49,12 @@ class TGlyphList : public TImageList {
   Integer AddMasked(TBitmap* Image, TColor MaskColor);
   // Frees a taken slot; the image stays for reuse.
   void Delete(Integer Index);
+  // The taken slots.
+  Integer TakenCount() const { return FCount; }
 
+ private:
   std::vector<bool> Used;
-  Integer FCount = 0;  // taken slots
+  Integer FCount = 0;
 };
 
 class TGlyphCache : public TObject {

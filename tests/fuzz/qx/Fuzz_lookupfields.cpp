@@ -27,6 +27,13 @@ namespace {
 
 using LO = TqxDBLookupListOption;
 
+// The combo with its drop-down guard in reach.
+class TGuardedCombo : public TqxDBCustomLookupCombo {
+ public:
+  using TqxDBCustomLookupCombo::InDropDownEvent;
+  using TqxDBCustomLookupCombo::TqxDBCustomLookupCombo;
+};
+
 struct TSetting {
   TForm* Form = nullptr;
   TClientDataSet* Table = nullptr;
@@ -73,7 +80,7 @@ FERROWICK_FUZZ_TARGET() {
   const std::uint8_t selector = in.Byte();
   const String fieldList = Utf8ToString(in.Part());
 
-  auto* combo = new TqxDBCustomLookupCombo(setting.Form);
+  auto* combo = new TGuardedCombo(setting.Form);
   combo->SetParent(setting.Form);
   combo->SetBounds(10, 10, 200, 25);
   combo->SetUseTFields((selector & 1) == 0);
@@ -97,7 +104,7 @@ FERROWICK_FUZZ_TARGET() {
     if (!OwnField(setting.Table, f)) FuzzFail("a resolved field is not the lookup table's");
   if ((grid->ValueFld() != nullptr) != (grid->DisplayFld() != nullptr))
     FuzzFail("a display field without a value field, or the other way round");
-  if (grid->lookupFieldCount < 0 || grid->lookupFieldCount > 3) FuzzFail("more than three value fields");
+  if (grid->LookupFieldCount() < 0 || grid->LookupFieldCount() > 3) FuzzFail("more than three value fields");
   AllowingConversion([&] {
     combo->DropDownColumnsWidth(0);
     combo->DropDownColumnsWidth(1);

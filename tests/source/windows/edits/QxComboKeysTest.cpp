@@ -144,10 +144,10 @@ TEST_F(QxComboKeys, AnOwnerDrawnListForgetsItsSearchTextAfterAPause) {
     key(VK_F4);
     ASSERT_TRUE(down(box));
     type(u"be");
-    EXPECT_EQ(box->Listbox()->FSearchText, u"be");
+    EXPECT_EQ(box->Listbox()->SearchText(), u"be");
     advance(pause ? 1600 : 1400);
     type(u"e");
-    EXPECT_EQ(box->Listbox()->FSearchText, pause ? u"e" : u"bee");
+    EXPECT_EQ(box->Listbox()->SearchText(), pause ? u"e" : u"bee");
     delete box;
   }
 }
@@ -319,12 +319,9 @@ TEST_F(QxComboKeys, TypingIntoAnOpenDropDownSearchesTheListAndBackspaceEditsTheT
     const char16_t* entry;  // the list's selection
   };
   const Step steps[] = {
-      {[&] { type(u"Tai"); }, u"Tai", u"Taipei"},
-      {[&] { type(u"n"); }, u"Tain", u"Tainan"},
-      {[&] { type(u"x"); }, u"Tainx", u""},
-      {[&] { key(VK_BACK); }, u"Tain", u""},
-      {[&] { type(u"an"); }, u"Tainan", u"Tainan"},
-      {[&] { key(VK_BACK); }, u"Taina", u""},
+      {[&] { type(u"Tai"); }, u"Tai", u"Taipei"},   {[&] { type(u"n"); }, u"Tain", u"Tainan"},
+      {[&] { type(u"x"); }, u"Tainx", u""},         {[&] { key(VK_BACK); }, u"Tain", u""},
+      {[&] { type(u"an"); }, u"Tainan", u"Tainan"}, {[&] { key(VK_BACK); }, u"Taina", u""},
   };
   for (const auto& s : steps) {
     s.press();

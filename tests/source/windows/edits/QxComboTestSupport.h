@@ -11,6 +11,15 @@
 #include "source/windows/edits/Qxdbcomb.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
 
+// The combo box as the tests place it, with its list's rebuild mark and its
+// own Items list in reach.
+class TComboProbe : public TqxDBComboBox {
+ public:
+  using TqxDBComboBox::TqxDBComboBox;
+  using TqxDBCustomComboBox::DirtyListBox;
+  using TqxDBCustomComboBox::FItems;
+};
+
 class QxComboFixture : public QxEditsFixture {
  protected:
   void SetUp() override {
@@ -34,9 +43,9 @@ class QxComboFixture : public QxEditsFixture {
 
   // A combo box at (L, T) on the form with those item lines, bound to Field
   // when one is named; shown, focused and painted.
-  TqxDBComboBox* combo(std::initializer_list<const char16_t*> Lines, const String& Field = String(),
-                       TComboBoxStyle Style = TComboBoxStyle::csDropDown, Integer L = 10, Integer T = 10) {
-    auto* c = new TqxDBComboBox(form);
+  TComboProbe* combo(std::initializer_list<const char16_t*> Lines, const String& Field = String(),
+                     TComboBoxStyle Style = TComboBoxStyle::csDropDown, Integer L = 10, Integer T = 10) {
+    auto* c = new TComboProbe(form);
     c->SetBounds(L, T, 160, 22);
     c->SetParent(form);
     c->SetStyle(Style);

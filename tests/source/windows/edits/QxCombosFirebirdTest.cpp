@@ -269,8 +269,8 @@ class QxLookupNamesFirebird : public QxLookupFixture {
     return n;
   }
   // An unbound combo over Names completing NAME, the value ID, focused.
-  TqxDBCustomLookupCombo* nameCombo(TDataSet* Names) {
-    auto* c = new TqxDBCustomLookupCombo(form);
+  TLookupProbe* nameCombo(TDataSet* Names) {
+    auto* c = new TLookupProbe(form);
     c->SetBounds(10, 10, 220, 25);
     c->SetParent(form);
     c->Selected()->Add(u"NAME\t20\t名稱");
@@ -312,7 +312,7 @@ TEST_F(QxLookupNamesFirebird, TypedTextsFindTheFirstRecordWhoseNameBeginsWithThe
   };
   TWatchedSet* n = names();
   ASSERT_EQ(n->RecordCount(), 200);
-  TqxDBCustomLookupCombo* c = nameCombo(n);
+  TLookupProbe* c = nameCombo(n);
   // With the drop-down open the search waits for the timer; closed, the
   // key's release searches and the timer does not search again.
   for (bool open : {true, false}) {

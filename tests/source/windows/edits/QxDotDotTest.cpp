@@ -84,7 +84,7 @@ class QxDotDot : public QxEditsFixture {
   static TPoint buttonCentre(TqxDBCustomCombo* c) { return {c->Button()->Width() / 2, c->Button()->Height() / 2}; }
   // The button's rectangle in the edit's client coordinates.
   static TRect buttonRect(TqxDBCustomCombo* c) {
-    TWinControl* host = c->FBtnControl;
+    TWinControl* host = c->BtnControl();
     TControl* b = c->Button();
     return TRect{host->Left() + b->Left(), host->Top() + b->Top(), host->Left() + b->Left() + b->Width(),
                  host->Top() + b->Top() + b->Height()};
@@ -383,7 +383,7 @@ TEST_F(QxDotDot, TheButtonSitsByTheBorderReadingOrderAndFrame) {
     c->SetBounds(10, 10, 200, 24);
     show(form);
     c->LayoutButton();
-    TWinControl* host = c->FBtnControl;
+    TWinControl* host = c->BtnControl();
     const Integer b = c->Button()->Width();
     EXPECT_EQ(host->Left(), k.left(c->Width(), b));
     EXPECT_EQ(host->Top(), k.top);
@@ -410,10 +410,10 @@ TEST_F(QxDotDot, ButtonWidthZeroIsTheScrollBarWidthAtLeast15AndHidingTheButtonGi
   show(form);
   const Integer automatic = std::max<Integer>(GetSystemMetrics(SM_CXVSCROLL), 15);
   EXPECT_EQ(c->Button()->Width(), automatic);
-  EXPECT_GE(c->FBtnControl->Width(), 15);
+  EXPECT_GE(c->BtnControl()->Width(), 15);
   c->SetButtonWidth(30);
   EXPECT_EQ(c->Button()->Width(), 30);
-  EXPECT_EQ(c->FBtnControl->Width(), 30);
+  EXPECT_EQ(c->BtnControl()->Width(), 30);
   c->SetButtonWidth(0);
   EXPECT_EQ(c->Button()->Width(), automatic);
   c->SetShowButton(false);
@@ -650,7 +650,7 @@ TEST_F(QxDotDot, AButtonHostMadeForAnythingButAButtonEditRaises) {
   auto* plain = new TEdit(form);
   EXPECT_THROW(qxedits::TBtnWinControl{plain}, EInvalidCast);
   TqxDBCustomCombo* c = combo();
-  EXPECT_EQ(c->FBtnControl->EditControl, static_cast<qxedits::IqxButtonEdit*>(c));
+  EXPECT_EQ(c->BtnControl()->EditControl(), static_cast<qxedits::IqxButtonEdit*>(c));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ using SSO = TqxSeqSearchOption;
 class QxLookupComboClass : public QxLookupFixture {};
 
 TEST_F(QxLookupComboClass, ConstructionSetsThePropertyDefaultsAndMakesItsParts) {
-  auto* c = new TqxDBCustomLookupCombo(form);
+  auto* c = new TLookupProbe(form);
   EXPECT_EQ(c->Style(), TqxDBLookupComboStyle::csDropDown);
   EXPECT_EQ(c->DropDownCount(), 8);
   EXPECT_EQ(c->DropDownWidth(), 0);
@@ -176,7 +176,7 @@ TEST_F(QxLookupComboClass, TheFieldListGivesTheValueFieldsAndSelectedTheDisplayF
     EXPECT_EQ(name(g->ValueFld()), c.value);
     EXPECT_EQ(name(g->ValueFld2()), c.value2 ? String(c.value2) : String(u"(none)"));
     EXPECT_EQ(name(g->DisplayFld()), c.display);
-    EXPECT_EQ(g->lookupFieldCount, c.count);
+    EXPECT_EQ(g->LookupFieldCount(), c.count);
     cb->Free();
   }
 }

@@ -6,6 +6,7 @@
 #include "platform/db/DBClient.h"
 #include "source/windows/edits/qxdblook.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
+#include "tests/source/windows/edits/QxLookupProbe.h"
 
 class QxLookupFixture : public QxEditsFixture {
  protected:
@@ -39,10 +40,10 @@ class QxLookupFixture : public QxEditsFixture {
   // An unbound lookup combo at (L, T), W wide, over the lookup table (made
   // with Rows records when none is made yet): the value field CUST_NO, the
   // columns NAME and CITY (NAME the display field), options as given.
-  TqxDBCustomLookupCombo* combo(Integer L = 10, Integer T = 10, Integer W = 200, TqxDBLookupListOptions Options = {},
-                                Integer Rows = 20) {
+  TLookupProbe* combo(Integer L = 10, Integer T = 10, Integer W = 200, TqxDBLookupListOptions Options = {},
+                      Integer Rows = 20) {
     if (!table) lookupTable(Rows);
-    auto* c = new TqxDBCustomLookupCombo(form);
+    auto* c = new TLookupProbe(form);
     c->SetBounds(L, T, W, 25);
     c->SetParent(form);
     overCustomers(c, table, Options);

@@ -37,7 +37,7 @@ TEST_F(QxLookupDropDown, TheHeightFollowsTheRowCountTitlesAndRowLinesAndShrinksT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     table = nullptr;
-    TqxDBCustomLookupCombo* cb = combo(10, 10, 200, c.options, c.rows);
+    TLookupProbe* cb = combo(10, 10, 200, c.options, c.rows);
     cb->SetDropDownCount(c.count);
     cb->DropDownGridOptions()->SetTitleLines(c.titleLines);
     open(cb);
@@ -69,7 +69,7 @@ struct TCounter : TObject {
 };
 
 TEST_F(QxLookupDropDown, TheGridTakesTheLooksOfTheOptionsAndRoomForAHorizontalBarWhenNarrow) {
-  TqxDBCustomLookupCombo* cb = combo(10, 10, 120, {LO::loTitles, LO::loRowLines});
+  TLookupProbe* cb = combo(10, 10, 120, {LO::loTitles, LO::loRowLines});
   cb->DropDownGridOptions()->SetColor(clInfoBk);
   cb->DropDownGridOptions()->SetTitleAlignment(TAlignment::taCenter);
   cb->Selected()->Clear();
@@ -195,7 +195,7 @@ TEST_F(QxLookupDropDown, ACombo20PixelsWideRunsTheBeforeEventAndStaysClosed) {
 }
 
 TEST_F(QxLookupDropDown, WithoutALookupTableAWarningAndNothingElse) {
-  auto* cb = new TqxDBCustomLookupCombo(form);
+  auto* cb = new TLookupProbe(form);
   cb->SetBounds(10, 10, 200, 25);
   cb->SetParent(form);
   TCounter before, dropped;
@@ -251,7 +251,7 @@ TEST_F(QxLookupDropDown, AFailingOpeningLeavesItClosedWithHintsHookAndGuardAsBef
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TqxDBCustomLookupCombo* cb = combo();
+    TLookupProbe* cb = combo();
     TCounter handler;
     handler.Raise = true;
     c.arrange(cb, handler);
@@ -263,7 +263,7 @@ TEST_F(QxLookupDropDown, AFailingOpeningLeavesItClosedWithHintsHookAndGuardAsBef
     EXPECT_TRUE(Application->ShowHint());
     EXPECT_EQ(qxedits::LookupMouseHook, static_cast<HHOOK>(0));
     EXPECT_FALSE(cb->InDropDownEvent);
-    EXPECT_FALSE(cb->Grid()->BeAccurate);
+    EXPECT_FALSE(cb->Grid()->BeingAccurate());
     cb->Free();
   }
 }

@@ -162,7 +162,7 @@ TEST_F(QxLookupPaint, ATransparentFrameHoldsOnlyWhileTheComboIsNotFocused) {
   pump();
   EXPECT_TRUE(transparent());
   EXPECT_EQ(cb->Text(), u"Jones");
-  EXPECT_TRUE(cb->FFrame->CreateTransparent);
+  EXPECT_TRUE(cb->Frame()->CreateTransparent);
 }
 
 TEST_F(QxLookupPaint, APaintCopyShowsTheFieldsRecordAndPositionsTheLookupTable) {

@@ -18,6 +18,7 @@
 #include "source/windows/edits/qxdblook.h"
 #include "tests/source/windows/edits/QxEditsTestSupport.h"
 #include "tests/source/windows/edits/QxIndexedTableSupport.h"
+#include "tests/source/windows/edits/QxLookupProbe.h"
 
 // A client data set whose own Locate is counted and noted (fields, value,
 // options), and which can be told to lie: answer found while landing on
@@ -40,9 +41,6 @@ class TWatchedSet : public TClientDataSet {
   TLocateOptions LastOptions;
   bool Lies = false;
 };
-
-// The lookup combo as the tests place it.
-using TLookupProbe = TqxDBCustomLookupCombo;
 
 class QxLookupBindingFixture : public QxEditsFixture {
  protected:

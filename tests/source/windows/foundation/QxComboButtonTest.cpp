@@ -108,7 +108,7 @@ TEST_F(QxComboButtonTest, StatesMapOntoCellsAndTwoButtonsOfOneSizeShareTheirImag
   TGlyphList* list = ga->GlyphList();
   const Integer images = list->Count();
   ga->ReleaseStateImages();
-  EXPECT_EQ(list->FCount, 1);
+  EXPECT_EQ(list->TakenCount(), 1);
   EXPECT_EQ(b->GlyphObject()->MakeStateImage(TButtonState::bsExclusive), 0);
   EXPECT_EQ(list->Count(), images);
 
@@ -391,7 +391,8 @@ TEST_F(QxComboButtonTest, ALayoutPlacesAComboButtonAndASpinPair) {
     Flat = True
   end
 end
-)", u"buttons.layout");
+)",
+             u"buttons.layout");
   auto* button = DynCast<TqxComboButton>(f->FindComponent(u"Button1"));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->Caption(), u"查詢");
