@@ -7,7 +7,7 @@
 
 #include "gridlib/core/VynGrid.h"
 
-struct TVynStringGrid::TCellPaint {
+struct TCellPaint {
   TCanvas* Canvas = nullptr;
   Integer DisplCol = 0;  // ACol as displayed
   Integer RealCol = 0;

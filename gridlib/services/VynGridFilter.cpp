@@ -286,7 +286,7 @@ void TGridFilterService::SetFilterActive(TVynStringGrid* Grid, bool Value) {
   if (Value != Grid->FFilterActive) {
     Grid->FFilterActive = Value;
     if (Value) {
-      TVynStringGrid::TUpdateScope lock(Grid);
+      TUpdateScope lock(Grid);
       Grid->ApplyFilter();
       Grid->FSelHidden = false;
     } else {
