@@ -5,7 +5,8 @@
 #include <functional>
 #include <utility>
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/CellGraphic.h"
+#include "gridlib/core/VynGridTypes.h"
 
 struct TCellPaint {
   TCanvas* Canvas = nullptr;

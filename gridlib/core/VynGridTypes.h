@@ -1,9 +1,17 @@
-// The string grid's own types, apart from its class: the enumerations and
-// sets of its properties, the types of its events, the hidden rows'
-// collection (TGridItems), the disjunct selection's cell list
-// (TCellKeyList) and the factory of its special editors. VynGrid.h
-// includes this header; a unit that needs only these types includes it
-// alone.
+// The string grid's types without the grid: everything here is declared
+// with TVynStringGrid known only by name, so a unit that names the grid's
+// enumerations, sets, events or records, or holds a TVynStringGrid* or
+// reference, includes this header alone and never the grid's class.
+// VynGrid.h includes it, and the grid's members use these names as they
+// stand (there are no copies inside the class).
+//
+// Here: the enumerations and sets of its properties; the types of its
+// events (moves, filtering, printing, OLE drags included); TUpdateScope,
+// which holds the update lock for a scope; the hidden rows' collection
+// (TGridItems) and the records of their index and of the levels hidden as
+// lists; the disjunct selection's cell list (TCellKeyList); the factory of
+// the special editors; and the records the grid's own steps share, some
+// named here and defined in the unit that uses them.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "FilterSpy.h"
 
+#include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
 
 IMPLEMENT_CLASS(TFilterSpy, TObject)
