@@ -91,7 +91,7 @@ void BM_PrintCount(benchmark::State& state) {
   UsePrinter(u"recording");
   TVynStringGrid* g = PrintGrid(static_cast<int>(state.range(0)));
   Refuser refuser;
-  const auto refuse = TVynStringGrid::TPrintStartEvent(&refuser, &Refuser::Start);
+  const auto refuse = TPrintStartEvent(&refuser, &Refuser::Start);
   cpuratio::CompareAlternately(
       state,
       [&] {

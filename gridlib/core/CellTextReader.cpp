@@ -1,6 +1,7 @@
 #include "gridlib/core/CellTextReader.h"
 
 #include "gridlib/core/GridOverrides.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/render/VynUtil.h"
 

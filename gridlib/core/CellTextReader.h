@@ -22,7 +22,7 @@
 // reader is made for one pass: a handler set during the pass is not seen.
 #pragma once
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridTypes.h"
 
 class TCellTextReader {
  public:

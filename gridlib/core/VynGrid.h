@@ -576,14 +576,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The platform's plain editor, nil before it was first opened.
   TInplaceEdit* GetNormalEdit() const { return InplaceEditor(); }
   // Events of the moves (the changing ones are also the selection gate's).
-  using TAutoAdvanceEvent =
-      TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer& NewRow, Integer& NewCol, bool& Allow)>;
-  using TAutoAddRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
-  using TAutoInsertColEvent = TEvent<void(TObject* Sender, Integer ACol)>;
-  using TRowChangingEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow, bool& Allow)>;
-  using TColChangingEvent = TEvent<void(TObject* Sender, Integer OldCol, Integer NewCol, bool& Allow)>;
-  using TCellChangingEvent =
-      TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
   TAutoAdvanceEvent OnAutoAdvance;
   TAutoAddRowEvent OnAutoAddRow;
   TAutoInsertColEvent OnAutoInsertCol;
@@ -602,7 +594,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer FTabDepth = 0;
 
  private:
-  struct TAdvanceBounds;
   bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward, TAdvanceBounds& B);
   void AdvanceOpenEditor(TPoint Start, bool AutoEdit);
   void IncrementalSearch(Char Key);
@@ -696,22 +687,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TValidCharSet FValidCharSet;
 
  public:
-  // Holds the update lock for a scope, or until Release ends it early.
-  class TUpdateScope {
-   public:
-    explicit TUpdateScope(TVynStringGrid* AGrid) : FGrid(AGrid) { FGrid->BeginUpdate(); }
-    ~TUpdateScope() { Release(); }
-    void Release() {
-      if (FGrid) FGrid->EndUpdate();
-      FGrid = nullptr;
-    }
-    TUpdateScope(const TUpdateScope&) = delete;
-    TUpdateScope& operator=(const TUpdateScope&) = delete;
-
-   private:
-    TVynStringGrid* FGrid;
-  };
-
   // ---- Cell graphics ----
   // The record of the cell, or nil; column 0 in hotmail row-select mode
   // answers the grid's shared row check box (raising "Invalid row
@@ -1439,11 +1414,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer FindRow() const { return FFindRow; }
   void SetFindRow(Integer Value) { FFindRow = Value; }
   String IncrSearchText() const { return SearchInc; }
-  using TCustomFilterEvent = TEvent<void(TObject* Sender, Integer ARow, bool& AcceptRow)>;
-  using TFilterProgressEvent = TEvent<void(TObject* Sender, Integer Progress)>;
-  using TFilterSelectEvent = TEvent<void(TObject* Sender, Integer Column, Integer ItemIndex,
-                                         const String& FriendlyName, String& FilterCondition)>;
-  using TSearchEditChangeEvent = TEvent<void(TObject* Sender, const String& Value, bool& DefaultSearch)>;
   TCustomFilterEvent OnCustomFilter;
   TFilterProgressEvent OnFilterProgress;
   TFilterSelectEvent OnFilterSelect;
@@ -1511,7 +1481,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   friend class TGridDropTarget;
 
  public:
-
   // ---- Printing (gridlib/services) ----
   // One page engine lays a rectangle of displayed cells out in tenths of a
   // millimetre (MM_LOMETRIC, y up), splits it into strips of columns that
@@ -1530,18 +1499,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // the document ended (aborted when it failed) and esExportDone is sent.
   // Fit to page scales by the printed columns only and leaves the widths
   // as they are when no positive factor fits.
-  using TPrintStartEvent = TEvent<void(TObject* Sender, Integer NrOfPages, Integer& FromPage, Integer& ToPage)>;
-  using TPrintPageEvent =
-      TEvent<void(TObject* Sender, TCanvas* Canvas, Integer PageNr, Integer PageXSize, Integer PageYSize)>;
-  using TPrintNewPageEvent = TEvent<void(TObject* Sender, Integer ARow, bool& NewPage)>;
-  using TPrintPageDoneEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, Integer LastRow, Integer LastRowOffset,
-                                          Integer LastPage, Integer PageXSize, Integer PageYSize)>;
-  using TPrintCancelEvent = TEvent<void(TObject* Sender, Integer PageNr, bool& Cancel)>;
-  using TPrintColumnWidthEvent = TEvent<void(TObject* Sender, Integer ACol, Integer& Width)>;
-  using TPrintRowHeightEvent = TEvent<void(TObject* Sender, Integer ARow, Integer& Height)>;
-  using TFitToPageEvent = TEvent<void(TObject* Sender, double& ScaleFactor, bool& Allow)>;
-  using TCustomCellSizeEvent =
-      TEvent<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing)>;
   void Print();
   void PrintSelection();
   void PrintRect(const TGridRect& Gridrect);
@@ -2083,14 +2040,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // without its interface, or no date pickers).
   bool FEditWithoutEditor = false;
   // The special editors' show and read-back steps, by family (False: the
-  // kind's control is missing); R is the editor's rectangle, W x H its size.
-  struct TEditPlace {
-    TRect R;
-    Integer W, H;
-    Integer RealCol, Row;
-    String Text;
-    TColor Color;
-  };
+  // kind's control is missing).
   bool ShowSpinEditor(const TEditPlace& P);
   bool ShowComboEditor(const TEditPlace& P);
   bool ShowTextEditor(const TEditPlace& P);
@@ -2330,7 +2280,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TCanvas* FooterCanvas() const;
   // Delete (Navigation.AllowDeleteRow) asks before it deletes row ARow
   // (displayed); Allow false leaves the grid as it was.
-  using TCanDeleteRowEvent = TEvent<void(TObject* Sender, Integer ARow, bool& Allow)>;
   TCanDeleteRowEvent OnCanDeleteRow;
 
  protected:
@@ -2352,8 +2301,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
  private:
   // The key-down handler's steps, in their order; each answers true when
   // the handler ends there.
-  struct TKeyDownEntry;
-  class TKeyLock;
   bool KeyScrollOnly(TWMKey& Message, const TKeyDownEntry& K);
   bool KeyEnterOrF2(TWMKey& Message, const TKeyDownEntry& K);
   void KeyCellControl(Word Key, const TKeyDownEntry& K);
@@ -2412,7 +2359,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The press and release of the left button, and their groups of steps.
   void HandleLeftButtonDown(TWMMouse& Message);
   void HandleLeftButtonUp(TWMMouse& Message);
-  struct TPress;
   bool PressOnResizeHandle(TWMMouse& Message, TPress& P);
   bool PressOnResizeBorder(TWMMouse& Message, TPress& P);
   void RestoreSelection(const TGridRect& Sel, Integer ACol, Integer ARow);
@@ -2581,9 +2527,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The colour of the four arrows marking a move's target.
   TColor ArrowColor() const;
   void SetArrowColor(TColor Value);
-  using TOleDragDropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, const String& data, bool& Allow)>;
-  using TOleDragStartEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
-  using TOleDragStopEvent = TEvent<void(TObject* Sender, Integer OLEEffect)>;
   TOleDragDropEvent OnOleDrag;
   TOleDragStartEvent OnOleDragStart;
   TOleDragStopEvent OnOleDragStop;
@@ -2941,37 +2884,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TGridRect FOldSelection{};
   bool FSelHidden = false;
   Integer FOldRowSel = -1;
-  // The sorted index of the items' Idx values (with repeats; the listed
-  // levels' rows included), the distinct ones, each minus its position (for
-  // DisplayToRealRow), and each item by Idx then collection order (items
-  // only); made again when the items or the listed levels changed.
-  struct THiddenIndex {
-    std::uint64_t Version = ~std::uint64_t{0};
-    std::uint64_t ListedVersion = ~std::uint64_t{0};
-    std::vector<Integer> Idx;
-    std::vector<Integer> Distinct;
-    std::vector<Integer> Shifted;
-    std::vector<std::pair<Integer, TGridItem*>> Items;
-  };
   mutable THiddenIndex FHiddenIndex;
   const THiddenIndex& HiddenIndex() const;
   // Items whose Idx lies in [From, To], in ascending Idx.
   std::vector<TGridItem*> HiddenItemsIn(Integer From, Integer To) const;
   Integer HiddenBelow(Integer ARow) const;
-  // A level hidden by HideRowList, kept as one record until something
-  // needs its rows as items: the real rows it took (its items' Idx,
-  // ascending), their heights, and the store places their cells stay in
-  // while they are away (parked: Cols columns each). The levels come after
-  // every item, in the order they were hidden, which is where their items
-  // would stand. Their cells are by real column as they were: whatever
-  // moves stored columns makes the levels items first.
-  struct TListedLevel {
-    Integer Level = 0;
-    Integer Cols = 0;
-    std::vector<Integer> Rows;
-    std::vector<Integer> Heights;
-    std::vector<Integer> Places;
-  };
   mutable std::vector<TListedLevel> FListedLevels;
   // HideRowList over store rows that ascend, each once and below RowCount.
   void HideAscendingRows(std::vector<Integer> rows);
@@ -3067,12 +2984,10 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void ColorCell(Integer ACol, Integer ARow, TColor Color, TColor ColorTo, TColor TextColor);
   void UncolorRow(Integer ARow, TColor Color, TColor ColorTo);
   void SelectRow(Integer ARow);
-  enum class TColumnCalc { Sum, Min, Max };
   double ColumnCalc(Integer ACol, Integer FromRow, Integer ToRow, TColumnCalc Calc, bool RealRows);
   bool MouseIsDown() const;
 
   // ---- Painting steps (gridlib/core/VynGridPaint.h holds the context) ----
-  struct TCellPaint;
   void PaintFixedLook(TCellPaint& P);
   void PaintRowIndicator(TCellPaint& P);
   void PaintListViewLook(TCellPaint& P);
@@ -3124,7 +3039,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TColor FSelectionRectangleColor = clBlack;
 
   // ---- Sorting's own steps (VynGridSort.cpp) ----
-  class TSortScope;
   friend class TSortScope;
   void QuickSortRows(Integer ACol, Integer Left, Integer Right);
   void QuickSortRowsIndexed(Integer ACol, Integer Left, Integer Right);

@@ -21,7 +21,7 @@ bool IsPlainEditorKind(TEditorType Kind) {
 
 // The limits of the walk, read once per advance and again when a step
 // appends a row or a column.
-struct TVynStringGrid::TAdvanceBounds {
+struct TAdvanceBounds {
   Integer First = 0, LastNormalRow = 0, LastCol = 0, LastNavCol = 0;
   bool LeftRight = true;
   void Read(TVynStringGrid* G) {

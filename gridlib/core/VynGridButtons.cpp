@@ -17,7 +17,7 @@
 #include "platform/ui/Windows.h"
 
 // What the press keeps while its rules run.
-struct TVynStringGrid::TPress {
+struct TPress {
   Integer X = 0, Y = 0;
   Integer ACol = -1, ARow = -1;
   Integer ClickCol = -1, ClickRow = -1;  // before merged areas are resolved

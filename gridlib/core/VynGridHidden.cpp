@@ -85,7 +85,7 @@ TGridItems* TVynStringGrid::HiddenItems() const {
   return FGridItems;
 }
 
-const TVynStringGrid::THiddenIndex& TVynStringGrid::HiddenIndex() const {
+const THiddenIndex& TVynStringGrid::HiddenIndex() const {
   THiddenIndex& x = FHiddenIndex;
   if (x.Version == FGridItems->Version() && x.ListedVersion == FListedVersion) return x;
   x.Items.clear();

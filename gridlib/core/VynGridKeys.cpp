@@ -8,7 +8,7 @@
 
 // What the handler fixes at entry; the steps read the grid afresh for the
 // rest, since events fired on the way may change rows, selection or focus.
-struct TVynStringGrid::TKeyDownEntry {
+struct TKeyDownEntry {
   Integer LeftCol0 = 0, Row0 = 0, Col0 = 0, RealCol0 = 0;
   bool WasDown = false, Ctrl = false, Shift = false, Alt = false, KeepHoriz = false;
   TShiftState ShiftState;
@@ -17,7 +17,7 @@ struct TVynStringGrid::TKeyDownEntry {
 // An update lock taken by the handler, released once: by the step that
 // owns it, or when the handler is left by any other way (an exception
 // included).
-class TVynStringGrid::TKeyLock {
+class TKeyLock {
  public:
   explicit TKeyLock(TVynStringGrid* Grid) : FGrid(Grid) {}
   TKeyLock(const TKeyLock&) = delete;

@@ -69,6 +69,13 @@ void TVynStringGrid::EndUpdate() {
   }
 }
 
+TUpdateScope::TUpdateScope(TVynStringGrid* AGrid) : FGrid(AGrid) { FGrid->BeginUpdate(); }
+
+void TUpdateScope::Release() {
+  if (FGrid) FGrid->EndUpdate();
+  FGrid = nullptr;
+}
+
 void TVynStringGrid::SetLockUpdate(bool Value) {
   if (Value)
     BeginUpdate();

@@ -4,6 +4,7 @@
 // edges, tree lines, the user events and the focus rectangle).
 #include <utility>
 
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridPaint.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/graphics/Gdi.h"

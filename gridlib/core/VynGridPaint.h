@@ -5,9 +5,10 @@
 #include <functional>
 #include <utility>
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/CellGraphic.h"
+#include "gridlib/core/VynGridTypes.h"
 
-struct TVynStringGrid::TCellPaint {
+struct TCellPaint {
   TCanvas* Canvas = nullptr;
   Integer DisplCol = 0;  // ACol as displayed
   Integer RealCol = 0;

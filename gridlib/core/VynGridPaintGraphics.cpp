@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Resources_gridlib.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridPaint.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynXPVS.h"

@@ -3,6 +3,7 @@
 // markup, rich or plain text with links, error marks and the sort mark)
 // and the sort indicator.
 #include "Resources_gridlib.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridPaint.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/SysUtils.h"

@@ -618,10 +618,10 @@ void PublishMacros_TVynStringGrid(TClassBuilder<TVynStringGrid>& b) {
   b.Event(u"OnClipboardBeforePasteWideCell", &C::OnClipboardBeforePasteWideCell);
   b.Event(u"OnClipboardAfterPasteWideCell", &C::OnClipboardAfterPasteWideCell);
   // Filtering and searching.
-  nameOnce(C::TCustomFilterEvent::StaticSignature(), u"TCustomFilterEvent");
-  nameOnce(C::TFilterProgressEvent::StaticSignature(), u"TFilterProgressEvent");
-  nameOnce(C::TFilterSelectEvent::StaticSignature(), u"TFilterSelectEvent");
-  nameOnce(C::TSearchEditChangeEvent::StaticSignature(), u"TSearchEditChangeEvent");
+  nameOnce(TCustomFilterEvent::StaticSignature(), u"TCustomFilterEvent");
+  nameOnce(TFilterProgressEvent::StaticSignature(), u"TFilterProgressEvent");
+  nameOnce(TFilterSelectEvent::StaticSignature(), u"TFilterSelectEvent");
+  nameOnce(TSearchEditChangeEvent::StaticSignature(), u"TSearchEditChangeEvent");
   b.Event(u"OnCustomFilter", &C::OnCustomFilter);
   b.Event(u"OnFilterProgress", &C::OnFilterProgress);
   b.Event(u"OnFilterSelect", &C::OnFilterSelect);

@@ -1148,7 +1148,7 @@ void TVynStringGrid::QuickUnSortRows(Integer ACol, Integer Left, Integer Right) 
 // destructor on every exit: the spare rows emptied with their references
 // dropped, column 0 (NormalCellsOnly), TopRow (KeepScrollOnSort), the
 // column span and the update lock.
-class TVynStringGrid::TSortScope {
+class TSortScope {
  public:
   // FreeStale: stale records in the spare rows are freed (the group sort)
   // rather than dropped.
@@ -1167,7 +1167,7 @@ class TVynStringGrid::TSortScope {
     }
     g_.FSortColSpan = g_.AllColCount();
     g_.FSortPivotRow = rows_ + 1;
-    if (g_.SortTextsAreStable()) g_.FSortCache = new TSortCache(rows_, g_.FSortPivotRow);
+    if (g_.SortTextsAreStable()) g_.FSortCache = new TVynStringGrid::TSortCache(rows_, g_.FSortPivotRow);
   }
   // The rows Left..Right are to be sorted, by FirstCol first (-1: by the
   // index list's first column). With Deferrable the store's rows may move

@@ -1,13 +1,22 @@
-// The string grid's own types, apart from its class: the enumerations and
-// sets of its properties, the types of its events, the hidden rows'
-// collection (TGridItems), the disjunct selection's cell list
-// (TCellKeyList) and the factory of its special editors. VynGrid.h
-// includes this header; a unit that needs only these types includes it
-// alone.
+// The string grid's types without the grid: everything here is declared
+// with TVynStringGrid known only by name, so a unit that names the grid's
+// enumerations, sets, events or records, or holds a TVynStringGrid* or
+// reference, includes this header alone and never the grid's class.
+// VynGrid.h includes it, and the grid's members use these names as they
+// stand (there are no copies inside the class).
+//
+// Here: the enumerations and sets of its properties; the types of its
+// events (moves, filtering, printing, OLE drags included); TUpdateScope,
+// which holds the update lock for a scope; the hidden rows' collection
+// (TGridItems) and the records of their index and of the levels hidden as
+// lists; the disjunct selection's cell list (TCellKeyList); the factory of
+// the special editors; and the records the grid's own steps share, some
+// named here and defined in the unit that uses them.
 #pragma once
 
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "gridlib/core/VynGridSettings.h"
@@ -179,6 +188,61 @@ using TScrollCellEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow
 using TDragScrollEvent = TEvent<void(TObject* Sender, Integer TopRow, Integer LeftCol,
                                      TDragScrollDirection& DragScrollDir, bool& CanScroll)>;
 
+// Moving the current cell: the auto-advance, the row or column it appends,
+// and the changing events (also the selection gate's).
+using TAutoAdvanceEvent =
+    TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer& NewRow, Integer& NewCol, bool& Allow)>;
+using TAutoAddRowEvent = TEvent<void(TObject* Sender, Integer ARow)>;
+using TAutoInsertColEvent = TEvent<void(TObject* Sender, Integer ACol)>;
+using TRowChangingEvent = TEvent<void(TObject* Sender, Integer OldRow, Integer NewRow, bool& Allow)>;
+using TColChangingEvent = TEvent<void(TObject* Sender, Integer OldCol, Integer NewCol, bool& Allow)>;
+using TCellChangingEvent =
+    TEvent<void(TObject* Sender, Integer OldRow, Integer OldCol, Integer NewRow, Integer NewCol, bool& Allow)>;
+// Deleting a row with the Delete key: Allow false keeps it.
+using TCanDeleteRowEvent = TEvent<void(TObject* Sender, Integer ARow, bool& Allow)>;
+
+// Filtering and the search footer's edit.
+using TCustomFilterEvent = TEvent<void(TObject* Sender, Integer ARow, bool& AcceptRow)>;
+using TFilterProgressEvent = TEvent<void(TObject* Sender, Integer Progress)>;
+using TFilterSelectEvent = TEvent<void(TObject* Sender, Integer Column, Integer ItemIndex, const String& FriendlyName,
+                                       String& FilterCondition)>;
+using TSearchEditChangeEvent = TEvent<void(TObject* Sender, const String& Value, bool& DefaultSearch)>;
+
+// Printing.
+using TPrintStartEvent = TEvent<void(TObject* Sender, Integer NrOfPages, Integer& FromPage, Integer& ToPage)>;
+using TPrintPageEvent =
+    TEvent<void(TObject* Sender, TCanvas* Canvas, Integer PageNr, Integer PageXSize, Integer PageYSize)>;
+using TPrintNewPageEvent = TEvent<void(TObject* Sender, Integer ARow, bool& NewPage)>;
+using TPrintPageDoneEvent = TEvent<void(TObject* Sender, TCanvas* Canvas, Integer LastRow, Integer LastRowOffset,
+                                        Integer LastPage, Integer PageXSize, Integer PageYSize)>;
+using TPrintCancelEvent = TEvent<void(TObject* Sender, Integer PageNr, bool& Cancel)>;
+using TPrintColumnWidthEvent = TEvent<void(TObject* Sender, Integer ACol, Integer& Width)>;
+using TPrintRowHeightEvent = TEvent<void(TObject* Sender, Integer ARow, Integer& Height)>;
+using TFitToPageEvent = TEvent<void(TObject* Sender, double& ScaleFactor, bool& Allow)>;
+using TCustomCellSizeEvent =
+    TEvent<void(TObject* Sender, TCanvas* Canvas, Integer ACol, Integer ARow, TPoint& ASize, bool Printing)>;
+
+// OLE drag and drop of cells.
+using TOleDragDropEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol, const String& data, bool& Allow)>;
+using TOleDragStartEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
+using TOleDragStopEvent = TEvent<void(TObject* Sender, Integer OLEEffect)>;
+
+// ---- The update lock ------------------------------------------------------------------------
+
+// Holds the grid's update lock (BeginUpdate) for a scope, or until Release
+// ends it early (EndUpdate, once).
+class TUpdateScope {
+ public:
+  explicit TUpdateScope(TVynStringGrid* AGrid);
+  ~TUpdateScope() { Release(); }
+  void Release();
+  TUpdateScope(const TUpdateScope&) = delete;
+  TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+ private:
+  TVynStringGrid* FGrid;
+};
+
 // ---- Hidden rows ----------------------------------------------------------------------------
 
 // The grid's hidden rows (TGridItem). Any change of the items (their number
@@ -199,6 +263,34 @@ class TGridItems : public TCollection {
 
  private:
   std::uint64_t FVersion = 0;
+};
+
+// The sorted index of the hidden rows' Idx values (with repeats; the listed
+// levels' rows included), the distinct ones, each minus its position (for
+// DisplayToRealRow), and each item by Idx then collection order (items
+// only); made again when the items or the listed levels changed.
+struct THiddenIndex {
+  std::uint64_t Version = ~std::uint64_t{0};
+  std::uint64_t ListedVersion = ~std::uint64_t{0};
+  std::vector<Integer> Idx;
+  std::vector<Integer> Distinct;
+  std::vector<Integer> Shifted;
+  std::vector<std::pair<Integer, TGridItem*>> Items;
+};
+
+// A level hidden by HideRowList, kept as one record until something needs
+// its rows as items: the real rows it took (its items' Idx, ascending),
+// their heights, and the store places their cells stay in while they are
+// away (parked: Cols columns each). The levels come after every item, in
+// the order they were hidden, which is where their items would stand.
+// Their cells are by real column as they were: whatever moves stored
+// columns makes the levels items first.
+struct TListedLevel {
+  Integer Level = 0;
+  Integer Cols = 0;
+  std::vector<Integer> Rows;
+  std::vector<Integer> Heights;
+  std::vector<Integer> Places;
 };
 
 // ---- Disjunct cell selection ----------------------------------------------------------------
@@ -283,3 +375,29 @@ class TGridEditorFactory {
 };
 // Installs the process's factory (nil: the default); the caller keeps it.
 void SetGridEditorFactory(TGridEditorFactory* Factory);
+
+// ---- The grid's working records -------------------------------------------------------------
+
+// Where a special editor is shown: R is the editor's rectangle, W x H its
+// size, for the cell (RealCol, Row) with its text and colour.
+struct TEditPlace {
+  TRect R;
+  Integer W, H;
+  Integer RealCol, Row;
+  String Text;
+  TColor Color;
+};
+
+// What ColumnCalc works out over a column's numbers.
+enum class TColumnCalc { Sum, Min, Max };
+
+// Records shared by the steps of one of the grid's units and defined there:
+// the auto-advance's limits, the key-down handler's entry state and its
+// update lock, a mouse press's state, one cell's painting context and one
+// sort's preparation.
+struct TAdvanceBounds;
+struct TKeyDownEntry;
+class TKeyLock;
+struct TPress;
+struct TCellPaint;
+class TSortScope;

@@ -11,7 +11,7 @@
 // static constructors.
 #pragma once
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridTypes.h"
 
 // The editors library's factory (VynGridEditorFactory.cpp): every special
 // editor of the grid, owned by the grid, parented to it (the date editors

@@ -1,5 +1,6 @@
 // The grid's check box, push button, date editor and date-time editor, and
 // the combo box of the markup form controls; see VynGridEditors.h.
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "gridlib/editors/VynGridEditorsShared.h"

@@ -1,5 +1,6 @@
 // The grid's drop-down editors: the key, focus and value protocol they
 // share (TGridDropDown) and each kind's own members; see VynGridEditors.h.
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/editors/VynGridEditors.h"

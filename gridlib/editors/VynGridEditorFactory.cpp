@@ -1,5 +1,6 @@
 // The library's editor factory: each special editor made as the grid's
 // constructor asks, owned by the grid, hidden until an edit shows it.
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynGridEditors.h"

@@ -24,8 +24,8 @@
 //   TGridUnitEditBtn  the unit edit.
 #pragma once
 
-#include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridEditorSeam.h"
+#include "gridlib/core/VynGridTypes.h"
 #include "gridlib/editors/QYREdit.h"
 #include "gridlib/editors/VynCalculatorDropdown.h"
 #include "gridlib/editors/VynColorPickerDropDown.h"

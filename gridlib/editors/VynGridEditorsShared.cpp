@@ -1,5 +1,6 @@
 #include "gridlib/editors/VynGridEditorsShared.h"
 
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
 
 namespace grideditors {

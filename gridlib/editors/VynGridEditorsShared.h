@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridTypes.h"
 
 namespace grideditors {
 

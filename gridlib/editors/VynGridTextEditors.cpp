@@ -6,6 +6,7 @@
 #include "gridlib/editors/VynGridEditors.h"
 #include "gridlib/editors/VynGridEditorsShared.h"
 
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"

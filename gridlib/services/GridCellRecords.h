@@ -15,7 +15,8 @@
 // nil references never.
 #pragma once
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/CellGraphic.h"
+#include "gridlib/core/VynGridTypes.h"
 #include "platform/core/Components.h"
 
 class TGridPropIO : public TComponent {

@@ -4,7 +4,7 @@
 // the grid's own state without widening its public face.
 #pragma once
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridTypes.h"
 
 class TCellTextReader;
 struct TFilterPass;

@@ -362,7 +362,7 @@ void TGridCellStream::ReadCells(TVynStringGrid* G, const TPoint& Point, TStream*
   if (header->FullGrid) {
     const std::vector<Integer> widths = SplitSizes(header->ColWidths, header->ColCount);
     const std::vector<Integer> heights = SplitSizes(header->RowHeights, header->RowCount);
-    TVynStringGrid::TUpdateScope lock(G);
+    TUpdateScope lock(G);
     G->Clear();
     G->SetRowCount(header->RowCount);
     G->SetColCount(header->ColCount);
@@ -370,7 +370,7 @@ void TGridCellStream::ReadCells(TVynStringGrid* G, const TPoint& Point, TStream*
     for (Integer r = 0; r < header->RowCount; ++r) G->SetRowHeights(r, heights[static_cast<std::size_t>(r)]);
   }
 
-  TVynStringGrid::TUpdateScope lock(G);
+  TUpdateScope lock(G);
   TPoint base{0, 0};
   bool first = true;
   while (reader.BytesLeft() >= 2) {

@@ -318,7 +318,7 @@ bool CopyCellTexts(TVynStringGrid& From, TVynStringGrid& To) {
       From.OnSaveCell || To.OnLoadCell)
     return false;
   // The count line, as the stream's reader takes it.
-  TVynStringGrid::TUpdateScope lock(&To);
+  TUpdateScope lock(&To);
   const Integer h = From.SaveHiddenCells() ? From.NumHiddenColumns() : 0;
   const Integer cols = From.SaveColCount() + h + To.SaveStartCol(), rows = From.SaveRowCount() + To.SaveStartRow();
   if (cols < 0 || rows < 0 || cols > TVynStringGrid::MaxCellTextCols || rows > TVynStringGrid::MaxCellTextRows)

@@ -14,6 +14,7 @@
 
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/GridOverrides.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridFilterService.h"
@@ -286,7 +287,7 @@ void TGridFilterService::SetFilterActive(TVynStringGrid* Grid, bool Value) {
   if (Value != Grid->FFilterActive) {
     Grid->FFilterActive = Value;
     if (Value) {
-      TVynStringGrid::TUpdateScope lock(Grid);
+      TUpdateScope lock(Grid);
       Grid->ApplyFilter();
       Grid->FSelHidden = false;
     } else {

@@ -12,6 +12,7 @@
 
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/GridOverrides.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridFilterService.h"

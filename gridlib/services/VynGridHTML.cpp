@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "gridlib/core/GridOverrides.h"
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/VynGridHTMLWriter.h"

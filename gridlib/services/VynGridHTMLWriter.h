@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "gridlib/core/CellTextReader.h"
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridTypes.h"
 
 struct THTMLForms;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/services/VynGridPrintEngine.h"
 #include "platform/core/DateUtils.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/services/VynGridPrintEngine.h"

@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/CellGraphic.h"
+#include "gridlib/core/VynGridTypes.h"
 #include "gridlib/render/QyrHTMLE.h"
 
 class TGridPrintEngine {

@@ -2,6 +2,7 @@
 // finds from the top as the user types (AutoSearch), the find buttons and
 // Enter step from the last match, the highlight button marks every
 // occurrence, and the edit turns red while nothing is found.
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/services/GridFilterService.h"
 #include "platform/ui/Controls.h"
 

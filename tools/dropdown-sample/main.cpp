@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "gridlib/core/VynGrid.h"
 #include "gridlib/editors/VynDropDown.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"

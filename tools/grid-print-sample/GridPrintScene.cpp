@@ -2,6 +2,7 @@
 // preview of its second page.
 #include "tools/grid-print-sample/GridPrintScene.h"
 
+#include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/graphics/Graphics.h"

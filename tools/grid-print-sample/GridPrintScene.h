@@ -5,7 +5,7 @@
 // page in kPreviewW x kPreviewH pixels) at (kPreviewLeft, kPreviewTop).
 #pragma once
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridTypes.h"
 #include "platform/ui/Forms.h"
 
 namespace gridprintsample {

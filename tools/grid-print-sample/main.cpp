@@ -5,6 +5,7 @@
 #include <iostream>
 #include <string>
 
+#include "gridlib/core/VynGrid.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/services/GridServicesInstall.h"
 #include "platform/core/SysUtils.h"

@@ -1,5 +1,6 @@
 #include "EditorDoubles.h"
 
+#include "gridlib/core/VynGrid.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"

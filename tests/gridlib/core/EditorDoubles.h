@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridEditorSeam.h"
+#include "gridlib/core/VynGridTypes.h"
 #include "gridlib/render/VynStyleIF.h"
 #include "platform/core/SysUtils.h"
 

@@ -102,7 +102,7 @@ class FilterLevelRowsTest : public ServicesFixture {
     } listener;
     std::vector<std::string>& log = listener.Log;
     g->OnCellsChanged = TCellsChangedEvent(&listener, &TListener::CellsChanged);
-    g->OnFilterProgress = TVynStringGrid::TFilterProgressEvent(&listener, &TListener::Progress);
+    g->OnFilterProgress = TFilterProgressEvent(&listener, &TListener::Progress);
     if (s.sorted) g->SortByColumn(1);
     if (s.hiddenColumn) g->HideColumn(2);
     if (s.hiddenRow) g->HideRow(9);

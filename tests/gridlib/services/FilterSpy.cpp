@@ -1,16 +1,17 @@
 #include "FilterSpy.h"
 
+#include "gridlib/core/VynGrid.h"
 #include "platform/core/SysUtils.h"
 
 IMPLEMENT_CLASS(TFilterSpy, TObject)
 
 void TFilterSpy::Attach(TVynStringGrid* Grid) {
-  Grid->OnCustomFilter = TVynStringGrid::TCustomFilterEvent(this, &TFilterSpy::DoCustomFilter);
-  Grid->OnFilterProgress = TVynStringGrid::TFilterProgressEvent(this, &TFilterSpy::DoProgress);
-  Grid->OnFilterSelect = TVynStringGrid::TFilterSelectEvent(this, &TFilterSpy::DoSelect);
+  Grid->OnCustomFilter = TCustomFilterEvent(this, &TFilterSpy::DoCustomFilter);
+  Grid->OnFilterProgress = TFilterProgressEvent(this, &TFilterSpy::DoProgress);
+  Grid->OnFilterSelect = TFilterSelectEvent(this, &TFilterSpy::DoSelect);
   Grid->OnFilterDone = TNotifyEvent(this, &TFilterSpy::DoDone);
   Grid->OnGetColumnFilter = TGetColumnFilterEvent(this, &TFilterSpy::DoColumnFilter);
-  Grid->OnSearchEditChange = TVynStringGrid::TSearchEditChangeEvent(this, &TFilterSpy::DoEditChange);
+  Grid->OnSearchEditChange = TSearchEditChangeEvent(this, &TFilterSpy::DoEditChange);
   Grid->OnSearchFooterAction = TSearchFooterActionEvent(this, &TFilterSpy::DoAction);
   Grid->OnSearchFooterClose = TNotifyEvent(this, &TFilterSpy::DoClose);
 }

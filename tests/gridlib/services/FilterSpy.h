@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridTypes.h"
 
 class TFilterSpy : public TObject {
   DECLARE_CLASS(TFilterSpy, TObject)
