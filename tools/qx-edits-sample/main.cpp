@@ -117,7 +117,7 @@ bool Frames(const std::string& file) {
     for (bool left : {true, false}) {
       TqxDBEdit* e = Edit(f, source, u"NAME", left ? 10 : 250, 10 + i * 34);
       e->Frame()->SetEnabled(true);
-      e->Frame()->FFocusStyle = static_cast<TqxEditFocusStyle>(i);
+      e->Frame()->SetFocusStyle(static_cast<TqxEditFocusStyle>(i));
       e->Frame()->SetNonFocusStyle(static_cast<TqxEditFocusStyle>(i));
       (left ? focusedOnes : others).push_back(e);
     }

@@ -130,11 +130,6 @@ class TqxLookupDlg : public TForm {
 
   // ---- Fields ----
   bool InShow = false;
-  TqxUserButtonEvent FOnUserButton1Click;
-  TqxUserButtonEvent FOnUserButton2Click;
-  TqxOnInitDialogEvent FOnInitDialog;
-  TqxOnInitDialogEvent FOnCloseDialog;
-  TNotifyEvent FOnSortChange;
   String InitialSearchText;
   bool ShowingChanged = false;
   Integer OrigLeft = -1;
@@ -157,6 +152,23 @@ class TqxLookupDlg : public TForm {
   void Activate() override;
 
  private:
+  // The caller's handlers arrive with the form's settings.
+  friend bool qxExecuteLookupDlg(TCustomForm* ActiveForm, TComponent* CallingComponent, TStrings* Selected,
+                                 bool PictureMaskFromField, bool UseTFields, const String& SearchText,
+                                 TqxUserButtonEvent OnUserButton1Click, TqxUserButtonEvent OnUserButton2Click,
+                                 TqxOnInitDialogEvent OnInitDialog, TqxOnInitDialogEvent OnCloseDialog,
+                                 TNotifyEvent OnSortChange, const String& UserButton1Caption,
+                                 const String& UserButton2Caption, TEditCharCase CharCase, Integer MaxHeight,
+                                 Integer MaxWidth, const String& Caption, TAlignment GridTitleAlignment,
+                                 TColor GridColor, TqxDBGridOptions GridOptions, TqxDBLookupDlgOptions Options,
+                                 TDataSet* DataSet);
+
+  TqxUserButtonEvent FOnUserButton1Click;
+  TqxUserButtonEvent FOnUserButton2Click;
+  TqxOnInitDialogEvent FOnInitDialog;
+  TqxOnInitDialogEvent FOnCloseDialog;
+  TNotifyEvent FOnSortChange;
+
   void CMShowingChanged(TMessage& Message);
   // Changes of visibility handled so far.
   Integer ShowingHandled = 0;

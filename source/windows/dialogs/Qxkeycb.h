@@ -74,11 +74,14 @@ class TqxKeyDataLink : public TDataLink {
  public:
   explicit TqxKeyDataLink(TqxKeyCombo* Key) : FqxKeyCombo(Key) {}
 
-  TqxKeyCombo* FqxKeyCombo;
-
  protected:
   void ActiveChanged() override;
   void DataSetChanged() override;
+
+ private:
+  // The combo lets go of its link when it goes.
+  friend class TqxKeyCombo;
+  TqxKeyCombo* FqxKeyCombo;
 };
 
 class TqxKeyCombo : public TqxDBCustomComboBox {
@@ -115,16 +118,16 @@ class TqxKeyCombo : public TqxDBCustomComboBox {
   void SetPrimaryKeyName(const String& Value) { FPrimaryKeyName = Value; }
   TqxKeyComboCloseUpEvent OnCloseUp;
 
-  // ---- Fields, in declaration order ----
-  TqxKeyDataLink* FDataLink;
-  bool FShowAllIndexes = false;
-  String FPrimaryKeyName;
   bool skipReload = false;
-  bool FShowAllFields = false;
   // Element 0: the combo is setting IndexFieldNames.
   Variant Patch;
 
  protected:
+  TqxKeyDataLink* FDataLink;
+  bool FShowAllIndexes = false;
+  String FPrimaryKeyName;
+  bool FShowAllFields = false;
+
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void Change() override;
 
@@ -196,12 +199,13 @@ class TqxIncrementalSearch : public TCustomEdit {
   TqxAfterSearchEvent OnAfterSearch;
   TqxPerformSearchEvent OnPerformCustomSearch;
 
-  // ---- Fields, in declaration order ----
+  String LastValue;
+
+ protected:
   TDataLink* FDataLink;
   Integer FTimerInterval = 200;
   TTimer* FTimer;
   bool FShowMatchText = false;
-  String LastValue;
   String FSearchField;
   String FPictureMask;
   bool FPictureMaskAutoFill = true;
@@ -214,7 +218,6 @@ class TqxIncrementalSearch : public TCustomEdit {
   TqxController* FController = nullptr;
   bool FDisableThemes = false;
 
- protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateParams(TCreateParams& Params) override;
   void CreateWnd() override;

@@ -103,14 +103,13 @@ void TqxIncrementalSearch::PaintUnfocused(HDC) {
   canvas->Brush()->SetColor(Color());
   const bool transparent = isTransparentEffective();
   TRect client = ClientRect();
-  if (!transparent && FFrame->FNonFocusColor != clNone) {
-    canvas->Brush()->SetColor(FFrame->FNonFocusColor);
+  if (!transparent && FFrame->NonFocusColor() != clNone) {
+    canvas->Brush()->SetColor(FFrame->NonFocusColor());
     canvas->FillRect(client);
   }
-  if (transparent && FFrame->FNonFocusTransparentFontColor != clNone)
-    canvas->Font()->SetColor(FFrame->FNonFocusTransparentFontColor);
-  else if (FFrame->FNonFocusFontColor != clNone)
-    canvas->Font()->SetColor(FFrame->FNonFocusFontColor);
+  if (transparent && FFrame->NonFocusTransparentFontColor() != clNone)
+    canvas->Font()->SetColor(FFrame->NonFocusTransparentFontColor());
+  else if (FFrame->NonFocusFontColor() != clNone) canvas->Font()->SetColor(FFrame->NonFocusFontColor());
   Integer x = 0, y = 0;
   FFrame->GetFrameTextPosition(x, y, false);
   String text = Text();

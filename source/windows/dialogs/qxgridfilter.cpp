@@ -22,14 +22,6 @@ void PublishTitleMenu(TClassInfo& ci) {
       .Default(false);
 }
 
-void PublishFilterForm(TClassInfo& ci) {
-  using F = TqxFormGridFilterTypes;
-  TClassBuilder<F> b(ci);
-  b.Field(u"ImageList1", &F::ImageList1);
-  b.Field(u"PopupFilterMenu", &F::FPopupFilterMenu);
-  b.Method(u"PopupFilterMenuPopup", &F::PopupFilterMenuPopup);
-}
-
 void PublishTitleMenuItems(TClassInfo& ci) {
   using I = TqxTitleMenuItems;
   TClassBuilder<I> b(ci);
@@ -84,6 +76,14 @@ void PublishTitleMenuItems(TClassInfo& ci) {
 }
 
 }  // namespace
+
+void PublishFilterForm(TClassInfo& ci) {
+  using F = TqxFormGridFilterTypes;
+  TClassBuilder<F> b(ci);
+  b.Field(u"ImageList1", &F::ImageList1);
+  b.Field(u"PopupFilterMenu", &F::FPopupFilterMenu);
+  b.Method(u"PopupFilterMenuPopup", &F::PopupFilterMenuPopup);
+}
 
 void RegisterGridFilterClasses() {
   RegisterUiClasses();

@@ -74,6 +74,10 @@ class TqxTitleMenuAttributes : public TPersistent, public IqxTitleMenuAttributes
   TCustomGrid* FGrid;
 };
 
+namespace qxdialogs {
+void PublishFilterForm(TClassInfo& ci);
+}
+
 class TqxFormGridFilterTypes : public TForm, public IqxFormGridFilterTypes {
   DECLARE_CLASS(TqxFormGridFilterTypes, TForm)
  public:
@@ -113,9 +117,13 @@ class TqxFormGridFilterTypes : public TForm, public IqxFormGridFilterTypes {
 
   // ---- Published components (made by the layout) ----
   TImageList* ImageList1 = nullptr;
-  TPopupMenu* FPopupFilterMenu = nullptr;
 
  private:
+  // The layout names the menu "PopupFilterMenu"; the items are made in it.
+  friend void qxdialogs::PublishFilterForm(TClassInfo& ci);
+  friend class TqxTitleMenuItems;
+  TPopupMenu* FPopupFilterMenu = nullptr;
+
   String GetColumnFieldName() const;
   // The data set of the grid's DataSource, or nil.
   TDataSet* GetDataSet() const;

@@ -60,17 +60,12 @@ class TqxCustomLookupDialog : public TqxCustomDialog {
   String UserButton2Caption;
   bool UseTFields = true;
   bool PictureMaskFromField = false;
-  TStrings* FControlType = nullptr;
   bool ControlInfoInDataset = true;
-  TStrings* FPictureMasks = nullptr;
   bool PictureMaskFromDataset = true;
   TqxPerformSearchEvent OnPerformCustomSearch;
   Integer MaxWidth = 0;
   Integer MaxHeight = 209;
   TAlignment GridTitleAlignment = TAlignment::taLeftJustify;
-  TStrings* FSelected = nullptr;
-  TDataSet* FShadowSearchTable = nullptr;
-  TDataSet* FSearchTable = nullptr;
   TqxDBLookupDlgOptions Options = DefaultQxLookupDlgOptions;
   TqxDBGridOptions GridOptions = DefaultQxLookupGridOptions;
   TColor GridColor = clWhite;
@@ -79,6 +74,12 @@ class TqxCustomLookupDialog : public TqxCustomDialog {
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
+
+  TStrings* FControlType = nullptr;
+  TStrings* FPictureMasks = nullptr;
+  TStrings* FSelected = nullptr;
+  TDataSet* FShadowSearchTable = nullptr;
+  TDataSet* FSearchTable = nullptr;
 
  private:
   bool RunOn(TDataSet* DataSet);

@@ -354,8 +354,8 @@ void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
   canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
   const bool filled = !transparent && !gridEditor;
   if (filled) {
-    if (FFrame->Enabled() && !FFocused && FFrame->FNonFocusColor != clNone)
-      canvas->Brush()->SetColor(FFrame->FNonFocusColor);
+    if (FFrame->Enabled() && !FFocused && FFrame->NonFocusColor() != clNone)
+      canvas->Brush()->SetColor(FFrame->NonFocusColor());
     canvas->FillRect(client);
   }
   // The text rectangle and the text.
@@ -388,17 +388,17 @@ void TqxDBCustomDateTimePicker::PaintSelf(HDC GivenDC, Integer) {
   }
   if (FAlignment == TAlignment::taRightJustify) {
     left = (buttonShows ? GetButtonLeft() : r.Right) - PaintTextWidth(canvas, text, !GivenDC) - top;
-    if (effective) left -= FFrame->FNonFocusTextOffsetX;
+    if (effective) left -= FFrame->NonFocusTextOffsetX();
   } else if (FAlignment == TAlignment::taCenter) {
     left = (r.Left + r.Right - PaintTextWidth(canvas, text, !GivenDC) - (buttonShows ? GetButtonWidth() : 0)) / 2;
   }
   if (copy && !inGrid) --left;
   const bool noFill = gridEditor || (transparent && !FFocused);
   if (!FFocused) {
-    if (transparent && FFrame->FNonFocusTransparentFontColor != clNone)
-      canvas->Font()->SetColor(FFrame->FNonFocusTransparentFontColor);
-    else if (FFrame->Enabled() && FFrame->FNonFocusFontColor != clNone)
-      canvas->Font()->SetColor(FFrame->FNonFocusFontColor);
+    if (transparent && FFrame->NonFocusTransparentFontColor() != clNone)
+      canvas->Font()->SetColor(FFrame->NonFocusTransparentFontColor());
+    else if (FFrame->Enabled() && FFrame->NonFocusFontColor() != clNone)
+      canvas->Font()->SetColor(FFrame->NonFocusFontColor());
   }
   const Integer flags = noFill ? qxdtKeepBackground : 0;
   if (UseRightToLeftReading() && FAlignment == TAlignment::taLeftJustify) {

@@ -247,8 +247,8 @@ void TqxDBCustomLookupCombo::PaintBackground(TCanvas* Canvas, HDC Given, bool Co
   ThemedFace = false;
   if (isTransparentEffective() || gridCell) return;
   TqxEditFrame* frame = Frame();
-  if (frame->Enabled() && !FFocused && frame->FNonFocusColor != clNone) {
-    Canvas->Brush()->SetColor(frame->FNonFocusColor);
+  if (frame->Enabled() && !FFocused && frame->NonFocusColor() != clNone) {
+    Canvas->Brush()->SetColor(frame->NonFocusColor());
     R = ClientRect();
     Canvas->FillRect(R);
     InflateRect(&R, -1, -1);
@@ -289,7 +289,7 @@ TPoint TqxDBCustomLookupCombo::TextPosition(TCanvas* Canvas, const TRect& R, con
     case TAlignment::taRightJustify:
       X = R.Right - width - 2;
       if (ShowButton() && !frame->Transparent()) X += 1;
-      if (effective) X -= frame->FNonFocusTextOffsetX;
+      if (effective) X -= frame->NonFocusTextOffsetX();
       break;
     case TAlignment::taCenter: X = (R.Left + R.Right - width) / 2; break;
     default: break;
@@ -324,10 +324,10 @@ void TqxDBCustomLookupCombo::PaintLookupText(TCanvas* Canvas, bool Copy, TRect R
   // text would stand on the plain window colour.
   const bool noFill = ThemedFace || (gridCell && Copy) || (transparent && !FFocused);
   if (!FFocused) {
-    if (transparent && frame->FNonFocusTransparentFontColor != clNone)
-      Canvas->Font()->SetColor(frame->FNonFocusTransparentFontColor);
-    else if (frame->Enabled() && frame->FNonFocusFontColor != clNone)
-      Canvas->Font()->SetColor(frame->FNonFocusFontColor);
+    if (transparent && frame->NonFocusTransparentFontColor() != clNone)
+      Canvas->Font()->SetColor(frame->NonFocusTransparentFontColor());
+    else if (frame->Enabled() && frame->NonFocusFontColor() != clNone)
+      Canvas->Font()->SetColor(frame->NonFocusFontColor());
   }
   const Integer flags = noFill ? qxdtKeepBackground : 0;
   if (UseRightToLeftReading() && DisplayAlignment() == TAlignment::taLeftJustify)

@@ -80,11 +80,13 @@ class TqxRegexMask : public TPersistent {
   const String& ErrorMessage() const { return FErrorMessage; }
   void SetErrorMessage(const String& Value) { FErrorMessage = Value; }
 
+  TComponent* RelatedComponent = nullptr;  // the owning edit, not owned
+
+ private:
   String FMask;
   bool FCaseSensitive = true;
   bool FAllowInvalidExit = false;
   String FErrorMessage;
-  TComponent* RelatedComponent = nullptr;  // the owning edit, not owned
 };
 
 class TqxDBPicture : public TPersistent {
@@ -105,13 +107,18 @@ class TqxDBPicture : public TPersistent {
 
   bool IsDatasetMask() const;
 
+  TComponent* RelatedComponent = nullptr;  // the owning edit, not owned
+
+ private:
+  // The edit's GetPicture refreshes a data-set sourced picture's plain
+  // values from the data set's entry.
+  friend class TqxDBCustomEdit;
+
   bool FPictureMaskFromDataSet = true;
   String FPictureMask;
   bool FAutoFill = true;
   bool FAllowInvalidExit = false;
-  TComponent* RelatedComponent = nullptr;  // the owning edit, not owned
 
- private:
   // The data set and field of a data-set sourced picture; False otherwise.
   bool Source(TDataSet*& DataSet, String& FieldName) const;
   // Writes the field's entry with the mask and/or the auto-fill flag of
@@ -186,16 +193,7 @@ class TqxCustomMaskEdit : public TCustomMaskEdit {
   void SetShowVertScrollBar(bool Value);
   TqxValidateEvent OnCheckValue;
 
-  TqxDBPicture* FqxPicture;
-  TqxRegexMask* FRegexMask;
-  bool FWordWrap = false;
-  bool FUsePictureMask = false;
-  bool FWantReturns = false;
-  bool FShowVertScrollBar = false;
   bool DoExitPictureError = false;
-  TqxEditFrame* FFrame;
-  bool FMaskStoreLiteralTemplate = false;
-  TqxController* FController = nullptr;
   TColor OrigForeColor = clNone;
   TColor OrigBackColor = clNone;
   bool ModifiedInKeyPress = false;
@@ -204,6 +202,16 @@ class TqxCustomMaskEdit : public TCustomMaskEdit {
   Variant Patch;
 
  protected:
+  TqxDBPicture* FqxPicture;
+  TqxRegexMask* FRegexMask;
+  bool FWordWrap = false;
+  bool FUsePictureMask = false;
+  bool FWantReturns = false;
+  bool FShowVertScrollBar = false;
+  TqxEditFrame* FFrame;
+  bool FMaskStoreLiteralTemplate = false;
+  TqxController* FController = nullptr;
+
   void Notification(TComponent* AComponent, TOperation Operation) override;
   // Picture typing: a key at the end is matched (and filled) through the
   // picture; a wrong key there beeps and is dropped, one inside the text is
@@ -335,11 +343,13 @@ class TqxDBCustomEdit : public TqxCustomMaskEdit {
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
 
+  String StartValue;
+
+ protected:
   TFieldDataLink* FDataLink;
   TControlCanvas* FCanvas = nullptr;
   TAlignment FAlignment = TAlignment::taLeftJustify;
   TAlignment FUnboundAlignment = TAlignment::taLeftJustify;
-  String StartValue;
   bool FAutoFillDate = true;
   TqxEditDataType FDataType = TqxEditDataType::qxDefault;
   Integer FEpochYear = 0;
@@ -349,7 +359,6 @@ class TqxDBCustomEdit : public TqxCustomMaskEdit {
   bool FMouseInControl = false;
   bool FFocused = false;
 
- protected:
   void Loaded() override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void DoEnter() override;

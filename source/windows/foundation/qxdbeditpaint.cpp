@@ -126,7 +126,7 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight
   InflateRect(&r, -1, -1);
   bool faceDrawn = false;
   if (!transparent && !gridCopy) {
-    if (!FFrame->Enabled() || FFocused || FFrame->FNonFocusColor == clNone) {
+    if (!FFrame->Enabled() || FFocused || FFrame->NonFocusColor() == clNone) {
       if (qxThemesActive(this)) {
         InflateRect(&r, 1, 1);
         if (themedButton) {
@@ -140,7 +140,7 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight
         Canvas->FillRect(r);
       }
     } else {
-      Canvas->Brush()->SetColor(FFrame->FNonFocusColor);
+      Canvas->Brush()->SetColor(FFrame->NonFocusColor());
       Canvas->FillRect(client);
     }
   }
@@ -175,7 +175,7 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight
                           : GetShowButton() ? GetButtonLeft() - (FFrame->Transparent() ? 1 : 0)
                                             : textRect.Right;
     left = right - width - indent - 1;
-    if (effective) left -= FFrame->FNonFocusTextOffsetX;
+    if (effective) left -= FFrame->NonFocusTextOffsetX();
   } else if (alignment == TAlignment::taCenter) {
     left = (textRect.Left + textRect.Right - width) / 2;
   }
@@ -185,16 +185,16 @@ void TqxDBCustomEdit::PaintSelf(TCanvas* Canvas, HDC GivenDC, Integer CopyHeight
   if (inGrid) textRect.Bottom = gridCopy && CopyHeight != 0 ? textRect.Top + CopyHeight : client.Bottom;
   // The colours of an unfocused edit.
   if (!FFocused) {
-    if (transparent && FFrame->FNonFocusTransparentFontColor != clNone)
-      Canvas->Font()->SetColor(FFrame->FNonFocusTransparentFontColor);
-    else if (FFrame->Enabled() && FFrame->FNonFocusFontColor != clNone)
-      Canvas->Font()->SetColor(FFrame->FNonFocusFontColor);
+    if (transparent && FFrame->NonFocusTransparentFontColor() != clNone)
+      Canvas->Font()->SetColor(FFrame->NonFocusTransparentFontColor());
+    else if (FFrame->Enabled() && FFrame->NonFocusFontColor() != clNone)
+      Canvas->Font()->SetColor(FFrame->NonFocusFontColor());
   }
   // The text.
   const bool noFill = faceDrawn || gridCopy || (transparent && !FFocused);
   const bool focusedFrame = effective && FFocused;
   if (focusedFrame) {
-    const Integer by = TqxEditFrame::IsSingleBorderStyle(FFrame->FFocusStyle) ? 1 : 2;
+    const Integer by = TqxEditFrame::IsSingleBorderStyle(FFrame->FocusStyle()) ? 1 : 2;
     InflateRect(&textRect, -by, -by);
   }
   if (IsOwnerDrawn() || UseCustomTextPaint()) {

@@ -18,20 +18,22 @@ static void PublishEditFrame(TClassInfo& ci) {
   TClassBuilder<F> b(ci);
   b.Property(u"Enabled", &F::Enabled, &F::SetEnabled).Default(false);
   b.Property(u"Transparent", &F::Transparent, &F::SetTransparent).Default(false);
-  b.Property(u"AutoSizeHeightAdjust", &F::FAutoSizeHeightAdjust).Default(0);
+  b.Property(u"AutoSizeHeightAdjust", &F::AutoSizeHeightAdjust, &F::SetAutoSizeHeightAdjust).Default(0);
   b.Property(u"FocusBorders", &F::FocusBorders, &F::SetFocusBorders).Default(qxAllFrameBorders);
   b.Property(u"NonFocusBorders", &F::NonFocusBorders, &F::SetNonFocusBorders)
       .Default(TqxEditFrameEnabledSet{TqxEditFrameEnabledType::efBottomBorder});
-  b.Property(u"FocusStyle", &F::FFocusStyle).Default(TqxEditFocusStyle::efsFrameBox);
+  b.Property(u"FocusStyle", &F::FocusStyle, &F::SetFocusStyle).Default(TqxEditFocusStyle::efsFrameBox);
   b.Property(u"NonFocusStyle", &F::NonFocusStyle, &F::SetNonFocusStyle).Default(TqxEditFocusStyle::efsFrameBox);
-  b.Property(u"NonFocusTextOffsetX", &F::FNonFocusTextOffsetX).Default(0);
-  b.Property(u"NonFocusTextOffsetY", &F::FNonFocusTextOffsetY).Default(0);
-  b.Property(u"NonFocusTransparentFontColor", &F::FNonFocusTransparentFontColor)
+  b.Property(u"NonFocusTextOffsetX", &F::NonFocusTextOffsetX, &F::SetNonFocusTextOffsetX).Default(0);
+  b.Property(u"NonFocusTextOffsetY", &F::NonFocusTextOffsetY, &F::SetNonFocusTextOffsetY).Default(0);
+  b.Property(u"NonFocusTransparentFontColor", &F::NonFocusTransparentFontColor, &F::SetNonFocusTransparentFontColor)
       .Type(TypeInfoColor())
       .Default(clNone);
-  b.Property(u"NonFocusColor", &F::FNonFocusColor).Type(TypeInfoColor()).Default(clNone);
-  b.Property(u"NonFocusFontColor", &F::FNonFocusFontColor).Type(TypeInfoColor()).Default(clNone);
-  b.Property(u"MouseEnterSameAsFocus", &F::FMouseEnterSameAsFocus).Default(false);
+  b.Property(u"NonFocusColor", &F::NonFocusColor, &F::SetNonFocusColor).Type(TypeInfoColor()).Default(clNone);
+  b.Property(u"NonFocusFontColor", &F::NonFocusFontColor, &F::SetNonFocusFontColor)
+      .Type(TypeInfoColor())
+      .Default(clNone);
+  b.Property(u"MouseEnterSameAsFocus", &F::MouseEnterSameAsFocus, &F::SetMouseEnterSameAsFocus).Default(false);
 }
 IMPLEMENT_CLASS_WITH(TqxEditFrame, TPersistent, PublishEditFrame)
 
@@ -76,9 +78,9 @@ bool IsNamed(TControl* Control, StringView Name) { return qxIsKindOfNamed(Contro
 // The side set and style of the state, and the rectangle shortened on the
 // right for a transparent frame without its right side.
 void DrawFrameEdges(HDC DC, TRect R, TqxEditFrame* Frame, bool Focused) {
-  TqxEditFrameEnabledSet sides = Focused ? Frame->FFocusBorders : Frame->FNonFocusBorders;
-  Style style = Focused ? Frame->FFocusStyle : Frame->FNonFocusStyle;
-  if (!sides.Contains(Side::efRightBorder) && Frame->FTransparent) R.Right -= 2;
+  TqxEditFrameEnabledSet sides = Focused ? Frame->FocusBorders() : Frame->NonFocusBorders();
+  Style style = Focused ? Frame->FocusStyle() : Frame->NonFocusStyle();
+  if (!sides.Contains(Side::efRightBorder) && Frame->Transparent()) R.Right -= 2;
   const EdgeOf& e = kEdges[static_cast<int>(style)];
   DrawEdge(DC, &R, e.Edge, static_cast<UINT>(sides.ToInt()) | e.Extra);
 }
@@ -337,7 +339,7 @@ bool qxEditFrameMouseOver(TWinControl* Edit, TqxEditFrame* Frame, TCanvas* Canva
   } catch (...) {
     return true;  // a failing handler ends the step, as it always has
   }
-  if (!Frame->IsFrameEffective() || Focused || !Frame->FMouseEnterSameAsFocus) return false;
+  if (!Frame->IsFrameEffective() || Focused || !Frame->MouseEnterSameAsFocus()) return false;
   qxDrawEditFrame(Edit, Frame, Canvas, Entering);
   if (!Entering) {
     if (Frame->Transparent()) Frame->CreateTransparent = true;
@@ -360,7 +362,7 @@ void qxDrawEditFrame(TWinControl* Edit, TqxEditFrame* Frame, TCanvas* Canvas, bo
 
 void qxDrawEditFrameNonClient(TWinControl* Control, TqxEditFrame* Frame, HDC DC, bool Focused) {
   if (!Control || !Frame) return;
-  if ((Focused ? Frame->FFocusBorders : Frame->FNonFocusBorders).Count() == 0) return;
+  if ((Focused ? Frame->FocusBorders() : Frame->NonFocusBorders()).Count() == 0) return;
   DrawFrameEdges(DC, TRect{0, 0, Control->Width(), Control->Height()}, Frame, Focused);
 }
 
@@ -385,7 +387,7 @@ void qxInvalidateOnParents(TControl* Control, bool Erase) {
 
 void qxInvalidateTransparentControl(TControl* Control, bool /*Exiting*/) {
   TqxEditFrame* frame = TqxEditFrame::Get(Control);
-  qxInvalidateOnParents(Control, frame && frame->FTransparentClearsBackground);
+  qxInvalidateOnParents(Control, frame && frame->TransparentClearsBackground());
 }
 
 bool qxGetAutoSizeProp(TControl* Control) {

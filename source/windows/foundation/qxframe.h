@@ -94,11 +94,34 @@ class TqxEditFrame : public TPersistent {
   void SetNonFocusBorders(TqxEditFrameEnabledSet Value);
   TqxEditFocusStyle NonFocusStyle() const { return FNonFocusStyle; }
   void SetNonFocusStyle(TqxEditFocusStyle Value);
+  TqxEditFocusStyle FocusStyle() const { return FFocusStyle; }
+  void SetFocusStyle(TqxEditFocusStyle Value) { FFocusStyle = Value; }
+  Integer NonFocusTextOffsetX() const { return FNonFocusTextOffsetX; }
+  void SetNonFocusTextOffsetX(Integer Value) { FNonFocusTextOffsetX = Value; }
+  Integer NonFocusTextOffsetY() const { return FNonFocusTextOffsetY; }
+  void SetNonFocusTextOffsetY(Integer Value) { FNonFocusTextOffsetY = Value; }
+  bool MouseEnterSameAsFocus() const { return FMouseEnterSameAsFocus; }
+  void SetMouseEnterSameAsFocus(bool Value) { FMouseEnterSameAsFocus = Value; }
+  Integer AutoSizeHeightAdjust() const { return FAutoSizeHeightAdjust; }
+  void SetAutoSizeHeightAdjust(Integer Value) { FAutoSizeHeightAdjust = Value; }
+  // clNone: the colour is not set.
+  TColor NonFocusTransparentFontColor() const { return FNonFocusTransparentFontColor; }
+  void SetNonFocusTransparentFontColor(TColor Value) { FNonFocusTransparentFontColor = Value; }
+  TColor NonFocusColor() const { return FNonFocusColor; }
+  void SetNonFocusColor(TColor Value) { FNonFocusColor = Value; }
+  TColor NonFocusFontColor() const { return FNonFocusFontColor; }
+  void SetNonFocusFontColor(TColor Value) { FNonFocusFontColor = Value; }
   // ---- Public ----
   bool TransparentClearsBackground() const { return FTransparentClearsBackground; }
   void SetTransparentClearsBackground(bool Value) { FTransparentClearsBackground = Value; }
 
   TWinControl* Control = nullptr;  // not owned
+  // The control's next window is created with WS_EX_TRANSPARENT.
+  bool CreateTransparent = false;
+
+ private:
+  void RecreateForTransparency();
+
   bool FEnabled = false;
   TqxEditFrameEnabledSet FNonFocusBorders{TqxEditFrameEnabledType::efBottomBorder};
   TqxEditFrameEnabledSet FFocusBorders = qxAllFrameBorders;
@@ -113,11 +136,6 @@ class TqxEditFrame : public TPersistent {
   TColor FNonFocusTransparentFontColor = clNone;
   TColor FNonFocusColor = clNone;
   TColor FNonFocusFontColor = clNone;
-  // The control's next window is created with WS_EX_TRANSPARENT.
-  bool CreateTransparent = false;
-
- private:
-  void RecreateForTransparency();
 };
 
 class TqxButtonEffects : public TPersistent {
@@ -137,10 +155,12 @@ class TqxButtonEffects : public TPersistent {
   bool Flat() const { return FFlat; }
   void SetFlat(bool Value);
 
+  TComponent* Control = nullptr;  // the owning control, not owned
+  TControl* Button = nullptr;     // the embedded button, not owned; may be nil
+
+ protected:
   bool FTransparent = false;
   bool FFlat = false;
-  TComponent* Control = nullptr;  // the owning control, not owned
-  TControl* Button = nullptr;   // the embedded button, not owned; may be nil
 };
 
 // Draws the frame on the edit's client area (nothing for a nil canvas).

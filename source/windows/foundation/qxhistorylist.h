@@ -80,6 +80,9 @@ class TqxHistoryList : public TPersistent {
   void SetList(TStrings* Value);
   bool Loaded() const { return FLoaded; }
 
+  TComponent* Owner = nullptr;  // the combo box, not owned
+
+ private:
   bool FEnabled = false;
   String FSection;
   String FFileName;
@@ -89,5 +92,4 @@ class TqxHistoryList : public TPersistent {
   Integer FMRUMaxSize = 2;
   TStringList* FList;
   bool FLoaded = false;
-  TComponent* Owner = nullptr;  // the combo box, not owned
 };

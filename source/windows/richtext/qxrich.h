@@ -217,7 +217,6 @@ class TqxRichEditForm : public TForm {
   // ---- Fields ----
   bool tempDown = false;              // a toggle button's state before the click being handled
   TNotifyEvent OrigOnHint;            // the application's hint handler while the window is open
-  TCanvas* FCanvas = nullptr;         // scratch canvas of the colour menu's drawing
   TWinControl* OldParent1 = nullptr;  // former parents of the caller's user buttons
   TWinControl* OldParent2 = nullptr;
   TqxCustomRichEdit* OrigRichEdit = nullptr;  // the caller's rich edit (set by Execute)
@@ -242,7 +241,8 @@ class TqxRichEditForm : public TForm {
   // and on destruction for a window freed without closing (a failure
   // while showing), before the tool bar frees its children.
   void GiveBack();
-  bool HintTaken = false;  // the application's hint handler is ours until GiveBack
+  bool HintTaken = false;      // the application's hint handler is ours until GiveBack
+  TCanvas* FCanvas = nullptr;  // scratch canvas of the colour menu's drawing
 };
 
 // The page-setup dialog of one rich edit (created for one Execute). The

@@ -542,7 +542,6 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   TNotifyEvent OnSpellCheck;
 
   // ---- Internal state, in declared order ----
-  HMODULE FLibHandle = 0;
   Integer StartingFindPos = 0;
   bool InResetToStart = false;
   String LastSearchText;
@@ -568,17 +567,10 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   TMenuItem* PopupSep5 = nullptr;
   TPopupMenu* DefaultPopupMenu = nullptr;
   bool OrigHideSelection = false;
-  IOleObject* FOleSelObject = nullptr;
-  IRichEditOle* FRichEditOle = nullptr;
-  IRichEditOleCallback* FRichEditOleCallback = nullptr;
-  TStringList* FObjectVerbs = nullptr;
   TList* OleMenuItemList = nullptr;
-  TPopupMenu* FVerbMenu = nullptr;
   // The last monitor thread started; cleared by the thread when it ends, so
   // a stop after its end touches nothing.
   std::shared_ptr<TThread*> MSWordThread;
-  TControlCanvas* FCanvas = nullptr;
-  TqxDBRichEdit* FPaintControl = nullptr;
   bool InParentChanging = false;
   bool SkipChange = false;
   bool InMouseUp = false;
@@ -592,18 +584,14 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   Integer OldCharPos = 0;
   Integer OrigWin32MajorVersion = 0;
   bool BeforePopup = false;
-  Integer FBulletIndent = 0;
-  Word FNumberingStyle = 0;
   bool BoundMode = false;
   Integer ScreenPixelsPerInch = 0;
-  bool FFocused = false;
   TqxCustomRichEdit* DialogRichEdit = nullptr;
   TForm* RichEditForm = nullptr;
   TFindDialog* FindDialog1 = nullptr;
   TReplaceDialog* ReplaceDialog1 = nullptr;
   TFontDialog* FontDialog1 = nullptr;
   TColor LastColor = qxRichNoColor;
-  Integer FClickTime = 0;
   Integer TotalPages = 0;
   Variant Patch;
 
@@ -662,7 +650,21 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   void ReadData(TStream* Stream);
   void WriteData(TStream* Stream);
 
- public:
+ protected:
+  // ---- Internal state with an F name, in declared order ----
+  HMODULE FLibHandle = 0;
+  IOleObject* FOleSelObject = nullptr;
+  IRichEditOle* FRichEditOle = nullptr;
+  IRichEditOleCallback* FRichEditOleCallback = nullptr;
+  TStringList* FObjectVerbs = nullptr;
+  TPopupMenu* FVerbMenu = nullptr;
+  TControlCanvas* FCanvas = nullptr;
+  TqxDBRichEdit* FPaintControl = nullptr;
+  Integer FBulletIndent = 0;
+  Word FNumberingStyle = 0;
+  bool FFocused = false;
+  Integer FClickTime = 0;
+
   // ---- Property fields ----
   TqxRichEditStrings* FLines = nullptr;
   Integer FRichEditVersion = 2;
@@ -738,13 +740,13 @@ class TqxDBRichEdit : public TqxCustomRichEdit, public IqxGridRichEdit {
   TqxController* Controller() const { return FController; }
   void SetController(TqxController* Value);
 
+ protected:
   TqxController* FController = nullptr;
   TFieldDataLink* FDataLink = nullptr;
   bool FAutoDisplay = false;
   bool FMemoLoaded = false;
   String FDataSave;
 
- protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
   void CreateWnd() override;
   void Change() override;

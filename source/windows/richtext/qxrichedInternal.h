@@ -12,6 +12,7 @@
 class TField;
 class TqxCustomRichEdit;
 class TqxRulerPanel;
+class IOleObject;
 class IRichEditOleCallback;
 
 namespace qxrichtext {
@@ -23,8 +24,9 @@ DWORD StreamInCallback(DWORD_PTR Cookie, BYTE* Buffer, LONG Count, LONG* Done);
 // The control's OLE callback object (owned by the control), holding one
 // reference for the control; nil where the platform has none.
 IRichEditOleCallback* CreateOleCallback(TqxCustomRichEdit* Owner);
-// Drops the control's reference to its callback and clears it.
-void ReleaseOleCallback(TqxCustomRichEdit* Owner);
+// Drops the control's references to its selected object and to its
+// callback, and clears both.
+void ReleaseOleCallback(IOleObject*& SelObject, IRichEditOleCallback*& Callback);
 
 // A Firebird text blob: moved as a string, never through its blob stream.
 bool IsWideMemo(TField* Field);

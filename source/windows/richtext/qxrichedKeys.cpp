@@ -130,7 +130,7 @@ void TqxDBRichEdit::CMEnter(TCMEnter& Message) {
     Invalidate();
   }
   TqxEditFrame* frame = Frame();
-  if (frame->Enabled() && !transparent && !qxIsInGridPaintCopy(this) && frame->FNonFocusColor != clNone &&
+  if (frame->Enabled() && !transparent && !qxIsInGridPaintCopy(this) && frame->NonFocusColor() != clNone &&
       LastColor != qxRichNoColor && !qxIsDesigning(this))
     SetColor(LastColor);
   if (frame->Enabled()) {
@@ -152,9 +152,9 @@ void TqxDBRichEdit::CMExit(TCMExit& Message) {
   InheritedMessage(Message);
   const bool transparent = isTransparentEffective();
   TqxEditFrame* frame = Frame();
-  if (!transparent && !qxIsInGridPaintCopy(this) && frame->Enabled() && frame->FNonFocusColor != clNone) {
+  if (!transparent && !qxIsInGridPaintCopy(this) && frame->Enabled() && frame->NonFocusColor() != clNone) {
     LastColor = Color();
-    SetColor(frame->FNonFocusColor);
+    SetColor(frame->NonFocusColor());
   }
   if (transparent && HandleAllocated()) {
     SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);

@@ -2,8 +2,8 @@
 // destruction, message tables and property writers.
 #include "platform/core/ColorIdents.h"
 #include "platform/core/Exceptions.h"
-#include "platform/db/DataLinks.h"
 #include "platform/db/DB.h"
+#include "platform/db/DataLinks.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Forms.h"
@@ -215,7 +215,7 @@ TqxCustomRichEdit::~TqxCustomRichEdit() {
   FreeAndNil(FEditorPosition);
   FreeAndNil(FLines);
   if (HandleAllocated()) DestroyHandle();
-  qxrichtext::ReleaseOleCallback(this);
+  qxrichtext::ReleaseOleCallback(FOleSelObject, FRichEditOleCallback);
 }
 
 TqxDBRichEdit::TqxDBRichEdit(TComponent* AOwner) : TqxCustomRichEdit(AOwner) {

@@ -180,9 +180,9 @@ void TqxCustomRichEdit::CreateWnd() {
     SetWindowLong(Parent()->Handle(), GWL_STYLE, GetWindowLong(Parent()->Handle(), GWL_STYLE) & ~WS_CLIPCHILDREN);
   SetEditRect();
   if (!transparent && !qxIsInGridPaintCopy(this) && FFrame->Enabled() && !Focused() &&
-      FFrame->FNonFocusColor != clNone && !qxIsDesigning(this)) {
+      FFrame->NonFocusColor() != clNone && !qxIsDesigning(this)) {
     if (LastColor == qxRichNoColor) LastColor = Color();
-    SetColor(FFrame->FNonFocusColor);
+    SetColor(FFrame->NonFocusColor());
   }
 }
 

@@ -75,15 +75,15 @@ IRichEditOleCallback* CreateOleCallback(TqxCustomRichEdit* Owner) {
   return callback;
 }
 
-void ReleaseOleCallback(TqxCustomRichEdit* Owner) {
+void ReleaseOleCallback(IOleObject*& SelObject, IRichEditOleCallback*& Callback) {
   // The selected object's reference goes with the control's other OLE ones.
-  if (Owner->FOleSelObject) {
-    Owner->FOleSelObject->Release();
-    Owner->FOleSelObject = nullptr;
+  if (SelObject) {
+    SelObject->Release();
+    SelObject = nullptr;
   }
-  if (Owner->FRichEditOleCallback) {
-    Owner->FRichEditOleCallback->Release();
-    Owner->FRichEditOleCallback = nullptr;
+  if (Callback) {
+    Callback->Release();
+    Callback = nullptr;
   }
 }
 

@@ -88,19 +88,19 @@ class TqxRtfPreviewForm : public TForm {
   TPaintBox* PaintBox1 = nullptr;
   TPrintDialog* PrintDialog = nullptr;
 
-  // ---- Fields ----
+  Integer NumPages = 0;
+
+ protected:
+  void CMDialogKey(TMessage& Message);
+
   TMetafile* FMetafile = nullptr;
   TqxCustomRichEdit* FRichedit = nullptr;
   std::vector<CHARRANGE> FPages;  // one character range per page
   TRect FPagerect;                // the physical page, twips
   TRect FPrintRect;               // the text's area, twips
   double FZoomFactor = 1.0;
-  Integer NumPages = 0;
   bool FCounted = false;  // the pages were counted
   Integer FWindow = 0;    // how far ahead a page is formatted (FormatPageAhead)
-
- protected:
-  void CMDialogKey(TMessage& Message);
 
  private:
   // The header and footer of page PageNumber on a page being formatted.

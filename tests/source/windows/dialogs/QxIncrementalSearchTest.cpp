@@ -368,7 +368,7 @@ TEST_F(QxIncrementalSearch, UnfocusedWithAFrameTheEditPaintsItsOwnColours) {
   TqxIncrementalSearch* s = searchEdit();
   s->SetDataSource(source);
   s->Frame()->SetEnabled(true);
-  s->Frame()->FNonFocusColor = clYellow;
+  s->Frame()->SetNonFocusColor(clYellow);
   s->SetText(u"王小明");
   auto* other = new TEdit(form);
   other->SetBounds(10, 100, 100, 22);
@@ -393,7 +393,7 @@ TEST_F(QxIncrementalSearch, UnfocusedWithAFrameTheEditPaintsItsOwnColours) {
     return least;
   };
   other->SetFocus();
-  s->Frame()->FNonFocusColor = clNone;
+  s->Frame()->SetNonFocusColor(clNone);
   s->Invalidate();
   pump();
   const Integer inactive = lum(static_cast<COLORREF>(ColorToRGB(clInactiveCaption)));

@@ -262,15 +262,17 @@ TEST_F(QxTitleMenuPopup, TheItemsAreMadeWhenTheMenuIsFirstUsed) {
   criterion(f, u"QTY", MT::fdMatchExact, u"3");
   pump();
   EXPECT_EQ(f->FindComponent(u"qxTitleMenuItems"), nullptr) << "made, shown and painted with its filter marks";
-  ASSERT_NE(f->FPopupFilterMenu, nullptr);
-  EXPECT_EQ(f->FPopupFilterMenu->Items()->Count(), 0);
+  // The layout's menu, found by name: PopupFilterMenu would make the items.
+  auto* menu = DynCast<TPopupMenu>(f->FindComponent(u"PopupFilterMenu"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->Items()->Count(), 0);
   // The title press pops the menu up with its items.
   const Integer col = 2 + (g->Options().Contains(TqxDBGridOption::dgIndicator) ? 1 : 0);
   const TRect image = g->GetTitleImageRect(col);
   ASSERT_GT(image.Width(), 0);
   std::string open;
   whenIdle({[&] {
-    open = MenuText(f->FPopupFilterMenu->Items());
+    open = MenuText(menu->Items());
     key(VK_ESCAPE);
   }});
   clickAt(g, {(image.Left + image.Right) / 2, (image.Top + image.Bottom) / 2});

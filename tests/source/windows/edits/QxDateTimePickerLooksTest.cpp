@@ -200,7 +200,7 @@ TEST_F(QxPickerLooks, AnUnfocusedPickerRepaintedAfterAChangeOfValueFontColourFor
 TEST_F(QxPickerLooks, AnEnabledFrameShowsItsUnfocusedColourOnlyWhileUnfocused) {
   TqxDBDateTimePicker* p = dated();
   p->Frame()->SetEnabled(true);
-  p->Frame()->FNonFocusColor = clYellow;
+  p->Frame()->SetNonFocusColor(clYellow);
   show(form);
   other->SetFocus();
   pump();
@@ -217,7 +217,7 @@ TEST_F(QxPickerLooks, MouseOverDrawsTheFocusedFrameOnlyWhenTheFrameAsksForIt) {
     SCOPED_TRACE(sameAsFocus);
     TqxDBDateTimePicker* p = dated();
     p->Frame()->SetEnabled(true);
-    p->Frame()->FMouseEnterSameAsFocus = sameAsFocus;
+    p->Frame()->SetMouseEnterSameAsFocus(sameAsFocus);
     show(form);
     p->SetFocus();
     pump();
@@ -253,7 +253,7 @@ TEST_F(QxPickerLooks, ATransparentFrameLetsTheFormShowThroughWhileUnfocused) {
     TqxDBDateTimePicker* p = dated();
     p->Frame()->SetEnabled(true);
     p->Frame()->SetTransparent(c.transparent);
-    p->Frame()->FNonFocusTransparentFontColor = c.transparentFont;
+    p->Frame()->SetNonFocusTransparentFontColor(c.transparentFont);
     show(form);
     other->SetFocus();
     pump();
@@ -353,7 +353,7 @@ TEST_F(QxPickerLooks, PicturesOfThePickers) {
         p->ButtonEffects()->SetFlat(looks[l].flat);
         if (k == 2 && l == 0) {
           p->Frame()->SetEnabled(true);
-          p->Frame()->FNonFocusColor = clInfoBk;
+          p->Frame()->SetNonFocusColor(clInfoBk);
         }
         if (k == 0 && l == 0) focused = p;
         made.push_back(p);

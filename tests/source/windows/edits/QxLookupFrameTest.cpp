@@ -117,9 +117,9 @@ TEST_F(QxLookupFrame, AFrameShowingTheFocusedLookUnderTheMouseShowsItAndTheUnfoc
     cb->SetColor(clWhite);
     TqxEditFrame* frame = cb->Frame();
     frame->SetEnabled(true);
-    frame->FFocusStyle = TqxEditFocusStyle::efsFrameRaised;
+    frame->SetFocusStyle(TqxEditFocusStyle::efsFrameRaised);
     frame->SetNonFocusStyle(TqxEditFocusStyle::efsFrameSunken);
-    frame->FMouseEnterSameAsFocus = c.sameAsFocus;
+    frame->SetMouseEnterSameAsFocus(c.sameAsFocus);
     TMouseLog log;
     cb->OnMouseEnter = TNotifyEvent(&log, &TMouseLog::Enter);
     cb->OnMouseLeave = TNotifyEvent(&log, &TMouseLog::Leave);

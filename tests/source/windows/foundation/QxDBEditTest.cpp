@@ -339,7 +339,10 @@ TEST_F(QxDBEditTest, ADataSetPictureListFeedsTheEditsPicture) {
   TDataSource* s = source(ds);
   TqxDBEdit* phone = edit(s, u"電話");
   TqxDBEdit* name = edit(s, u"姓名", 50);
-  phone->Picture()->FPictureMask = u"##";  // a design-time mask loses to the list
+  // A design-time mask (set while the picture is its own) loses to the list.
+  phone->Picture()->SetPictureMaskFromDataSet(false);
+  phone->Picture()->SetPictureMask(u"##");
+  phone->Picture()->SetPictureMaskFromDataSet(true);
   EXPECT_TRUE(phone->Picture()->IsDatasetMask());
   EXPECT_EQ(phone->GetPicture()->PictureMask(), u"###-####");
   phone->Picture()->SetAllowInvalidExit(true);
@@ -869,7 +872,7 @@ TEST_F(QxDBEditTest, AnUnfocusedEditPaintsItsFieldAtItsAlignmentAndAFocusedOneLe
 TEST_F(QxDBEditTest, AnUnfocusedFramedEditIsFilledWithItsNonFocusColour) {
   TqxDBEdit* e = edit();
   e->Frame()->SetEnabled(true);
-  e->Frame()->FNonFocusColor = clYellow;
+  e->Frame()->SetNonFocusColor(clYellow);
   e->SetColor(clWhite);
   e->SetText(u"x");
   show(form());
@@ -886,9 +889,9 @@ TEST_F(QxDBEditTest, TheMouseOverAnEditFiresItsOwnEventsOnceAndMayShowTheFocused
   TqxDBEdit* e = edit();
   e->SetColor(clWhite);
   e->Frame()->SetEnabled(true);
-  e->Frame()->FFocusStyle = TqxEditFocusStyle::efsFrameRaised;
+  e->Frame()->SetFocusStyle(TqxEditFocusStyle::efsFrameRaised);
   e->Frame()->SetNonFocusStyle(TqxEditFocusStyle::efsFrameSunken);
-  e->Frame()->FMouseEnterSameAsFocus = true;
+  e->Frame()->SetMouseEnterSameAsFocus(true);
   TMouseLog log;
   e->OnMouseEnter = TNotifyEvent(&log, &TMouseLog::Enter);
   e->OnMouseLeave = TNotifyEvent(&log, &TMouseLog::Leave);

@@ -145,8 +145,8 @@ TEST_F(QxFrameTest, TextPositionAndEditRectangleFollowTheStyleAndTheSides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style " << int(c.style) << " sides " << c.sides.ToInt());
     TqxEditFrame frame(nullptr);
-    frame.FFocusStyle = c.style;
-    frame.FFocusBorders = c.sides;
+    frame.SetFocusStyle(c.style);
+    frame.SetFocusBorders(c.sides);
     frame.SetNonFocusStyle(c.style);
     frame.SetNonFocusBorders(c.sides);
     Integer left = -1, indent = -1;
@@ -161,8 +161,8 @@ TEST_F(QxFrameTest, TextPositionAndEditRectangleFollowTheStyleAndTheSides) {
   }
   // The unfocused offsets count in both states.
   TqxEditFrame frame(nullptr);
-  frame.FNonFocusTextOffsetX = 4;
-  frame.FNonFocusTextOffsetY = -1;
+  frame.SetNonFocusTextOffsetX(4);
+  frame.SetNonFocusTextOffsetY(-1);
   Integer left, indent;
   frame.GetFrameTextPosition(left, indent, true);
   EXPECT_EQ(left, 6);
@@ -194,9 +194,9 @@ TEST_F(QxFrameTest, EdgesFollowTheStyleTableAndATransparentFrameWithoutItsRightS
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style " << int(c.style));
-    frame->FFocusStyle = c.style;
-    frame->FFocusBorders = c.sides;
-    frame->FTransparent = c.transparent;
+    frame->SetFocusStyle(c.style);
+    frame->SetFocusBorders(c.sides);
+    frame->SetTransparent(c.transparent);
     ClearRecordedCalls(dc);
     qxDrawEditFrame(e, frame, canvas, true);
     auto calls = GetRecordedCalls(dc);
@@ -206,7 +206,7 @@ TEST_F(QxFrameTest, EdgesFollowTheStyleTableAndATransparentFrameWithoutItsRightS
   }
   // The unfocused state draws its own sides; the non-client form draws over
   // the whole window and nothing without sides.
-  frame->FTransparent = false;
+  frame->SetTransparent(false);
   frame->SetNonFocusStyle(Style::efsFrameRaised);
   ClearRecordedCalls(dc);
   qxDrawEditFrameNonClient(e, frame, dc, false);
@@ -238,7 +238,7 @@ TEST_F(QxFrameTest, EnablingRemovesTheBorderForGoodAndFitsAnAutoSizedEditUnderBo
   SelectObject(dc, old);
   ReleaseDC(0, dc);
 
-  e->Frame()->FAutoSizeHeightAdjust = 3;
+  e->Frame()->SetAutoSizeHeightAdjust(3);
   e->Frame()->SetEnabled(true);
   EXPECT_EQ(e->BorderStyle(), TBorderStyle::bsNone);
   EXPECT_EQ(e->Height(), font.tmHeight + 6 + 3);
@@ -289,8 +289,8 @@ TEST_F(QxFrameTest, NonClientPaintRingsTheWindowInItsColourUnlessTransparentAndU
   } cases[] = {
       {false, false, false, 2}, {true, false, false, 0}, {true, true, false, 2}, {true, true, true, 0}};
   for (const Case& c : cases) {
-    frame->FTransparent = c.transparent;
-    frame->FFocusBorders = kNone;
+    frame->SetTransparent(c.transparent);
+    frame->SetFocusBorders(kNone);
     ClearRecordedCalls(dc);
     EXPECT_FALSE(frame->NCPaint(c.focused, c.alwaysTransparent, dc));
     size_t rings = 0;
@@ -429,23 +429,23 @@ TEST_F(QxFrameTest, FrameAndEffectsAreFoundByPropertyName) {
 
 TEST_F(QxFrameTest, AssignCopiesOnlyEnabledAndTransparencyFromADisabledFrame) {
   TqxEditFrame source(nullptr), target(nullptr);
-  source.FFocusStyle = Style::efsFrameBump;
-  source.FNonFocusColor = clRed;
+  source.SetFocusStyle(Style::efsFrameBump);
+  source.SetNonFocusColor(clRed);
   source.SetTransparent(true);
   target.Assign(&source);
   EXPECT_TRUE(target.Transparent());
-  EXPECT_EQ(target.FFocusStyle, Style::efsFrameBox);
+  EXPECT_EQ(target.FocusStyle(), Style::efsFrameBox);
   target.AssignAll(&source, true);
-  EXPECT_EQ(target.FFocusStyle, Style::efsFrameBump);
-  EXPECT_EQ(target.FNonFocusColor, clRed);
+  EXPECT_EQ(target.FocusStyle(), Style::efsFrameBump);
+  EXPECT_EQ(target.NonFocusColor(), clRed);
 
   source.SetEnabled(true);
-  source.FMouseEnterSameAsFocus = true;
+  source.SetMouseEnterSameAsFocus(true);
   source.SetNonFocusBorders(kLeftTop);
   TqxEditFrame other(nullptr);
   other.Assign(&source);
   EXPECT_TRUE(other.Enabled());
-  EXPECT_TRUE(other.FMouseEnterSameAsFocus);
+  EXPECT_TRUE(other.MouseEnterSameAsFocus());
   EXPECT_EQ(other.NonFocusBorders(), kLeftTop);
 }
 
@@ -467,13 +467,13 @@ TEST_F(QxFrameTest, ApplyFrameCopiesTheFrameAndRecreatesEveryWindowSkippingNilEn
   a->Frame()->SetEnabled(true);  // borderless already, so only ApplyFrame re-creates
   b->Frame()->SetEnabled(true);
   controller->Frame()->SetEnabled(true);
-  controller->Frame()->FFocusStyle = Style::efsFrameEtched;
+  controller->Frame()->SetFocusStyle(Style::efsFrameEtched);
   controller->ButtonEffects()->SetFlat(true);
   MessageSpy spyA(a), spyB(b);
   controller->ApplyFrame();
   for (TFramedEdit* e : {a, b, hidden}) {
     EXPECT_TRUE(e->Frame()->Enabled());
-    EXPECT_EQ(e->Frame()->FFocusStyle, Style::efsFrameEtched);
+    EXPECT_EQ(e->Frame()->FocusStyle(), Style::efsFrameEtched);
     EXPECT_TRUE(e->ButtonEffects()->Flat());
   }
   EXPECT_EQ(Recreations(spyA), 1);
@@ -536,10 +536,10 @@ end
   ASSERT_NE(controller, nullptr);
   TqxEditFrame* frame = controller->Frame();
   EXPECT_TRUE(frame->Enabled());
-  EXPECT_EQ(frame->FFocusStyle, Style::efsFrameSunken);
+  EXPECT_EQ(frame->FocusStyle(), Style::efsFrameSunken);
   EXPECT_EQ(frame->NonFocusBorders(), (Sides{Side::efLeftBorder, Side::efBottomBorder}));
-  EXPECT_EQ(frame->FNonFocusColor, clYellow);
-  EXPECT_EQ(frame->FNonFocusFontColor, clNone);
+  EXPECT_EQ(frame->NonFocusColor(), clYellow);
+  EXPECT_EQ(frame->NonFocusFontColor(), clNone);
   EXPECT_TRUE(controller->ButtonEffects()->Flat());
   // The stream defaults, so that stored layouts leave them out.
   EXPECT_EQ(GetPropInfo(frame, u"FocusBorders")->Default, 15);

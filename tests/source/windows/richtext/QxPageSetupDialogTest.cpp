@@ -80,8 +80,11 @@ TEST_F(QxPageSetupDialogTest, MarginsGoToTheDialogInTheRichEditsUnitAndComeBack)
 
 TEST_F(QxPageSetupDialogTest, PaperAndOrientationGoBackToTheRichEditAndThePrinter) {
   TqxDBRichEdit* e = richEdit(TqxMeasurementUnits::muInches, TqxRichEditWidth::rewPrinterSize, 1.0);
-  // The rich edit's paper, not yet handed to the printer (still on A4).
-  e->FPrintPageSize = DMPAPER_LETTER;
+  // The rich edit's paper, not yet handed to the printer (still on A4): set
+  // while the edit lays out at the window's width, which hands nothing on.
+  e->SetEditWidth(TqxRichEditWidth::rewWindowSize);
+  e->SetPrintPageSize(DMPAPER_LETTER);
+  e->SetEditWidth(TqxRichEditWidth::rewPrinterSize);
   ASSERT_EQ(printerMode().dmPaperSize, DMPAPER_A4);
   // The dialog starts from the rich edit's paper.
   short shown = 0;

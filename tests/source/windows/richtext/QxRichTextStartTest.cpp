@@ -8,6 +8,13 @@ namespace {
 
 using QxRichTextStartTest = QxRichTextFixture;
 
+// Opens the numbering style, which has no property of its own.
+class TOpenRichEdit : public TqxDBRichEdit {
+ public:
+  using TqxCustomRichEdit::FNumberingStyle;
+  using TqxDBRichEdit::TqxDBRichEdit;
+};
+
 TEST_F(QxRichTextStartTest, TheRecordViewFindsTheBoundRichEditByNameAndItDescendsFromThePlatformRichEdit) {
   TClass c = GetClass(u"TqxDBRichEdit");
   ASSERT_NE(c, nullptr);
@@ -16,7 +23,7 @@ TEST_F(QxRichTextStartTest, TheRecordViewFindsTheBoundRichEditByNameAndItDescend
 }
 
 TEST_F(QxRichTextStartTest, ABoundRichEditStartsWithThePatchSwitchesAndItsDefaults) {
-  auto* e = new TqxDBRichEdit(form);
+  auto* e = new TOpenRichEdit(form);
   EXPECT_EQ(e->MSVersion(), 3);
   EXPECT_EQ(e->RichEditVersion(), 2);
   EXPECT_EQ(e->GutterWidth(), 3);

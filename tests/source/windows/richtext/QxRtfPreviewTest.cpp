@@ -19,11 +19,21 @@
 
 namespace {
 
+// Opens the page list, the zoom, the page picture and the text's area.
+class TOpenPreview : public TqxRtfPreviewForm {
+ public:
+  using TqxRtfPreviewForm::FMetafile;
+  using TqxRtfPreviewForm::FPages;
+  using TqxRtfPreviewForm::FPrintRect;
+  using TqxRtfPreviewForm::FZoomFactor;
+  using TqxRtfPreviewForm::TqxRtfPreviewForm;
+};
+
 class QxRtfPreviewTest : public QxRichEditPrintFixture {
  protected:
   // The preview of E, shown (not modally) as Preview shows it.
-  TqxRtfPreviewForm* preview(TqxCustomRichEdit* E) {
-    auto* f = Create<TqxRtfPreviewForm>(Application);
+  TOpenPreview* preview(TqxCustomRichEdit* E) {
+    auto* f = Create<TOpenPreview>(Application);
     forms.emplace_back(f);
     f->Initialize(E);
     show(f);

@@ -10,9 +10,11 @@ namespace richtest {
 
 class TTestRichEdit : public TqxDBRichEdit {
  public:
-  using TqxDBRichEdit::TqxDBRichEdit;
+  using TqxCustomRichEdit::FLibHandle;
+  using TqxCustomRichEdit::FPaintControl;
   using TqxDBRichEdit::CreateParams;
   using TqxDBRichEdit::DestroyHandle;
+  using TqxDBRichEdit::TqxDBRichEdit;
   UINT Refused = 0;
   Integer Executed = 0;  // editor windows asked for
   bool OpensEditor = false;  // the real editor window opens, else none
