@@ -29,7 +29,7 @@ void BM_SpecialEditorRoundTrip(benchmark::State& state) {
   const TRect cell = g->CellRect(1, 1);
   auto ours = [&] {
     for (int i = 0; i < kTrips; ++i) {
-      GridState(g)->EditControl = TEditorType::edEditBtn;
+      GridStateOf(*g).EditControl = TEditorType::edEditBtn;
       g->ShowEditControl(1, 1);
       g->HideEditControl(1, 1);
     }

@@ -1,6 +1,7 @@
 // The grid's check box, push button, date editor and date-time editor, and
 // the combo box of the markup form controls; see VynGridEditors.h.
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "gridlib/editors/VynGridEditorsShared.h"
 #include "platform/core/SysUtils.h"
@@ -118,7 +119,7 @@ void TGridButton::KeyUp(Word& Key, TShiftState) {
 void TGridButton::Retire() {
   Hide();
   SetEnabled(false);
-  FGrid->EditMode = false;
+  GridStateOf(*FGrid).EditMode = false;
   if (FGrid->CanFocus()) FGrid->SetFocus();
 }
 
@@ -240,17 +241,17 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_RETURN) {
     if (!WriteAndValidate(FGrid, PickerText())) {
-      ShowCellText(FGrid->FNewCellText);
+      ShowCellText(GridStateOf(*FGrid).FNewCellText);
       Repaint();
       Key = 0;
-      FGrid->FNoAutoAdvance = true;
+      GridStateOf(*FGrid).FNoAutoAdvance = true;
       return;
     }
     ShowCellText(FGrid->CurrentCell());
   }
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
     if (!WriteAndValidate(FGrid, PickerText())) {
-      ShowCellText(FGrid->FNewCellText);
+      ShowCellText(GridStateOf(*FGrid).FNewCellText);
       Repaint();
       Key = 0;
       return;

@@ -1,6 +1,7 @@
 // The grid's drop-down editors: the key, focus and value protocol they
 // share (TGridDropDown) and each kind's own members; see VynGridEditors.h.
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "gridlib/editors/VynGridEditorsShared.h"
@@ -25,7 +26,7 @@ void TGridDropDown<B, I>::ApplyGridLook(TVynStringGrid* Grid) {
   TControlLook* look = Grid->ControlLook();
   if (TPersistent* footer = look->DropDownFooter()) this->DropDownFooter()->Assign(footer);
   if (TPersistent* header = look->DropDownHeader()) this->DropDownHeader()->Assign(header);
-  this->SetComponentStyle(Grid->FStyle);
+  this->SetComponentStyle(GridStateOf(*Grid).FStyle);
   this->OnDropDownHeaderButtonClick = TDropDownButtonItemClick(Grid, &TVynStringGrid::DropDownHeaderButtonClick);
   this->OnDropDownFooterButtonClick = TDropDownButtonItemClick(Grid, &TVynStringGrid::DropDownFooterButtonClick);
 }
@@ -53,7 +54,7 @@ void TGridDropDown<B, I>::HandleGridWantSpecialKey(TMessage& Message) {
 template <class B, class I>
 void TGridDropDown<B, I>::HandleGridSetFocus(TMessage& Message) {
   this->DispatchFrom(B::StaticMessageMap(), Message);
-  PlaceCaretAtClick(FGrid ? &FGrid->LButFlg : nullptr, this, this->Handle(), [this](Integer At) {
+  PlaceCaretAtClick(FGrid ? &GridStateOf(*FGrid).LButFlg : nullptr, this, this->Handle(), [this](Integer At) {
     this->SetSelStart(At);
     this->SetSelLength(0);
   });
@@ -98,12 +99,12 @@ bool TGridDropDown<B, I>::GridKeyDown(Word& Key, TShiftState Shift) {
   if (ValidatesOnKey(Key)) {
     BeforeValidate(Key);
     if (!WriteAndValidate()) {
-      SetGridText(G->FNewCellText);
+      SetGridText(GridStateOf(*G).FNewCellText);
       this->SetSelStart(0);
       this->SetSelLength(this->GetTextLen());
       this->Repaint();
       Key = 0;
-      G->FNoAutoAdvance = true;
+      GridStateOf(*G).FNoAutoAdvance = true;
       return false;
     }
     SetGridText(G->CurrentCell());
@@ -111,7 +112,7 @@ bool TGridDropDown<B, I>::GridKeyDown(Word& Key, TShiftState Shift) {
 
   if (Key == VK_TAB && G->EditorHandlesTab()) {
     if (!WriteAndValidate()) {
-      SetGridText(G->FNewCellText);
+      SetGridText(GridStateOf(*G).FNewCellText);
       this->SetSelStart(this->GetTextLen());
       this->SetSelLength(0);
       this->Repaint();

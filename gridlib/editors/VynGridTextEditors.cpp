@@ -7,6 +7,7 @@
 #include "gridlib/editors/VynGridEditorsShared.h"
 
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
@@ -45,8 +46,7 @@ Integer FindCompletion(TStrings* Items, const String& Prefix, bool CaseSensitive
   for (Integer i = 0; i < Items->Count(); ++i) {
     String item = Items->Strings(i);
     if (item.size() < Prefix.size()) continue;
-    if (!CaseSensitive)
-      CharUpperBuff(item.data(), static_cast<DWORD>(std::min(item.size(), Prefix.size() + 1)));
+    if (!CaseSensitive) CharUpperBuff(item.data(), static_cast<DWORD>(std::min(item.size(), Prefix.size() + 1)));
     if (item.compare(0, Prefix.size(), Prefix) == 0) return i;
   }
   return -1;
@@ -123,7 +123,7 @@ void TGridCombo::HandleWantSpecialKey(TMessage& Message) {
 void TGridCombo::HandleFocusCommand(TWMCommand& Message) {
   InheritedMessage(Message);
   if (Message.NotifyCode() != CBN_SETFOCUS) return;
-  PlaceCaretAtClick(FGrid ? &FGrid->LButFlg : nullptr, this, EditHandle(), [this](Integer At) {
+  PlaceCaretAtClick(FGrid ? &GridStateOf(*FGrid).LButFlg : nullptr, this, EditHandle(), [this](Integer At) {
     SetSelStart(At);
     SetSelLength(0);
   });
@@ -163,11 +163,11 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
 
   if (Key == VK_RETURN || (!listMode && (Key == VK_UP || Key == VK_DOWN))) {
     if (!WriteAndValidate(FGrid, Text())) {
-      SetText(FGrid->FNewCellText);
+      SetText(GridStateOf(*FGrid).FNewCellText);
       if (!listStyle) SelectAll();
       Repaint();
       Key = 0;
-      FGrid->FNoAutoAdvance = true;
+      GridStateOf(*FGrid).FNoAutoAdvance = true;
       return;
     }
     if (listStyle) SetItemIndex(Items()->IndexOf(FGrid->CurrentCell()));
@@ -176,7 +176,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
 
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
     if (!WriteAndValidate(FGrid, Text())) {
-      ShowWithCaretAtEnd(this, FGrid->FNewCellText);
+      ShowWithCaretAtEnd(this, GridStateOf(*FGrid).FNewCellText);
       Repaint();
       Key = 0;
       return;
@@ -216,7 +216,7 @@ void TGridCombo::KeyPress(Char& Key) {
 }
 
 void TGridCombo::KeyUp(Word& Key, TShiftState Shift) {
-  if (FGrid) FGrid->FNoAutoAdvance = false;
+  if (FGrid) GridStateOf(*FGrid).FNoAutoAdvance = false;
   if (Key != VK_RETURN) TQYRComboBox::KeyUp(Key, Shift);
   DoChange();
 }
@@ -243,7 +243,7 @@ void TGridCombo::DoChange() {
 }
 
 void TGridCombo::WndProc(TMessage& Message) {
-  if (FGrid && FGrid->wheelmsg != 0 && Message.Msg == FGrid->wheelmsg) {
+  if (FGrid && GridStateOf(*FGrid).wheelmsg != 0 && Message.Msg == GridStateOf(*FGrid).wheelmsg) {
     // Towards the user (a negative parameter) the next item, away the one before.
     const Integer index = ItemIndex();
     if (static_cast<int32_t>(static_cast<uint32_t>(Message.WParam)) < 0) {
@@ -366,7 +366,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
   }
 
   if (Key == VK_ESCAPE) {
-    const String kept = FGrid->FCellCache;
+    const String kept = GridStateOf(*FGrid).FCellCache;
     SetText(kept);
     if (SpinType() == TSpinType::sptNormal) {
       Integer v = 0;
@@ -384,7 +384,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
   if (!WriteAndValidate(FGrid, Text())) {
     ShowWithCaretAtEnd(this, FGrid->CurrentCell());
     Key = 0;
-    FGrid->FNoAutoAdvance = true;
+    GridStateOf(*FGrid).FNoAutoAdvance = true;
     Repaint();
     return;
   }
@@ -456,7 +456,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 
   if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
     const bool accepted = WriteAndValidate(FGrid, Text());
-    SetText(FGrid->FNewCellText);
+    SetText(GridStateOf(*FGrid).FNewCellText);
     if (!accepted) {
       SelectAll();
       Repaint();
@@ -470,7 +470,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
     if (!WriteAndValidate(FGrid, Text())) {
-      ShowWithCaretAtEnd(this, FGrid->FNewCellText);
+      ShowWithCaretAtEnd(this, GridStateOf(*FGrid).FNewCellText);
       Repaint();
       Key = 0;
       return;
@@ -478,7 +478,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     if (HandTabOn(FGrid)) return;
   }
   if (Key == VK_ESCAPE) {
-    SetText(FGrid->FCellCache);
+    SetText(GridStateOf(*FGrid).FCellCache);
     CancelGridEdit(FGrid, Shift);
     return;
   }
@@ -557,7 +557,7 @@ void TGridEditBtn::HandleGridCharMessage(TWMChar& Message) {
   const String text = Text();
   const Integer selStart = SelStart();
   const Integer selLength = SelLength();
-  switch (FGrid->EditControl) {
+  switch (GridStateOf(*FGrid).EditControl) {
     case TEditorType::edNumericEditBtn: {
       bool ok = isDigit || ch == VK_BACK || ch == VK_ESCAPE;
       if (ch == u'-') ok = text.find(u'-') == String::npos && selStart == 0;
@@ -624,7 +624,7 @@ void TGridEditBtn::HandleGridPasteMessage(TMessage& Message) {
   const std::size_t length = std::min(static_cast<std::size_t>(std::max(SelLength(), 0)), current.size() - start);
   // The integer and float kinds take no text their character filter
   // refuses: such a paste beeps and changes nothing.
-  if (!KindTakesPaste(FGrid->EditControl, current, start, length, text)) {
+  if (!KindTakesPaste(GridStateOf(*FGrid).EditControl, current, start, length, text)) {
     MessageBeep(0);
     return;
   }

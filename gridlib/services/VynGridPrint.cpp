@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/services/VynGridPrintEngine.h"
 #include "platform/core/DateUtils.h"
@@ -74,10 +75,10 @@ TGridPrintEngine::TGridPrintEngine(TVynStringGrid& Grid, TCanvas* Canvas, TMode 
       FSavedBrush(std::make_unique<TBrush>()),
       FCellBrush(std::make_unique<TBrush>()) {}
 
-TGridPrintEngine::~TGridPrintEngine() { G.FPrintFontScale = 1.0; }
+TGridPrintEngine::~TGridPrintEngine() { GridStateOf(G).FPrintFontScale = 1.0; }
 
 bool TGridPrintEngine::PageInRange(Integer PageNr) const {
-  return PageNr >= G.FPrintPageFrom && PageNr <= G.FPrintPageTo;
+  return PageNr >= GridStateOf(G).FPrintPageFrom && PageNr <= GridStateOf(G).FPrintPageTo;
 }
 
 Integer& TGridPrintEngine::Width(Integer ACol) { return FWidths.at(static_cast<size_t>(ACol)); }
@@ -93,7 +94,7 @@ void TGridPrintEngine::SetUp() {
     R = 1.0;
   }
   SetMapMode(dc, MM_LOMETRIC);
-  G.FPrintFontScale = 1.0;
+  GridStateOf(G).FPrintFontScale = 1.0;
 
   TPen* pen = FCanvas->Pen();
   pen->SetColor(clBlack);
@@ -123,25 +124,26 @@ void TGridPrintEngine::SetUp() {
       break;
     }
     case pmCountPrint:
-      FPageWidth = G.FPreviewRect.Right - G.FPreviewRect.Left;
-      FPageBottom = -G.FPreviewRect.Bottom - G.FPreviewRect.Top;
+      FPageWidth = GridStateOf(G).FPreviewRect.Right - GridStateOf(G).FPreviewRect.Left;
+      FPageBottom = -GridStateOf(G).FPreviewRect.Bottom - GridStateOf(G).FPreviewRect.Top;
       break;
     case pmPreview:
     case pmCountPreview: {
-      POINT p[2] = {{G.FPreviewRect.Left, G.FPreviewRect.Top}, {G.FPreviewRect.Right, G.FPreviewRect.Bottom}};
+      POINT p[2] = {{GridStateOf(G).FPreviewRect.Left, GridStateOf(G).FPreviewRect.Top},
+                    {GridStateOf(G).FPreviewRect.Right, GridStateOf(G).FPreviewRect.Bottom}};
       DPtoLP(dc, p, 2);
-      G.FPreviewRect = TRect{p[0].X, p[0].Y, p[1].X, p[1].Y};
-      FPageWidth = G.FPreviewRect.Right - G.FPreviewRect.Left;
-      FPageBottom = G.FPreviewRect.Bottom - G.FPreviewRect.Top;
+      GridStateOf(G).FPreviewRect = TRect{p[0].X, p[0].Y, p[1].X, p[1].Y};
+      FPageWidth = GridStateOf(G).FPreviewRect.Right - GridStateOf(G).FPreviewRect.Left;
+      FPageBottom = GridStateOf(G).FPreviewRect.Bottom - GridStateOf(G).FPreviewRect.Top;
       break;
     }
   }
   K = 254.0 / screen;
-  G.FPrintPageRect = TRect{0, 0, FPageWidth, FPageBottom};
+  GridStateOf(G).FPrintPageRect = TRect{0, 0, FPageWidth, FPageBottom};
   FColumnGap = PS.UseFixedWidth() ? 0 : PS.ColumnSpacing() + 20;
 
   // The tables cover the range and, for repeating, the fixed columns.
-  const Integer last = std::max(G.FPrintRange.Right, G.FixedCols());
+  const Integer last = std::max(GridStateOf(G).FPrintRange.Right, G.FixedCols());
   FWidths.assign(static_cast<size_t>(last) + 2, 0);
   FPositions.assign(static_cast<size_t>(last) + 2, 0);
 }
@@ -175,7 +177,7 @@ void TGridPrintEngine::RunStrips() {
   ComputePrintColumnWidths();
   FitToPage();
 
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GridStateOf(G).FPrintRange;
   FStripFirst = FStripLast = range.Left;
   FPageIndex = 0;
   FStripNumber = 0;
@@ -200,7 +202,7 @@ void TGridPrintEngine::RunStrips() {
 // ---- Column widths, fitting and row heights ----
 
 void TGridPrintEngine::ComputePrintColumnWidths() {
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GridStateOf(G).FPrintRange;
   // Repeated fixed columns outside the range need widths of their own.
   std::vector<Integer> cols;
   if (PS.RepeatFixedCols())
@@ -227,7 +229,7 @@ void TGridPrintEngine::ComputePrintColumnWidths() {
 }
 
 void TGridPrintEngine::FitToPage() {
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GridStateOf(G).FPrintRange;
   const TFitToPage fit = PS.FitToPage();
   if (fit != TFitToPage::fpNever) {
     // Only printed columns take room, gaps included.
@@ -263,15 +265,15 @@ Integer TGridPrintEngine::PrintRowHeight(Integer ARow) {
     FCachedHeight = PS.FixedHeight();
     return FCachedHeight;
   }
-  const double old = G.FPrintFontScale;
-  G.FPrintFontScale = S;
+  const double old = GridStateOf(G).FPrintFontScale;
+  GridStateOf(G).FPrintFontScale = S;
   Integer highest = 0, last = 0;
-  for (Integer c = G.FPrintRange.Left; c <= G.FPrintRange.Right; ++c) {
+  for (Integer c = GridStateOf(G).FPrintRange.Left; c <= GridStateOf(G).FPrintRange.Right; ++c) {
     const Integer rc = G.DisplayToRealCol(c);
     last = MeasurePrintCell(rc, ARow).Y;
     if (!G.IsYMergedCell(rc, ARow)) highest = std::max(highest, last);
   }
-  G.FPrintFontScale = old;
+  GridStateOf(G).FPrintFontScale = old;
   Integer h = highest != 0 ? highest : last;
   h += h / 8;
   if (G.OnPrintSetRowHeight) G.OnPrintSetRowHeight(&G, ARow, h);
@@ -300,7 +302,7 @@ bool TGridPrintEngine::IsPrintedColumn(Integer ACol) {
 // ---- Strips ----
 
 void TGridPrintEngine::FitStrip() {
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GridStateOf(G).FPrintRange;
   const Integer fixedCols = G.FixedCols();
   FRepeatFixedCols = fixedCols > 0 && PS.RepeatFixedCols() && (FStripFirst > range.Left || range.Left > fixedCols);
   if (FRepeatFixedCols)
@@ -325,9 +327,9 @@ void TGridPrintEngine::FitStrip() {
     FUsed = FFixedPart + Width(FStripFirst) + FColumnGap;
   }
   FSeveralStrips = FSeveralStrips || FStripLast < range.Right;
-  G.FPrintPageWidth = FUsed;
-  G.FPrintColStart = FStripFirst;
-  G.FPrintColEnd = FStripLast;
+  GridStateOf(G).FPrintPageWidth = FUsed;
+  GridStateOf(G).FPrintColStart = FStripFirst;
+  GridStateOf(G).FPrintColEnd = FStripLast;
 }
 
 void TGridPrintEngine::PlaceStrip() {
@@ -368,7 +370,7 @@ void TGridPrintEngine::ComputeAreas() {
 // ---- Pages ----
 
 void TGridPrintEngine::PrintStripPages() {
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GridStateOf(G).FPrintRange;
   const bool wholeBody = range.Top <= G.FixedRows() && range.Bottom >= G.RowCount() - 1 - G.FixedFooters();
   const TGridExportState state = wholeBody ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow;
   const Integer fixedCols = G.FixedCols();
@@ -412,7 +414,7 @@ void TGridPrintEngine::PrintStripPages() {
       FLastPageEndRow = FCurrentRow;
       // A cancelled run ends here: no blank sheet after its last page.
       if (!FCancelled) StartNextPrintPage();
-      if (G.FFastPrint && G.FPrintPageFrom < FPageIndex) FCurrentRow = range.Bottom + 1;
+      if (GridStateOf(G).FFastPrint && GridStateOf(G).FPrintPageFrom < FPageIndex) FCurrentRow = range.Bottom + 1;
       ++FPageIndex;
       ++FPageInStrip;
       ComputeAreas();
@@ -423,7 +425,8 @@ void TGridPrintEngine::PrintStripPages() {
 void TGridPrintEngine::StartNextPrintPage() {
   const Integer n = FPageIndex + 2;
   if (!PageInRange(n)) return;
-  if (FMode == pmPrint && FPageIndex + 1 >= G.FPrintPageFrom && Printer()->Printing()) Printer()->NewPage();
+  if (FMode == pmPrint && FPageIndex + 1 >= GridStateOf(G).FPrintPageFrom && Printer()->Printing())
+    Printer()->NewPage();
   SetMapMode(FCanvas->Handle(), MM_LOMETRIC);
   if (Drawing() && G.OnPrintPage) G.OnPrintPage(&G, FCanvas, n, FPageWidth, FPageBottom);
 }
@@ -507,7 +510,7 @@ void TGridPrintEngine::DrawMarkupTitle(const String& Markup, TRect Rc) {
 
 void TGridPrintEngine::DrawPageHeaderFooter() {
   if (!Drawing() || !PageInRange(FPageIndex + 1)) return;
-  G.FPrintFontScale = S;
+  GridStateOf(G).FPrintFontScale = S;
   using P = TPrintPosition;
   std::array<String, 7> texts;  // by position, ppNone unused
   auto add = [&](P pos, const String& item) {
@@ -584,7 +587,7 @@ void TGridPrintEngine::DrawPageHeaderFooter() {
 // ---- The grid's operations ----
 
 Integer TVynStringGrid::MapFontHeight(Integer PointSize) const {
-  return -static_cast<Integer>(static_cast<double>(PointSize * 254) / 72.0 * FPrintFontScale);
+  return -static_cast<Integer>(static_cast<double>(PointSize * 254) / 72.0 * St().FPrintFontScale);
 }
 
 Integer TVynStringGrid::MapFontSize(Integer Height) { return static_cast<Integer>(Height * 72.0 / 254.0); }
@@ -627,9 +630,9 @@ void TVynStringGrid::PrintDraw(TCanvas* Canvas, const TRect& DrawRect) {
 }
 
 void TVynStringGrid::PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const TGridRect& Gridrect) {
-  FPrintRange = Gridrect;
-  FPrintPageFrom = FPrintPageTo = 1;
-  FPrintPageNum = 1;
+  St().FPrintRange = Gridrect;
+  St().FPrintPageFrom = St().FPrintPageTo = 1;
+  St().FPrintPageNum = 1;
   HDC dc = Canvas->Handle();
   // The page is the drawing rectangle: its top-left is the origin and the
   // drawing stays inside it; both are put back afterwards.
@@ -659,12 +662,12 @@ void TGridPrintEngine::DoPrint(TVynStringGrid& G, const TGridRect& GridRect, boo
     G.ExportNotification(TGridExportState::esExportDone, -1);
   };
   try {
-    G.FPrintRange = GridRect;
+    GridStateOf(G).FPrintRange = GridRect;
     TPrinter* p = Printer();
     if (!ps->UseDefaultOrientation()) p->SetOrientation(ps->Orientation());
     HDC pdc = p->Handle();
-    G.FPreviewRect = TRect{0, 0, Nearest(254.0 / GetDeviceCaps(pdc, LOGPIXELSX) * p->PageWidth()),
-                           Nearest(254.0 / GetDeviceCaps(pdc, LOGPIXELSY) * p->PageHeight())};
+    GridStateOf(G).FPreviewRect = TRect{0, 0, Nearest(254.0 / GetDeviceCaps(pdc, LOGPIXELSX) * p->PageWidth()),
+                                        Nearest(254.0 / GetDeviceCaps(pdc, LOGPIXELSY) * p->PageHeight())};
     p->SetTitle(ps->JobName());
     p->BeginDoc();
     TCanvas* canvas = p->Canvas();
@@ -685,18 +688,19 @@ void TGridPrintEngine::DoPrint(TVynStringGrid& G, const TGridRect& GridRect, boo
     };
     Integer pages = TGridPrintEngine::kUnknownTotal;
     try {
-      if (!G.FFastPrint) {
+      if (!GridStateOf(G).FFastPrint) {
         SetMapMode(canvas->Handle(), MM_LOMETRIC);
         pages = TGridPrintEngine(G, canvas, TGridPrintEngine::pmCountPrint, -1, SelectedOnly).Run();
       }
-      G.FPrintPageFrom = 1;
-      G.FPrintPageTo = pages;
-      G.FPrintPageNum = pages;
+      GridStateOf(G).FPrintPageFrom = 1;
+      GridStateOf(G).FPrintPageTo = pages;
+      GridStateOf(G).FPrintPageNum = pages;
       if (G.OnPrintStart) {
         // Nothing of the counting reaches paper.
         p->Abort();
-        G.OnPrintStart(&G, pages, G.FPrintPageFrom, G.FPrintPageTo);
-        if (G.FPrintPageFrom == 0 || G.FPrintPageTo == 0 || G.FPrintPageFrom > G.FPrintPageTo) {
+        G.OnPrintStart(&G, pages, GridStateOf(G).FPrintPageFrom, GridStateOf(G).FPrintPageTo);
+        if (GridStateOf(G).FPrintPageFrom == 0 || GridStateOf(G).FPrintPageTo == 0 ||
+            GridStateOf(G).FPrintPageFrom > GridStateOf(G).FPrintPageTo) {
           SetMapMode(p->Canvas()->Handle(), mode);
           finish();
           return;
@@ -704,7 +708,7 @@ void TGridPrintEngine::DoPrint(TVynStringGrid& G, const TGridRect& GridRect, boo
         p->BeginDoc();
         canvas = p->Canvas();
       }
-      G.FPrintPageNum = G.FPrintPageTo;
+      GridStateOf(G).FPrintPageNum = GridStateOf(G).FPrintPageTo;
       SetMapMode(canvas->Handle(), MM_LOMETRIC);
       TGridPrintEngine(G, canvas, TGridPrintEngine::pmPrint, pages, SelectedOnly).Run();
     } catch (...) {
@@ -723,24 +727,24 @@ void TGridPrintEngine::DoPrintPreview(TVynStringGrid& G, TCanvas* Canvas, const 
                                       const TGridRect& GridRect, bool SelectedOnly) {
   G.ExportNotification(TGridExportState::esExportStart, -1);
   auto finish = [&] {
-    G.FIsPrintPreview = false;
+    GridStateOf(G).FIsPrintPreview = false;
     G.ExportNotification(TGridExportState::esExportDone, -1);
   };
   try {
-    G.FPrintRange = GridRect;
+    GridStateOf(G).FPrintRange = GridRect;
     TMapModeKeeper keep(Canvas);
     SetMapMode(Canvas->Handle(), MM_LOMETRIC);
-    G.FPreviewRect = DisplayRect;
+    GridStateOf(G).FPreviewRect = DisplayRect;
     Integer count = 1;
-    if (!G.FFastPrint) {
+    if (!GridStateOf(G).FFastPrint) {
       count = TGridPrintEngine(G, Canvas, TGridPrintEngine::pmCountPreview, -1, SelectedOnly).Run();
-      G.FPrintPageNum = count;
+      GridStateOf(G).FPrintPageNum = count;
     }
-    G.FIsPrintPreview = true;
+    GridStateOf(G).FIsPrintPreview = true;
     Integer from = 1, to = count;
     if (G.OnPrintStart) G.OnPrintStart(&G, count, from, to);
     if (from > 0 && to > 0 && to >= from) {
-      G.FPreviewRect = DisplayRect;
+      GridStateOf(G).FPreviewRect = DisplayRect;
       TGridPrintEngine(G, Canvas, TGridPrintEngine::pmPreview, count, SelectedOnly).Run();
     }
   } catch (...) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/services/VynGridPrintEngine.h"
@@ -126,9 +127,9 @@ TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
     FCanvas->Font()->Assign(FSavedFont.get());
     return TPoint{p[1].X - p[0].X, -(p[1].Y - p[0].Y)};
   }
-  if (kind == ctkRichText && G.FRichEdit) {
-    G.CellToRich(ACol, ARow, G.FRichEdit);
-    text = G.FRichEdit->Text();
+  if (kind == ctkRichText && GridStateOf(G).FRichEdit) {
+    G.CellToRich(ACol, ARow, GridStateOf(G).FRichEdit);
+    text = GridStateOf(G).FRichEdit->Text();
   } else if (kind == ctkFormula) {
     G.GetCalcCellText(ACol, ARow, text);
   }
@@ -180,10 +181,10 @@ TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
 // ---- Printing a row ----
 
 Integer TGridPrintEngine::PrintGridRow(Integer Y, Integer FromCol, Integer ToCol, Integer ARow) {
-  G.FPrintFontScale = S;
+  GridStateOf(G).FPrintFontScale = S;
   const Integer rowHeight = 2 * FRowInset + PrintRowHeight(ARow) + PS.RowSpacing();
   if (!Drawing() || !PageInRange(FPageIndex + 1)) {
-    G.FPrintFontScale = 1.0;
+    GridStateOf(G).FPrintFontScale = 1.0;
     return rowHeight;
   }
   const Integer tableEnd = static_cast<Integer>(FWidths.size()) - 1;
@@ -207,10 +208,10 @@ Integer TGridPrintEngine::PrintGridRow(Integer Y, Integer FromCol, Integer ToCol
       PrintCellBorders(c, rc, ARow, FromCol, Y, rowHeight, cell);
     }
   } catch (...) {
-    G.FPrintFontScale = 1.0;
+    GridStateOf(G).FPrintFontScale = 1.0;
     throw;
   }
-  G.FPrintFontScale = 1.0;
+  GridStateOf(G).FPrintFontScale = 1.0;
   return rowHeight;
 }
 
@@ -250,7 +251,7 @@ void TGridPrintEngine::PrintCellContent(Integer RCol, Integer ARow, Integer Y, I
     // be clipped away. A printer whose landscape turns by 270 degrees
     // turns it back under PrinterDriverFix.
     Integer f = 10;
-    if (FMode == pmPrint && G.FPrinterdriverfix && PrinterLandscapeAngle() == 270) f = -10;
+    if (FMode == pmPrint && GridStateOf(G).FPrinterdriverfix && PrinterLandscapeAngle() == 270) f = -10;
     FCanvas->Font()->SetOrientation(angle * f);
   }
 

@@ -94,8 +94,8 @@ TEST_F(CellAccessTest, EachSelectModeAndTheCellSelectorShowTheGridsOwnCursor) {
   };
   for (const auto& c : cases) {
     SetCursor(LoadCursor(0, IDC_ARROW));
-    g->FMouseSelectMode = c.Mode;
-    g->FCellSelectorMode = c.CellSelector;
+    GridStateOf(*g).FMouseSelectMode = c.Mode;
+    GridStateOf(*g).FCellSelectorMode = c.CellSelector;
     SendMessage(g->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(g->Handle()), HTCLIENT);
     const HCURSOR shown = GetCursor();
     ASSERT_NE(shown, 0u) << "cursor " << c.Cursor << " did not load";

@@ -55,11 +55,11 @@ TEST_F(KeyPressSearchTest, EscapeCancelsOnlyAnEditInProgress) {
     SCOPED_TRACE(editing ? "editing" : "not editing");
     auto* g = focused<TCancelProbeGrid>(2, 2);
     g->SetOptions(g->Options() + goEditing);
-    g->FEditing = editing;
+    GridStateOf(*g).FEditing = editing;
     key(VK_ESCAPE);
     EXPECT_EQ(g->Restores, editing ? 1 : 0);
     EXPECT_EQ(presses, 1);
-    g->FEditing = false;
+    GridStateOf(*g).FEditing = false;
   }
 }
 
@@ -136,7 +136,7 @@ TEST_F(KeyPressSearchTest, WithoutASearchServiceNoRowMatchesAndTheTextIsCleared)
   g->Navigation()->SetAutoGotoIncremental(true);
   key('B');
   EXPECT_EQ(g->Row(), 3);
-  EXPECT_TRUE(g->SearchInc.empty());
+  EXPECT_TRUE(GridStateOf(*g).SearchInc.empty());
 }
 
 TEST_F(KeyPressSearchTest, WhileEditingIsOnTypingDoesNotSearch) {
