@@ -257,9 +257,9 @@ void TVynStringGrid::RestoreFormResize() {
   // handler and takes over what this grid kept.
   for (Integer i = 0; i < form->ComponentCount(); ++i) {
     auto* other = DynCast<TVynStringGrid>(form->Components(i));
-    if (other && other != this && GridStateOf(*other).FOnResize == mine) {
-      GridStateOf(*other).FOnResize = St().FOnResize;
-      GridStateOf(*other).ResizeAssigned = static_cast<bool>(St().FOnResize);
+    if (other && other != this && other->St().FOnResize == mine) {
+      other->St().FOnResize = St().FOnResize;
+      other->St().ResizeAssigned = static_cast<bool>(St().FOnResize);
       return;
     }
   }
@@ -424,26 +424,26 @@ void TVynStringGrid::Assign(TPersistent* Source) {
   SetActiveCellShow(s->ActiveCellShow());
   SetActiveRowShow(s->ActiveRowShow());
   SetAlign(s->Align());
-  St().FFilterDropDown->Assign(GridStateOf(*s).FFilterDropDown);
+  St().FFilterDropDown->Assign(s->St().FFilterDropDown);
   SetAnchorHint(s->AnchorHint());
   SetAutoNumAlign(s->AutoNumAlign());
-  St().FAutoSize = GridStateOf(*s).FAutoSize;
+  St().FAutoSize = s->St().FAutoSize;
   SetAutoThemeAdapt(s->AutoThemeAdapt());
   SetAutoFilterUpdate(s->AutoFilterUpdate());
-  St().FMouseActions->Assign(GridStateOf(*s).FMouseActions);
-  St().FNavigation->Assign(GridStateOf(*s).FNavigation);
-  St().FGrouping->Assign(GridStateOf(*s).FGrouping);
-  St().FSearchFooter->Assign(GridStateOf(*s).FSearchFooter);
-  St().FPrintSettings->Assign(GridStateOf(*s).FPrintSettings);
-  St().FFilter->Assign(GridStateOf(*s).FFilter);
-  St().FHTMLSettings->Assign(GridStateOf(*s).FHTMLSettings);
-  St().FBands->Assign(GridStateOf(*s).FBands);
-  St().FCellNode->Assign(GridStateOf(*s).FCellNode);
-  St().FSortSettings->Assign(GridStateOf(*s).FSortSettings);
-  St().FDragScrollOptions->Assign(GridStateOf(*s).FDragScrollOptions);
-  St().FDragDropSettings->Assign(GridStateOf(*s).FDragDropSettings);
-  St().FProgressAppearance->Assign(GridStateOf(*s).FProgressAppearance);
-  St().FColumnSize->Assign(GridStateOf(*s).FColumnSize);
+  St().FMouseActions->Assign(s->St().FMouseActions);
+  St().FNavigation->Assign(s->St().FNavigation);
+  St().FGrouping->Assign(s->St().FGrouping);
+  St().FSearchFooter->Assign(s->St().FSearchFooter);
+  St().FPrintSettings->Assign(s->St().FPrintSettings);
+  St().FFilter->Assign(s->St().FFilter);
+  St().FHTMLSettings->Assign(s->St().FHTMLSettings);
+  St().FBands->Assign(s->St().FBands);
+  St().FCellNode->Assign(s->St().FCellNode);
+  St().FSortSettings->Assign(s->St().FSortSettings);
+  St().FDragScrollOptions->Assign(s->St().FDragScrollOptions);
+  St().FDragDropSettings->Assign(s->St().FDragDropSettings);
+  St().FProgressAppearance->Assign(s->St().FProgressAppearance);
+  St().FColumnSize->Assign(s->St().FColumnSize);
   SetFixedRowAlways(s->FixedRowAlways());
   SetColCount(s->ColCount());
   SetRowCount(s->RowCount());
@@ -463,7 +463,7 @@ void TVynStringGrid::Assign(TPersistent* Source) {
   SetScrollProportional(s->ScrollProportional());
   SetScrollSynch(s->ScrollSynch());
   SetScrollHints(s->ScrollHints());
-  St().FScrollBarAlways = GridStateOf(*s).FScrollBarAlways;
+  St().FScrollBarAlways = s->St().FScrollBarAlways;
   SetScrollBars(s->ScrollBars());
   SetScrollColor(s->ScrollColor());
   SetScrollType(s->ScrollType());

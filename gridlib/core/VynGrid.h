@@ -149,30 +149,20 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   friend TVynGridState& GridStateOf(TVynStringGrid& Grid);
   friend struct TGridSortState;
   friend struct TGridCellState;
-  // Paint the grid's cells into the floating footer; apply the search
-  // footer's settings to children made with the window.
+  // Companions that call protected methods of the grid (its state they
+  // reach through GridStateOf): the floating footer paints cells and the
+  // search panel applies its settings; the in-place editor and the edit
+  // link ask AllowSelectCell, the editor's look and the stored cell; the
+  // form controls' line editor writes the cell; the filter service reads
+  // stored cells; the text reader asks which display virtuals are
+  // overridden.
   friend class TFooterPanel;
   friend class TSearchPanel;
-  // Companions that keep the grid's working state with it: the in-place
-  // editors and the edit link, the filter list, the hidden rich edit, the
-  // special editors' wrappers, the drop target and source, the filter
-  // service.
   friend class TVynInplaceEdit;
   friend class TEditLink;
-  friend class TDropList;
-  friend class TVynRichEdit;
-  friend class TGridCombo;
-  friend class TGridEditBtn;
-  friend class TGridButton;
-  friend class TGridSpin;
-  friend class TControlLook;
-  friend class TGridDatePicker;
-  template <class B, class I>
-  friend class TGridDropDown;
-  friend class TGridDropTarget;
-  friend class TGridDropSource;
+  friend class TGridTransEdit;
   friend struct TGridFilterService;
-  friend class TCellTextReader;  // which display and save virtuals are overridden
+  friend class TCellTextReader;
 
  public:
   explicit TVynStringGrid(TComponent* AOwner);
@@ -679,9 +669,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // RichToString stored in the cell through the base grid's SetCell.
   void RichToCell(Integer ACol, Integer ARow, TCustomRichEdit* Richeditor);
 
- private:
-  friend class TVynRichEdit;
-
  public:
   // With the search footer shown: TopRow rises while the last row's bottom
   // lies below the search panel's top + 2.
@@ -704,9 +691,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TEditCellChangeEvent OnEditChange;
   TDblClickCellEvent OnDblClickCell;
   TEndRowSizeEvent OnEndRowSize;
-
- private:
-  friend class TVynInplaceEdit;
 
  public:
   // Holds the update lock for a scope, or until Release ends it early.
@@ -1461,9 +1445,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void SearchPanelCloseClick(TObject* Sender);
   void SearchPanelHighlightClick(TObject* Sender);
 
- private:
-  friend struct TGridFilterService;
-
  public:
   // ---- Services: drag and drop (gridlib/services) ----
   // Drops on the grid (the target's hooks). ARow and ACol are the cell
@@ -1486,9 +1467,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // copied into the kept target.
   void RevokeOleDropTarget(bool Release);
   void CopyOleAcceptFlags();
-
- private:
-  friend class TGridDropTarget;
 
  public:
   // ---- Printing (gridlib/services) ----
@@ -2590,10 +2568,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
  public:
   // A freed link, routed control or companion is forgotten.
   void ForgetLinkComponent(TComponent* AComponent);
-  friend class TEditLink;
-  friend class TControlEdit;
-  friend class TGridTransEdit;
-  friend class TDropList;
 
  private:
   void SetLookColor(TColor& Field, TColor V);

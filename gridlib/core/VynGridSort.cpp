@@ -459,7 +459,7 @@ class TVynStringGrid::TSortCache {
         break;
       }
     }
-    GridStateOf(G).Compares += compares;
+    G.St().Compares += compares;
     return decided;
   }
   // The same by the index list from entry Depth on, each entry's
@@ -488,7 +488,7 @@ class TVynStringGrid::TSortCache {
         break;
       }
     }
-    GridStateOf(G).Compares += compares;
+    G.St().Compares += compares;
     return decided;
   }
 
@@ -615,7 +615,7 @@ class TVynStringGrid::TSortCache {
   }
   void Replan(TVynStringGrid& G) {
     stale_ = false;
-    TSortSettings& s = *GridStateOf(G).FSortSettings;
+    TSortSettings& s = *G.St().FSortSettings;
     plan_.Full = s.Full();
     plan_.Descending = s.Direction() == TSortDirection::sdDescending;
     plan_.NoCase = s.IgnoreCase();
@@ -624,10 +624,10 @@ class TVynStringGrid::TSortCache {
     const TSortStyle basis = s.AutoFormat() ? TSortStyle::ssAutomatic
                                             : (plan_.NoCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
     const Integer span = std::max<Integer>(G.SortColSpan(), 0);
-    const bool anyIgnored = GridStateOf(G).FIgnoreColumns->Count() > 0;
+    const bool anyIgnored = G.St().FIgnoreColumns->Count() > 0;
     plan_.Indexes.clear();
-    for (Integer d = 0; d < GridStateOf(G).FSortIndexes->Count(); ++d) {
-      const Integer entry = GridStateOf(G).FSortIndexes->Items(d);
+    for (Integer d = 0; d < G.St().FSortIndexes->Count(); ++d) {
+      const Integer entry = G.St().FSortIndexes->Items(d);
       plan_.Indexes.emplace_back(entry & 0x7FFFFFFF, (static_cast<std::uint32_t>(entry) & 0x80000000u) != 0);
     }
     // The column views stay while the keys, the basis, the span and the
@@ -665,10 +665,9 @@ class TVynStringGrid::TSortCache {
     col.Parsed = true;
     stale_ = keysChanged_ = true;
     const auto n = static_cast<std::size_t>(hi_ - lo_ + 1);
-    const bool automatic = GridStateOf(G).FSortSettings->AutoFormat();
-    col.Basis =
-        automatic ? TSortStyle::ssAutomatic
-                  : (GridStateOf(G).FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+    const bool automatic = G.St().FSortSettings->AutoFormat();
+    col.Basis = automatic ? TSortStyle::ssAutomatic
+                          : (G.St().FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
     // A check box is a cell object, or any cell of column 0 by the mouse
     // settings: a column that never held objects has none elsewhere.
     const bool boxes = ACol == 0 || G.ColumnHadObjects(ACol);
@@ -1151,21 +1150,21 @@ class TVynStringGrid::TSortScope {
   // FreeStale: stale records in the spare rows are freed (the group sort)
   // rather than dropped.
   TSortScope(TVynStringGrid& G, bool KeepColumn0, bool FreeStale) : g_(G) {
-    if (GridStateOf(g_).FSortRowXRef->Count() != g_.RowCount()) g_.InitSortXRef();
-    if (KeepColumn0 && GridStateOf(g_).FSortSettings->NormalCellsOnly() && g_.FixedCols() > 0)
+    if (g_.St().FSortRowXRef->Count() != g_.RowCount()) g_.InitSortXRef();
+    if (KeepColumn0 && g_.St().FSortSettings->NormalCellsOnly() && g_.FixedCols() > 0)
       for (Integer r = 0; r < g_.RowCount(); ++r) column0_.push_back(g_.GetCellsDirect(0, r));
     topRow_ = g_.TopRow();
     g_.BeginUpdate();
     rows_ = g_.RowCount();
     g_.FNormalRowCount = rows_;
-    if (rows_ < GridStateOf(g_).FMaxRowCount - g_.NumHiddenRows()) {
+    if (rows_ < g_.St().FMaxRowCount - g_.NumHiddenRows()) {
       // Rows past the count may still hold what a larger count left.
       if (FreeStale) g_.FreeCellProperties(0, rows_, g_.AllColCount() - 1, rows_ + kSpareRows - 1);
       g_.ClearStoredRows(rows_, kSpareRows);
     }
-    GridStateOf(g_).FSortColSpan = g_.AllColCount();
-    GridStateOf(g_).FSortPivotRow = rows_ + 1;
-    if (g_.SortTextsAreStable()) GridStateOf(g_).FSortCache = new TSortCache(rows_, GridStateOf(g_).FSortPivotRow);
+    g_.St().FSortColSpan = g_.AllColCount();
+    g_.St().FSortPivotRow = rows_ + 1;
+    if (g_.SortTextsAreStable()) g_.St().FSortCache = new TSortCache(rows_, g_.St().FSortPivotRow);
   }
   // The rows Left..Right are to be sorted, by FirstCol first (-1: by the
   // index list's first column). With Deferrable the store's rows may move
@@ -1173,28 +1172,26 @@ class TVynStringGrid::TSortScope {
   // difference: no handler runs during the sort, no editor is open and no
   // row flag travels with the rows.
   void Sorting(Integer Left, Integer Right, Integer FirstCol, bool Deferrable = true) {
-    if (!GridStateOf(g_).FSortCache) return;
-    if (FirstCol < 0 && GridStateOf(g_).FSortIndexes->Count() > 0)
-      FirstCol = GridStateOf(g_).FSortIndexes->Items(0) & 0x7FFFFFFF;
-    const bool defer =
-        Deferrable && !g_.OnGetFormat && !g_.EditorMode() && !GridStateOf(g_).FShowModified->Enabled() &&
-        !(GridStateOf(g_).FMouseActions->DisjunctRowSelect() && GridStateOf(g_).FNavigation->MoveRowOnSort());
-    GridStateOf(g_).FSortCache->Start(g_, Left, Right, FirstCol, defer);
+    if (!g_.St().FSortCache) return;
+    if (FirstCol < 0 && g_.St().FSortIndexes->Count() > 0) FirstCol = g_.St().FSortIndexes->Items(0) & 0x7FFFFFFF;
+    const bool defer = Deferrable && !g_.OnGetFormat && !g_.EditorMode() && !g_.St().FShowModified->Enabled() &&
+                       !(g_.St().FMouseActions->DisjunctRowSelect() && g_.St().FNavigation->MoveRowOnSort());
+    g_.St().FSortCache->Start(g_, Left, Right, FirstCol, defer);
   }
   ~TSortScope() {
     g_.PlaceSortedRows();
-    delete GridStateOf(g_).FSortCache;
-    GridStateOf(g_).FSortCache = nullptr;
-    GridStateOf(g_).FNilObjects = true;
-    GridStateOf(g_).FBlockCellChange = true;
+    delete g_.St().FSortCache;
+    g_.St().FSortCache = nullptr;
+    g_.St().FNilObjects = true;
+    g_.St().FBlockCellChange = true;
     g_.ClearStoredRows(rows_, kSpareRows);
-    GridStateOf(g_).FNilObjects = false;
-    GridStateOf(g_).FBlockCellChange = false;
-    GridStateOf(g_).FSortColSpan = 0;
+    g_.St().FNilObjects = false;
+    g_.St().FBlockCellChange = false;
+    g_.St().FSortColSpan = 0;
     g_.FNormalRowCount = g_.RowCount();
     for (Integer r = 0; r < static_cast<Integer>(column0_.size()) && r < g_.RowCount(); ++r)
       g_.SetCellsDirect(0, r, column0_[static_cast<std::size_t>(r)]);
-    if (GridStateOf(g_).FNavigation->KeepScrollOnSort()) g_.SetTopRow(topRow_);
+    if (g_.St().FNavigation->KeepScrollOnSort()) g_.SetTopRow(topRow_);
     g_.EndUpdate();
   }
   TSortScope(const TSortScope&) = delete;

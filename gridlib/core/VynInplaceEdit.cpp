@@ -31,7 +31,10 @@ bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
 
 }  // namespace
 
-TVynInplaceEdit::TVynInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner) { FGrid = DynCast<TVynStringGrid>(AOwner); }
+TVynInplaceEdit::TVynInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner) {
+  FGrid = DynCast<TVynStringGrid>(AOwner);
+  if (FGrid) FGridState = &GridStateOf(*FGrid);
+}
 
 void TVynInplaceEdit::SetVAlign(bool Value) {
   FValign = Value;
@@ -51,7 +54,7 @@ void TVynInplaceEdit::CreateParams(TCreateParams& Params) {
   TInplaceEdit::CreateParams(Params);
   if (FGrid) FWordWrap = FGrid->WordWrap();
   if (FValign) Params.Style |= ES_RIGHT;
-  FPasswordWindow = FGrid && GridStateOf(*FGrid).EditControl == TEditorType::edPassword;
+  FPasswordWindow = FGrid && FGridState->EditControl == TEditorType::edPassword;
   if (FPasswordWindow) {
     Params.Style |= ES_PASSWORD;
     Params.Style &= ~static_cast<DWORD>(ES_MULTILINE);
@@ -88,7 +91,7 @@ void TVynInplaceEdit::PlaceEditWindow() {
 void TVynInplaceEdit::LoadCellContents() {
   // A password cell never shows its text, whatever kind the window was
   // made for.
-  if (FGrid && HandleAllocated() && FPasswordWindow != (GridStateOf(*FGrid).EditControl == TEditorType::edPassword))
+  if (FGrid && HandleAllocated() && FPasswordWindow != (FGridState->EditControl == TEditorType::edPassword))
     RecreateWnd();
   TInplaceEdit::LoadCellContents();
   if (!FGrid) return;
@@ -112,13 +115,13 @@ void TVynInplaceEdit::CaretToEnd() {
 void TVynInplaceEdit::WMSetFocus(TMessage& Message) {
   InheritedMessage(Message);
   if (!FGrid) return;
-  GridStateOf(*FGrid).FNoEditChange = false;
-  if (!EditMask().empty() && !GridStateOf(*FGrid).LButFlg && FGrid->Navigation()->ImproveMaskSel()) {
+  FGridState->FNoEditChange = false;
+  if (!EditMask().empty() && !FGridState->LButFlg && FGrid->Navigation()->ImproveMaskSel()) {
     SendMessageW(Handle(), EM_SETSEL, 0, 1);
     return;
   }
   if (!FGrid->Navigation()->EditSelectAll()) CaretToEnd();
-  if (!GridStateOf(*FGrid).LButFlg) return;
+  if (!FGridState->LButFlg) return;
   POINT sp{};
   GetCursorPos(&sp);
   const TPoint p = ScreenToClient(sp);
@@ -128,7 +131,7 @@ void TVynInplaceEdit::WMSetFocus(TMessage& Message) {
       const Integer pos = LOWORD(at);
       SendMessageW(Handle(), EM_SETSEL, pos, pos);
     }
-    GridStateOf(*FGrid).LButFlg = false;
+    FGridState->LButFlg = false;
   }
 }
 
@@ -137,7 +140,7 @@ void TVynInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
     InheritedMessage(Message);
     return;
   }
-  GridStateOf(*FGrid).FStartEditChar = 0;
+  FGridState->FStartEditChar = 0;
   if (FGrid->LookupHistory() && FGrid->LookupItems()->IndexOf(Text()) < 0) FGrid->LookupItems()->Add(Text());
   FGrid->EditFormulaMode(false);
   InheritedMessage(Message);
@@ -147,8 +150,8 @@ void TVynInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
     // Whatever validation does, the editor closes: the focus is gone.
     auto close = [this] {
       FGrid->HideInplaceEdit();
-      GridStateOf(*FGrid).FEditing = false;
-      GridStateOf(*FGrid).EditMode = false;
+      FGridState->FEditing = false;
+      FGridState->EditMode = false;
     };
     // Hiding a focused editor hands the focus to the grid; the window the
     // focus went to must keep it.
@@ -167,9 +170,9 @@ void TVynInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
     keepFocus();
     FGrid->AllowSelectCell(FColE, FRowE);
   }
-  GridStateOf(*FGrid).FNoEditChange = true;
+  FGridState->FNoEditChange = true;
   SetText(FGrid->GetCurrentCell());
-  GridStateOf(*FGrid).FNoEditChange = false;
+  FGridState->FNoEditChange = false;
   FGrid->EditorTextPosChanged(Text(), -1);
   FGrid->PostEditingDone(FColE, FRowE);
 }
@@ -185,11 +188,11 @@ Integer TVynInplaceEdit::LastLine() {
 }
 
 void TVynInplaceEdit::Refused(const String& OldCellText, bool Repaint) {
-  SetText(GridStateOf(*FGrid).FNewCellText);
+  SetText(FGridState->FNewCellText);
   if (FGrid->Navigation()->EditSelectAll()) SelectAll();
   else CaretToEnd();
   if (Repaint) Invalidate();
-  GridStateOf(*FGrid).FOldCellText = OldCellText;
+  FGridState->FOldCellText = OldCellText;
 }
 
 bool TVynInplaceEdit::Validated(const String& T, const String& OldCellText, bool Repaint) {
@@ -197,13 +200,11 @@ bool TVynInplaceEdit::Validated(const String& T, const String& OldCellText, bool
     Refused(OldCellText, Repaint);
     return false;
   }
-  SetText(GridStateOf(*FGrid).FNewCellText);
+  SetText(FGridState->FNewCellText);
   return true;
 }
 
-bool TVynInplaceEdit::ValidateBeforeMove() {
-  return !FGrid || Validated(Text(), GridStateOf(*FGrid).FOldCellText, true);
-}
+bool TVynInplaceEdit::ValidateBeforeMove() { return !FGrid || Validated(Text(), FGridState->FOldCellText, true); }
 
 void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
   if (!FGrid) {
@@ -222,15 +223,15 @@ void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
     // (a display handler may have changed what was shown). Closing passes
     // the selection gate, which records the cell anew: keep the stored
     // text from before.
-    const String stored = GridStateOf(*FGrid).FCellCacheRaw;
-    SetText(GridStateOf(*FGrid).FCellCache);
+    const String stored = FGridState->FCellCacheRaw;
+    SetText(FGridState->FCellCache);
     FGrid->HideInplaceEdit();
-    GridStateOf(*FGrid).FCellCacheRaw = stored;
+    FGridState->FCellCacheRaw = stored;
     FGrid->RestoreCellText();
   }
   if (key == VK_RETURN && ctrl && !(nav->AllowCtrlEnter() && multiLine)) return;
   const String t = Text();
-  const String old = GridStateOf(*FGrid).FOldCellText;
+  const String old = FGridState->FOldCellText;
   if (key == VK_TAB && FGrid->EditorHandlesTab()) {
     if (!Validated(t, old, false)) return;
     FGrid->HideInplaceEdit();
@@ -241,9 +242,9 @@ void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
   const Integer length = GetTextLen();
   if (((key == VK_LEFT && FOldSelStart == 0) || (key == VK_RIGHT && FOldSelStart == length)) &&
       shift.Contains(ssShift) && nav->CursorWalkEditor()) {
-    GridStateOf(*FGrid).FValidating = true;
+    FGridState->FValidating = true;
     FGrid->SetCurrentCell(t);
-    GridStateOf(*FGrid).FValidating = false;
+    FGridState->FValidating = false;
     if (!Validated(t, old, true)) return;
     FGrid->HideInplaceEdit();
     FGrid->SetFocus();
@@ -251,9 +252,9 @@ void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
   }
   bool movedValidated = false;
   if ((key == VK_UP && CaretLine() == 0) || (key == VK_DOWN && CaretLine() == LastLine())) {
-    GridStateOf(*FGrid).FValidating = true;
+    FGridState->FValidating = true;
     FGrid->SetCurrentCell(t);
-    GridStateOf(*FGrid).FValidating = false;
+    FGridState->FValidating = false;
     if (!Validated(t, old, false)) return;
     movedValidated = true;
   }
@@ -297,7 +298,7 @@ void TVynInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   else if (Key != VK_RETURN && Key != VK_UP && Key != VK_DOWN) Workmode = true;
   const bool multiLine = FGrid->WordWrap() || FGrid->MultilineCells();
   if (Key == VK_RETURN) {
-    if (!FGrid->Navigation()->AllowCtrlEnter() && multiLine) GridStateOf(*FGrid).FEditing = false;
+    if (!FGrid->Navigation()->AllowCtrlEnter() && multiLine) FGridState->FEditing = false;
     if ((Shift.Contains(ssShift) || Shift.Contains(ssCtrl)) && FGrid->SizeWhileTyping()->Height() &&
         FGrid->MultilineCells())
       GrowWhileTyping();
@@ -441,7 +442,7 @@ void TVynInplaceEdit::WMChar(TWMKey& Message) {
     FDroppedHigh = IsHighSurrogate(ch) && full;
     if (full) return;
   }
-  const TEditorType kind = GridStateOf(*FGrid).EditControl;
+  const TEditorType kind = FGridState->EditControl;
   if (ch == VK_RETURN && nav->LineFeedOnEnter() && gridcore::IsTextKind(kind)) {
     Message.WParam = ch;
     DefaultHandler(Message);
@@ -483,8 +484,8 @@ void TVynInplaceEdit::WMPaste(TMessage& Message) {
     FGrid->OnClipboardBeforePasteCell(this, FGrid->Col(), FGrid->Row(), v, allow);
   if (!allow) return;
   gridcore::TPasteResult r;
-  const auto outcome = gridcore::PasteText(GridStateOf(*FGrid).EditControl, v, Text(), SelStart(), SelLength(),
-                                           FLengthLimit, FGrid->ValidChars(), r);
+  const auto outcome = gridcore::PasteText(FGridState->EditControl, v, Text(), SelStart(), SelLength(), FLengthLimit,
+                                           FGrid->ValidChars(), r);
   if (outcome == gridcore::TPasteOutcome::TooLong) return;
   if (outcome == gridcore::TPasteOutcome::Pasted) SetText(r.Text);
   FGrid->SetCurrentEditText(Text());
@@ -509,7 +510,7 @@ void TVynInplaceEdit::WMCut(TMessage& Message) {
 
 void TVynInplaceEdit::Change() {
   TInplaceEdit::Change();
-  if (FGrid && !GridStateOf(*FGrid).FNoEditChange && FGrid->OnEditChange)
+  if (FGrid && !FGridState->FNoEditChange && FGrid->OnEditChange)
     FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
 }
 
