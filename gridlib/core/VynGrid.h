@@ -2128,9 +2128,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void ColumnWasMoved(Integer FromIndex, Integer ToIndex) override;
 
  protected:
-  // ---- Working state of editing, painting and the timers ----
-
-  // ---- Input state: the presses, releases and moves of the mouse ----
   // One validation of the entered cell under the editing guards (the edit
   // lifecycle's own helper).
   template <class F>
@@ -2541,11 +2538,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void WheelStep(Integer Delta, TMessage& Message);
   bool FrameworkWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
 
- protected:
-  // ---- Editing state shared by the editors ----
-  // ---- Custom link, form controls and companions ----
-
  public:
+  // ---- Custom link, form controls and companions ----
   TControlComboListEvent OnControlComboList;
   TControlComboSelectEvent OnControlComboSelect;
   TControlEditDoneEvent OnControlEditDone;
@@ -2582,8 +2576,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Gives every scrolling cell of the row Value through Set (clNone clears
   // the cells' records instead) and repaints the row.
   void SetRowBrush(Integer ARow, TColor Value, void (TCellProperties::*Set)(TColor));
-
-  // ---- Cell graphics ----
 
   // ---- Hidden columns ----
   static constexpr Integer kMaxHiddenCols = 512;
@@ -2631,8 +2623,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // holds the rows of Level and its rows come back where they were taken;
   // false (nothing done) otherwise.
   bool ShowListedLevel(Integer Level);
-
-  // ---- Nodes and grouping ----
 
   // ---- Helpers of the row operations and the graphics ----
   // Set while a row operation places the floating footer's row itself: the
