@@ -403,6 +403,7 @@ void TSortSettings::Assign(TPersistent* Source) {
 
 TControlLook::TControlLook(TVynStringGrid* AGrid)
     : FGrid(AGrid),
+      FLookState(AGrid ? &GridStateOf(*AGrid) : nullptr),
       FCheckedGlyph(new TBitmap),
       FUnCheckedGlyph(new TBitmap),
       FRadioOnGlyph(new TBitmap),
@@ -471,16 +472,16 @@ VYN_GRADIENT_TO_GRID(From, FGrid->SetZUVGradientFrom(V))
 VYN_GRADIENT_TO_GRID(To, FGrid->SetZUVGradientTo(V))
 VYN_GRADIENT_TO_GRID(MirrorFrom, FGrid->SetZUVGradientMirrorFrom(V))
 VYN_GRADIENT_TO_GRID(MirrorTo, FGrid->SetZUVGradientMirrorTo(V))
-VYN_GRADIENT_TO_GRID(HoverFrom, GridStateOf(*FGrid).ZUVGradientHoverFrom = V)
-VYN_GRADIENT_TO_GRID(HoverTo, GridStateOf(*FGrid).ZUVGradientHoverTo = V)
-VYN_GRADIENT_TO_GRID(HoverMirrorFrom, GridStateOf(*FGrid).ZUVGradientHoverMirrorFrom = V)
-VYN_GRADIENT_TO_GRID(HoverMirrorTo, GridStateOf(*FGrid).ZUVGradientHoverMirrorTo = V)
-VYN_GRADIENT_TO_GRID(HoverBorder, GridStateOf(*FGrid).ZUVGradientHoverBorder = V)
-VYN_GRADIENT_TO_GRID(DownFrom, GridStateOf(*FGrid).ZUVGradientDownFrom = V)
-VYN_GRADIENT_TO_GRID(DownTo, GridStateOf(*FGrid).ZUVGradientDownTo = V)
-VYN_GRADIENT_TO_GRID(DownMirrorFrom, GridStateOf(*FGrid).ZUVGradientDownMirrorFrom = V)
-VYN_GRADIENT_TO_GRID(DownMirrorTo, GridStateOf(*FGrid).ZUVGradientDownMirrorTo = V)
-VYN_GRADIENT_TO_GRID(DownBorder, GridStateOf(*FGrid).ZUVGradientDownBorder = V)
+VYN_GRADIENT_TO_GRID(HoverFrom, FLookState->ZUVGradientHoverFrom = V)
+VYN_GRADIENT_TO_GRID(HoverTo, FLookState->ZUVGradientHoverTo = V)
+VYN_GRADIENT_TO_GRID(HoverMirrorFrom, FLookState->ZUVGradientHoverMirrorFrom = V)
+VYN_GRADIENT_TO_GRID(HoverMirrorTo, FLookState->ZUVGradientHoverMirrorTo = V)
+VYN_GRADIENT_TO_GRID(HoverBorder, FLookState->ZUVGradientHoverBorder = V)
+VYN_GRADIENT_TO_GRID(DownFrom, FLookState->ZUVGradientDownFrom = V)
+VYN_GRADIENT_TO_GRID(DownTo, FLookState->ZUVGradientDownTo = V)
+VYN_GRADIENT_TO_GRID(DownMirrorFrom, FLookState->ZUVGradientDownMirrorFrom = V)
+VYN_GRADIENT_TO_GRID(DownMirrorTo, FLookState->ZUVGradientDownMirrorTo = V)
+VYN_GRADIENT_TO_GRID(DownBorder, FLookState->ZUVGradientDownBorder = V)
 #undef VYN_GRADIENT_TO_GRID
 
 void TControlLook::Assign(TPersistent* Source) {

@@ -150,7 +150,7 @@ void TVynStringGrid::HideEditControl(Integer ACol, Integer ARow) {
   // Cleared however the read-back ends.
   struct TClear {
     TVynStringGrid* G;
-    ~TClear() { GridStateOf(*G).FBlockKill = GridStateOf(*G).FEditActive = false; }
+    ~TClear() { G->St().FBlockKill = G->St().FEditActive = false; }
   } clear{this};
   const Integer realCol = RealColIndex(ACol);
   St().FStartEditChar = 0;

@@ -18,7 +18,8 @@ bool AltHeld() { return GetKeyState(VK_MENU) < 0; }
 // ---- The shared protocol ------------------------------------------------------------------
 
 template <class B, class I>
-TGridDropDown<B, I>::TGridDropDown(TComponent* AOwner) : B(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {}
+TGridDropDown<B, I>::TGridDropDown(TComponent* AOwner)
+    : B(AOwner), FGrid(As<TVynStringGrid>(AOwner)), FGridState(FGrid ? &GridStateOf(*FGrid) : nullptr) {}
 
 template <class B, class I>
 void TGridDropDown<B, I>::ApplyGridLook(TVynStringGrid* Grid) {
@@ -54,7 +55,7 @@ void TGridDropDown<B, I>::HandleGridWantSpecialKey(TMessage& Message) {
 template <class B, class I>
 void TGridDropDown<B, I>::HandleGridSetFocus(TMessage& Message) {
   this->DispatchFrom(B::StaticMessageMap(), Message);
-  PlaceCaretAtClick(FGrid ? &GridStateOf(*FGrid).LButFlg : nullptr, this, this->Handle(), [this](Integer At) {
+  PlaceCaretAtClick(FGrid ? &FGridState->LButFlg : nullptr, this, this->Handle(), [this](Integer At) {
     this->SetSelStart(At);
     this->SetSelLength(0);
   });
@@ -99,12 +100,12 @@ bool TGridDropDown<B, I>::GridKeyDown(Word& Key, TShiftState Shift) {
   if (ValidatesOnKey(Key)) {
     BeforeValidate(Key);
     if (!WriteAndValidate()) {
-      SetGridText(GridStateOf(*G).FNewCellText);
+      SetGridText(FGridState->FNewCellText);
       this->SetSelStart(0);
       this->SetSelLength(this->GetTextLen());
       this->Repaint();
       Key = 0;
-      GridStateOf(*G).FNoAutoAdvance = true;
+      FGridState->FNoAutoAdvance = true;
       return false;
     }
     SetGridText(G->CurrentCell());
@@ -112,7 +113,7 @@ bool TGridDropDown<B, I>::GridKeyDown(Word& Key, TShiftState Shift) {
 
   if (Key == VK_TAB && G->EditorHandlesTab()) {
     if (!WriteAndValidate()) {
-      SetGridText(GridStateOf(*G).FNewCellText);
+      SetGridText(FGridState->FNewCellText);
       this->SetSelStart(this->GetTextLen());
       this->SetSelLength(0);
       this->Repaint();
