@@ -11,9 +11,9 @@
 
 #include "gridlib/core/VynGrid.h"
 
-// Editing: the in-place editors and the special editors the factory made, the advance and Tab moves,
-// the edit link, the form controls of markup cells, and what an edit remembers of the cell it started
-// on.
+// Editing: the in-place editors and the special editors the factory made,
+// the advance and Tab moves, the edit link, the form controls of markup
+// cells, and what an edit remembers of the cell it started on.
 struct TGridEditState {
   // The cell the running advance started at (the old cell of its events);
   // set while the advance moves the cell, so that the selection gate does
@@ -74,8 +74,8 @@ struct TGridEditState {
   TArrowWindow *ArwU = nullptr, *ArwD = nullptr, *ArwL = nullptr, *ArwR = nullptr;
 };
 
-// Mouse and drag: presses, releases and moves, column and row sizing and moving, the drag feedback and
-// the hint windows.
+// Mouse and drag: presses, releases and moves, column and row sizing and
+// moving, the drag feedback and the hint windows.
 struct TGridMouseState {
   // The button went down in the grid and is still held.
   bool FMouseKeepDown = false;
@@ -132,8 +132,9 @@ struct TGridMouseState {
   TColor FArrowColor = static_cast<TColor>(0x0000FF00);
 };
 
-// The grid's running state: the update lock, the timers, the incremental search, focus and size
-// guards, the old cell and the modified flags, and the platform's looks it found.
+// The grid's running state: the update lock, the timers, the incremental
+// search, focus and size guards, the old cell and the modified flags, and
+// the platform's looks it found.
 struct TGridWorkState {
   Integer FUpdateCount = 0;
   Integer FGridTimerID = 0;
@@ -218,7 +219,8 @@ struct TGridScrollState {
   std::array<Char, 4100> FTipBuffer{};
 };
 
-// Sorting: the running sort's direction, counters and spare row, and what it learned of the cells.
+// Sorting: the running sort's direction, counters and spare row, and what it
+// learned of the cells.
 struct TGridSortState {
   // The running sort's direction and followed row, its counters, and the
   // milliseconds the last click-sort took.
@@ -232,7 +234,8 @@ struct TGridSortState {
   TVynStringGrid::TSortCache* FSortCache = nullptr;
 };
 
-// Cells and rows: the cell graphics, hidden columns and rows, nodes and grouping.
+// Cells and rows: the cell graphics, hidden columns and rows, nodes and
+// grouping.
 struct TGridCellState {
   // The row check box of hotmail row-select mode, never in a slot.
   TCellGraphic* FCellGraphic = nullptr;
@@ -261,7 +264,8 @@ struct TGridCellState {
   bool FPlacingRows = false;
 };
 
-// Looks: colours, gradients, fonts kept as values, the design helper and the painting switches.
+// Looks: colours, gradients, fonts kept as values, the design helper and the
+// painting switches.
 struct TGridLookState {
   // Written directly by TControlLook.
   TColor ZUVGradientHoverFrom = clNone, ZUVGradientHoverTo = clNone, ZUVGradientHoverMirrorFrom = clNone,
@@ -426,7 +430,8 @@ struct TGridPrintState {
   Integer FPrintColEnd = 0;
 };
 
-// What the grid owns: its settings objects, panels, lists and fonts (freed by the grid).
+// What the grid owns: its settings objects, panels, lists and fonts (freed
+// by the grid).
 struct TGridOwnedState {
   TFooterPanel* FFooterPanel = nullptr;
   TSearchPanel* FSearchPanel = nullptr;
