@@ -9,6 +9,7 @@
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Windows.h"
 

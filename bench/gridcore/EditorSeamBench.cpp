@@ -9,6 +9,7 @@
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeadlessForm.h"
+#include "gridlib/core/VynGridState.h"
 #include "tests/gridlib/core/EditorDoubles.h"
 
 namespace {

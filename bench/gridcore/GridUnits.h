@@ -5,7 +5,6 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
-#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/ui/Forms.h"
 

@@ -17,6 +17,7 @@
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/grids/Grids.h"
 
 using cpuratio::Record;

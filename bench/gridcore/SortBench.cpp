@@ -29,6 +29,7 @@
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/StdCtrls.h"

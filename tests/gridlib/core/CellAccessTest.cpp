@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/graphics/Icons.h"
 #include "platform/ui/Windows.h"
 

@@ -1,6 +1,7 @@
 // The hint a cell gives when the application asks (CM_HINTSHOW): its
 // text and place by kind, and stale hints dropped when the mouse moves on.
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/SysUtils.h"
 

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/RichEdit.h"
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/core/VynGridState.h"
 #include "platform/graphics/Gdi.h"
 #include "tests/support_ui/UiFixture.h"
 

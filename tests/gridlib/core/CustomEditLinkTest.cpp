@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/StdCtrls.h"

@@ -6,6 +6,7 @@
 
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridCompanions.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Menus.h"
 

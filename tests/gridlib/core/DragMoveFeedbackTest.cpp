@@ -7,6 +7,7 @@
 
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/render/qyrdd.h"
 #include "platform/core/SysUtils.h"

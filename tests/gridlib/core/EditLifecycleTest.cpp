@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 

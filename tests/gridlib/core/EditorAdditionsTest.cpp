@@ -8,6 +8,7 @@
 
 #include "CoreFixture.h"
 #include "EditorDoubles.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"

@@ -4,6 +4,7 @@
 
 #include "CoreFixture.h"
 #include "EditorDoubles.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {

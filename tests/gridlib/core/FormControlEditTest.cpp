@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/StdCtrls.h"

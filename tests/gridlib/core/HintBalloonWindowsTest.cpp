@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"

@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Shell.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"

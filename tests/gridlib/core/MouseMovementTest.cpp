@@ -3,6 +3,7 @@
 // drags, sizing progress, links and anchors, the cell scroll bar.
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Menus.h"

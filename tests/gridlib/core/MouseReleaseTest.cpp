@@ -3,6 +3,7 @@
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridCompanions.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {

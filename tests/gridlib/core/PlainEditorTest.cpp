@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynInplaceRules.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/RichEdit.h"
 #include "tests/gridlib/core/CoreFixture.h"
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/SysUtils.h"
 

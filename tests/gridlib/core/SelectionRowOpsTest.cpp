@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
 

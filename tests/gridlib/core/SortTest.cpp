@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 

@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "EditorDoubles.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"

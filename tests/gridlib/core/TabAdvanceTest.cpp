@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Windows.h"
 

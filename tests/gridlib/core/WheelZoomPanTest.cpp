@@ -2,6 +2,7 @@
 // zoom and Zoom's bounds, and panning with the wheel button on the virtual
 // clock.
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 
 namespace {
 

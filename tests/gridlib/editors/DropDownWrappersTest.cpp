@@ -11,6 +11,7 @@
 #include "GridWrappersFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "platform/core/Locale.h"

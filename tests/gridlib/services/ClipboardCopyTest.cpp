@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ClipboardFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {

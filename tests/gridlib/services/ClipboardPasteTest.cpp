@@ -5,6 +5,7 @@
 
 #include "ClipboardFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 
 namespace {
 

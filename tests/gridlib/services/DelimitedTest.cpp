@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ServicesFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"

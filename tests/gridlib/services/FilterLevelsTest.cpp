@@ -7,6 +7,7 @@
 
 #include "FilterSpy.h"
 #include "ServicesFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
 

@@ -13,6 +13,7 @@
 
 #include "ServicesFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/services/VynGridDragDrop.h"
 #include "platform/core/FileUtils.h"

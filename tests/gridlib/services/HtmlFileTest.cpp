@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ClipboardFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/FileUtils.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
-#include "gridlib/core/VynGridState.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/core/Locale.h"
