@@ -9,6 +9,7 @@
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Windows.h"
 
@@ -52,7 +53,7 @@ void EditOnce(TEditBench* b) {
   g->ShowInplaceEdit();
   // The editor choice marks a plain edit as it opens; without it, the mark
   // is set here so that Enter validates as it will.
-  GridState(g)->FEditing = true;
+  GridStateOf(*g).FEditing = true;
   TInplaceEdit* editor = g->InplaceEditor();
   for (Char ch : String(u"0123456789")) SendMessage(editor->Handle(), WM_CHAR, ch, 0);
   g->ValidateCell(editor->Text());
@@ -62,7 +63,8 @@ void EditOnce(TEditBench* b) {
 void BM_EditDeepInALargeGrid(benchmark::State& state) {
   static TEditBench* large = EditGrid(1000000);
   static TEditBench* small = EditGrid(100);
-  cpuratio::CompareAlternately(state, [] { EditOnce(large); }, [] { EditOnce(small); });
+  cpuratio::CompareAlternately(
+      state, [] { EditOnce(large); }, [] { EditOnce(small); });
   state.counters["validated"] = large->Counter.Count;
 }
 

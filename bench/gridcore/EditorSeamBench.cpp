@@ -9,6 +9,7 @@
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeadlessForm.h"
+#include "gridlib/core/VynGridState.h"
 #include "tests/gridlib/core/EditorDoubles.h"
 
 namespace {
@@ -29,7 +30,7 @@ void BM_SpecialEditorRoundTrip(benchmark::State& state) {
   const TRect cell = g->CellRect(1, 1);
   auto ours = [&] {
     for (int i = 0; i < kTrips; ++i) {
-      GridState(g)->EditControl = TEditorType::edEditBtn;
+      GridStateOf(*g).EditControl = TEditorType::edEditBtn;
       g->ShowEditControl(1, 1);
       g->HideEditControl(1, 1);
     }

@@ -7,7 +7,6 @@
 #include "gridlib/core/VynGridServices.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/ui/Forms.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 inline void StartGridUnits() {
   static const bool started = [] {
@@ -22,13 +21,13 @@ inline void StartGridUnits() {
 // A borderless string grid of Cols x Rows filling a new shown 1024 x 768
 // form (owned by the application, kept for the program's life), made as
 // the tests' probe so that a case may set the grid's working state.
-inline TVynGridStateProbe* NewScreenGrid(int Cols, int Rows) {
+inline TVynStringGrid* NewScreenGrid(int Cols, int Rows) {
   StartGridUnits();
   TForm* f = TForm::CreateNew<TForm>(Application);
   f->SetClientWidth(1024);
   f->SetClientHeight(768);
   f->Show();
-  auto* g = new TVynGridStateProbe(f);
+  auto* g = new TVynStringGrid(f);
   g->SetParent(f);
   g->SetBorderStyle(TBorderStyle::bsNone);
   g->SetBounds(0, 0, 1024, 768);

@@ -17,6 +17,7 @@
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/grids/Grids.h"
 
 using cpuratio::Record;
@@ -58,9 +59,9 @@ TVynStringGrid* ThumbGrid(int Rows, bool Own) {
   TVynStringGrid* g = ScreenGrid(4, Rows);
   g->SetScrollProportional(true);
   if (Own && g->RowHeights(Rows - 1) == g->DefaultRowHeight()) {
-    GridState(g)->FScrollLock = true;
+    GridStateOf(*g).FScrollLock = true;
     for (int r = 0; r < Rows; ++r) g->SetRowHeights(r, 20 + r % 9);
-    GridState(g)->FScrollLock = false;
+    GridStateOf(*g).FScrollLock = false;
   }
   g->SetTopRow(Rows / 2);
   return g;

@@ -29,6 +29,7 @@
 #include "bench/gridcore/GridUnits.h"
 #include "bench/support/CpuRatios.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -58,7 +59,6 @@ String Name(unsigned Seed) {
 // A program's own grid: its own colours, nothing the sort reads.
 class TProgramGrid : public TVynStringGrid {
  public:
-  using TVynStringGrid::Compares;
   using TVynStringGrid::TVynStringGrid;
   void GetCellColor(Integer ACol, Integer ARow, TGridDrawState AState, TBrush* ABrush, TFont* AFont) override {
     TVynStringGrid::GetCellColor(ACol, ARow, AState, ABrush, AFont);
@@ -318,9 +318,9 @@ void Case(benchmark::State& state, TKind Kind, bool Derived) {
   state.counters["ratio"] = Median(o) / Median(s);
   state.counters["ref_compares"] = static_cast<double>(loopCompares);
   if (Derived) {
-    t.Derived->Compares = 0;
+    GridStateOf(*t.Derived).Compares = 0;
     SortGrid(g, Kind);
-    state.counters["compares"] = t.Derived->Compares;
+    state.counters["compares"] = GridStateOf(*t.Derived).Compares;
     g->QUnSort();
   }
   g->OnGetFormat = {};

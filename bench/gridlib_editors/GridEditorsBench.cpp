@@ -22,13 +22,13 @@
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeadlessForm.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Windows.h"
 #include "platform/ui/winsys/Backend.h"
 #include "platform/ui/winsys/WindowCore.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 #include "tests/support_ui/QueuedKey.h"
 
 namespace {
@@ -74,7 +74,7 @@ TVynStringGrid* EditingGrid(TEditorType Kind) {
   StartEditorUnits();
   // One form for every grid: the focused grid takes the keys.
   static TForm* f = headlessform::MakeForm(800, 600);
-  g = new TVynGridStateProbe(f);
+  g = new TVynStringGrid(f);
   g->SetParent(f);
   g->SetBounds(0, 0, 800, 600);
   g->SetColCount(5);
@@ -104,7 +104,7 @@ void Trips(TVynStringGrid* G, Word EndKey = VK_RETURN) {
     Type(u'3');
     Key(EndKey);
   }
-  if (GridState(G)->EditMode) G->HideInplaceEdit();
+  if (GridStateOf(*G).EditMode) G->HideInplaceEdit();
   if (G->CanFocus()) G->SetFocus();
   Application->ProcessMessages();
 }
@@ -130,12 +130,12 @@ const TFamily kFamilies[] = {
     {"integer edit with button", TEditorType::edNumericEditBtn, [](TVynStringGrid* g) { return g->BtnEdit(); }},
     {"float edit with button", TEditorType::edFloatEditBtn, [](TVynStringGrid* g) { return g->BtnEdit(); }},
     {"unit edit", TEditorType::edUnitEditBtn, [](TVynStringGrid* g) { return g->BtnUnitEdit(); }},
-    {"check box", TEditorType::edCheckBox, [](TVynStringGrid* g) { return GridState(g)->EditCheck; }, false},
+    {"check box", TEditorType::edCheckBox, [](TVynStringGrid* g) { return GridStateOf(*g).EditCheck; }, false},
     {"button", TEditorType::edButton, [](TVynStringGrid* g) { return g->Btn(); }, false, VK_DOWN},
     {"date", TEditorType::edDateEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
     {"date up-down", TEditorType::edDateEditUpDown, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
     {"time", TEditorType::edTimeEdit, [](TVynStringGrid* g) { return g->DateTimePicker(); }, false},
-    {"date-time", TEditorType::edDateTimeEdit, [](TVynStringGrid* g) { return GridState(g)->EditDateTime; }, false},
+    {"date-time", TEditorType::edDateTimeEdit, [](TVynStringGrid* g) { return GridStateOf(*g).EditDateTime; }, false},
     {"track bar drop-down", TEditorType::edTrackbarDropDown, [](TVynStringGrid* g) { return g->TrackbarDropDown(); },
      false},
     {"memo drop-down", TEditorType::edMemoDropDown, [](TVynStringGrid* g) { return g->MemoDropDown(); }},
@@ -208,7 +208,7 @@ void BM_ComboLookupTyping(benchmark::State& state) {
   Key(VK_F2);
   Application->ProcessMessages();
   auto* combo = dynamic_cast<TCustomComboBox*>(g->Combobox());
-  if (!combo || !GridState(g)->EditMode) {
+  if (!combo || !GridStateOf(*g).EditMode) {
     state.SkipWithError("the combo cell did not open");
     return;
   }
@@ -262,7 +262,7 @@ void BM_GridWithTheFactory(benchmark::State& state) {
   auto make = [&](TGridEditorFactory* Factory) {
     SetGridEditorFactory(Factory);
     for (int i = 0; i < 10; ++i) {
-      auto* g = new TVynGridStateProbe(f);
+      auto* g = new TVynStringGrid(f);
       g->SetParent(f);
       g->SetBounds(0, 0, 400, 300);
       g->HandleNeeded();

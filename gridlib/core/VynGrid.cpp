@@ -6,6 +6,7 @@
 
 #include "gridlib/core/GridOverrides.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "gridlib/render/VynVersion.h"
 #include "gridlib/render/VynXPVS.h"
@@ -33,193 +34,193 @@ bool TVynStringGrid::Destroying() const { return ComponentState().Contains(TComp
 
 // ---- Construction ---------------------------------------------------------------------
 
-TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner) {
+TVynStringGrid::TVynStringGrid(TComponent* AOwner) : TBaseGrid(AOwner), FState(std::make_unique<TVynGridState>()) {
   gridcore::NoteOwnVirtuals(*this);
   const bool designing = ComponentState().Contains(TComponentStateItem::csDesigning);
   // Every column shown (before anything asks the mapping).
-  FVisibleCol.fill(true);
+  St().FVisibleCol.fill(true);
   RebuildColumnMap();
   // Accept child controls
   SetControlStyle(ControlStyle() + TControlStyleItem::csAcceptsControls);
   // The footer panels and their settings
-  FFooterPanel = new TFooterPanel(this);
-  FSearchPanel = new TSearchPanel(this);
-  FSearchFooter = new TSearchFooter(this);
-  FSearchFooter->OnChange = TNotifyEvent(this, &TVynStringGrid::UpdateSearchFooter);
-  FSearchPanel->OnEditChange = TNotifyEvent(this, &TVynStringGrid::SearchPanelEditChange);
-  FSearchPanel->OnBackwardClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelBackwardClick);
-  FSearchPanel->OnForwardClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelForwardClick);
-  FSearchPanel->OnExitClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelCloseClick);
-  FSearchPanel->OnHighlightClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelHighlightClick);
-  FFloatingFooter = new TFloatingFooter(this);
-  FPrintSettings = new TPrintSettings(this);
-  FHTMLSettings = new THTMLSettings;
-  FSortSettings = new TSortSettings(this);
-  FDragDropSettings = new TDragDropSettings(this);
-  FDragScrollOptions = new TDragScrollOptions;
-  FControlLook = new TControlLook(this);
-  FNavigation = new TNavigation;
-  FNavigation->OnChange = TNotifyEvent(this, &TVynStringGrid::SpareHookB);
-  FColumnSize = new TColumnSize(this);
-  FCellNode = new TCellNode(this);
-  FBands = new TBands(this);
-  FSizeWhileTyping = new TSizeWhileTyping;
-  FMouseActions = new TMouseActions(this);
-  FMouseActions->OnChange = TNotifyEvent(this, &TVynStringGrid::SpareHookA);
-  FGrouping = new TGrouping;
-  FColumnHeaders = new TStringList;
-  FColumnHeaders->OnChange = TNotifyEvent(this, &TVynStringGrid::ColumnHeadersListChanged);
+  St().FFooterPanel = new TFooterPanel(this);
+  St().FSearchPanel = new TSearchPanel(this);
+  St().FSearchFooter = new TSearchFooter(this);
+  St().FSearchFooter->OnChange = TNotifyEvent(this, &TVynStringGrid::UpdateSearchFooter);
+  St().FSearchPanel->OnEditChange = TNotifyEvent(this, &TVynStringGrid::SearchPanelEditChange);
+  St().FSearchPanel->OnBackwardClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelBackwardClick);
+  St().FSearchPanel->OnForwardClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelForwardClick);
+  St().FSearchPanel->OnExitClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelCloseClick);
+  St().FSearchPanel->OnHighlightClick = TNotifyEvent(this, &TVynStringGrid::SearchPanelHighlightClick);
+  St().FFloatingFooter = new TFloatingFooter(this);
+  St().FPrintSettings = new TPrintSettings(this);
+  St().FHTMLSettings = new THTMLSettings;
+  St().FSortSettings = new TSortSettings(this);
+  St().FDragDropSettings = new TDragDropSettings(this);
+  St().FDragScrollOptions = new TDragScrollOptions;
+  St().FControlLook = new TControlLook(this);
+  St().FNavigation = new TNavigation;
+  St().FNavigation->OnChange = TNotifyEvent(this, &TVynStringGrid::SpareHookB);
+  St().FColumnSize = new TColumnSize(this);
+  St().FCellNode = new TCellNode(this);
+  St().FBands = new TBands(this);
+  St().FSizeWhileTyping = new TSizeWhileTyping;
+  St().FMouseActions = new TMouseActions(this);
+  St().FMouseActions->OnChange = TNotifyEvent(this, &TVynStringGrid::SpareHookA);
+  St().FGrouping = new TGrouping;
+  St().FColumnHeaders = new TStringList;
+  St().FColumnHeaders->OnChange = TNotifyEvent(this, &TVynStringGrid::ColumnHeadersListChanged);
   // Column sizes and the fixed cells' font
-  FOrigColSizes = new TIntList(0, 0);
-  FFixedFont = new TFont;
-  FFixedFont->SetName(u"Tahoma");
-  FFixedFont->SetStyle(TFontStyles{TFontStyle::fsBold});
-  FFixedFont->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
-  FActiveCellFont = new TFont;
-  if (designing) FActiveCellFont->SetName(u"Tahoma");
-  FActiveCellFont->SetStyle(TFontStyles{TFontStyle::fsBold});
-  FActiveCellFont->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
+  St().FOrigColSizes = new TIntList(0, 0);
+  St().FFixedFont = new TFont;
+  St().FFixedFont->SetName(u"Tahoma");
+  St().FFixedFont->SetStyle(TFontStyles{TFontStyle::fsBold});
+  St().FFixedFont->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
+  St().FActiveCellFont = new TFont;
+  if (designing) St().FActiveCellFont->SetName(u"Tahoma");
+  St().FActiveCellFont->SetStyle(TFontStyles{TFontStyle::fsBold});
+  St().FActiveCellFont->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
   // Header lists and the sort list
-  FRowHeaders = new TStringList;
-  FRowHeaders->OnChange = TNotifyEvent(this, &TVynStringGrid::RowHeadersListChanged);
-  Sortlist = new TStringList;
-  FLookupItems = new TStringList;
-  FRowSelect = new TList;
-  FColSelect = new TList;
-  FSortIndexes = new TSortIndexList(0, 0);
-  FSortRowXRef = new TIntList(0, 0);
-  FUnSortRowXRef = new TIntList(0, 0);
-  FMergedColumns = new TIntList(0, 0);
-  FMergedColumns->SetOnChange(TImageChangeEvent(this, &TVynStringGrid::MergedColumnsChanged));
-  FSelectedCells = new TCellKeyList;
-  FSelectedRows = new TIntList(0, 0);
-  FModifiedRows = new TIntList(0, 0);
-  FRowIndicator = new TBitmap;
-  FBackGround = new TBackGround(this);
+  St().FRowHeaders = new TStringList;
+  St().FRowHeaders->OnChange = TNotifyEvent(this, &TVynStringGrid::RowHeadersListChanged);
+  St().Sortlist = new TStringList;
+  St().FLookupItems = new TStringList;
+  St().FRowSelect = new TList;
+  St().FColSelect = new TList;
+  St().FSortIndexes = new TSortIndexList(0, 0);
+  St().FSortRowXRef = new TIntList(0, 0);
+  St().FUnSortRowXRef = new TIntList(0, 0);
+  St().FMergedColumns = new TIntList(0, 0);
+  St().FMergedColumns->SetOnChange(TImageChangeEvent(this, &TVynStringGrid::MergedColumnsChanged));
+  St().FSelectedCells = new TCellKeyList;
+  St().FSelectedRows = new TIntList(0, 0);
+  St().FModifiedRows = new TIntList(0, 0);
+  St().FRowIndicator = new TBitmap;
+  St().FBackGround = new TBackGround(this);
   // The window of the scroll and sizing hints, owned by the grid.
-  FScrollHintWnd = Create<THTMLHintWindow>(this);
+  St().FScrollHintWnd = Create<THTMLHintWindow>(this);
   // Cell controls and progress looks
-  FControlList = new TControlList;
-  FProgressAppearance = new TGridProgressAppearance;
-  FProgressAppearance->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
+  St().FControlList = new TControlList;
+  St().FProgressAppearance = new TGridProgressAppearance;
+  St().FProgressAppearance->OnChange = TNotifyEvent(this, &TVynStringGrid::AppearanceChanged);
   // Default counts and size
   SetRowCount(10);
   SetWidth(400);
   SetHeight(250);
   // Hidden rows and the filter
-  FGridItems = new TGridItems;
-  FFilter = new TFilter(this);
+  St().FGridItems = new TGridItems;
+  St().FFilter = new TFilter(this);
   SetAutoSizeProp(false);
-  FBalloonSettings = new TBalloonSettings;
-  FBalloonSettings->OnEnableChange = TNotifyEvent(this, &TVynStringGrid::BalloonEnableChanged);
-  FShowModified = new TShowModified;
-  FShowModified->OnChange = TNotifyEvent(this, &TVynStringGrid::ShowModifiedChanged);
+  St().FBalloonSettings = new TBalloonSettings;
+  St().FBalloonSettings->OnEnableChange = TNotifyEvent(this, &TVynStringGrid::BalloonEnableChanged);
+  St().FShowModified = new TShowModified;
+  St().FShowModified->OnChange = TNotifyEvent(this, &TVynStringGrid::ShowModifiedChanged);
   // Follow the owner form.
   if (auto* form = DynCast<TForm>(AOwner); form && !designing) {
-    FOnResize = form->OnResize;
-    ResizeAssigned = static_cast<bool>(FOnResize);
+    St().FOnResize = form->OnResize;
+    St().ResizeAssigned = static_cast<bool>(St().FOnResize);
     form->OnResize = TNotifyEvent(this, &TVynStringGrid::FormResize);
-    PrevSizeX = form->Width();
-    PrevSizeY = form->Height();
+    St().PrevSizeX = form->Width();
+    St().PrevSizeY = form->Height();
   }
   // Row heights and gradient colours
   SetDefaultRowHeight(22);
-  FFixedRowHeight = DefaultRowHeight();
-  FZUVGradTo = static_cast<TColor>(ColorToRGB(clBtnFace));
-  FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+  St().FFixedRowHeight = DefaultRowHeight();
+  St().FZUVGradTo = static_cast<TColor>(ColorToRGB(clBtnFace));
+  St().FScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
   // The version profile.
-  FIsWinXP = CheckWin32Version(5, 1);
-  FIsWin7 = CheckWin32Version(6, 1);
-  FIsWinVista = IsVistaOrLater();
-  FIsComCtl6 = ((static_cast<Cardinal>(GetFileVersionNumber(u"COMCTL32.DLL")) >> 16) & 0xFF) > 5;
+  St().FIsWinXP = CheckWin32Version(5, 1);
+  St().FIsWin7 = CheckWin32Version(6, 1);
+  St().FIsWinVista = IsVistaOrLater();
+  St().FIsComCtl6 = ((static_cast<Cardinal>(GetFileVersionNumber(u"COMCTL32.DLL")) >> 16) & 0xFF) > 5;
   // No old wheel driver exists here.
   UINT lines = 3;
-  if (SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) wheelscrl = static_cast<Integer>(lines);
-  wheelmsg = WM_MOUSEWHEEL;
+  if (SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) St().wheelscrl = static_cast<Integer>(lines);
+  St().wheelmsg = WM_MOUSEWHEEL;
   // Notifiers and column order lists
-  FNotifierList = new TList;
-  FColumnOrder = new TIntList(0, 0);
-  FIgnoreColumns = new TIntList(0, 0);
-  FFilterDropDown = new TFilterDropDown;
-  FFilterList = new TStringList;
-  FFilterList->SetDuplicates(TDuplicates::dupIgnore);
-  FFilterList->SetSorted(true);
-  FOldLeftCol = LeftCol();
-  FOldTopRow = TopRow();
+  St().FNotifierList = new TList;
+  St().FColumnOrder = new TIntList(0, 0);
+  St().FIgnoreColumns = new TIntList(0, 0);
+  St().FFilterDropDown = new TFilterDropDown;
+  St().FFilterList = new TStringList;
+  St().FFilterList->SetDuplicates(TDuplicates::dupIgnore);
+  St().FFilterList->SetSorted(true);
+  St().FOldLeftCol = LeftCol();
+  St().FOldTopRow = TopRow();
   // The in-place editors
   if (!designing) CreateEditors();
   // The hidden rich edit that rich-text cells are read, measured and drawn
   // through.
-  if (!designing) FRichEdit = new TVynRichEdit(this);
+  if (!designing) St().FRichEdit = new TVynRichEdit(this);
   // The form-control edit, the fixed-cell edit and the filter list.
   if (!designing) CreateCompanions();
   if (!designing) CreateMoveButton();
   // The rich edit rich-text cells are edited in.
   if (!designing) {
-    FInplaceRichEdit = new TVynRichEdit(this);
-    FInplaceRichEdit->OnSelectionChange = TNotifyEvent(this, &TVynStringGrid::RichEditSelChange);
+    St().FInplaceRichEdit = new TVynRichEdit(this);
+    St().FInplaceRichEdit->OnSelectionChange = TNotifyEvent(this, &TVynStringGrid::RichEditSelChange);
   }
   // The link cursor
   gLinkCursor = crHandPoint;
   // The cell model: the shared row check box, the picture cache that
   // measuring draws markup with, every column shown.
-  FCellGraphic = new TCellGraphic;
-  FImageCache = new THTMLPictureCache;
+  St().FCellGraphic = new TCellGraphic;
+  St().FImageCache = new THTMLPictureCache;
 }
 
 void TVynStringGrid::CreateEditors() {
-  ArwU = new TArrowWindow(this, TArrowDirection::arrUp);
-  ArwD = new TArrowWindow(this, TArrowDirection::arrDown);
-  ArwL = new TArrowWindow(this, TArrowDirection::arrLeft);
-  ArwR = new TArrowWindow(this, TArrowDirection::arrRight);
+  St().ArwU = new TArrowWindow(this, TArrowDirection::arrUp);
+  St().ArwD = new TArrowWindow(this, TArrowDirection::arrDown);
+  St().ArwL = new TArrowWindow(this, TArrowDirection::arrLeft);
+  St().ArwR = new TArrowWindow(this, TArrowDirection::arrRight);
   TGridEditorFactory* f = EditorFactoryUsed();
   TGridEditorSettings s;
-  s.IsWinXP = FIsWinXP;
-  s.IsVista = IsVistaOrLater() && FIsComCtl6;
+  s.IsWinXP = St().FIsWinXP;
+  s.IsVista = IsVistaOrLater() && St().FIsComCtl6;
   s.Enabled = false;
-  EditCombo = f->CreateEditCombo(this, s);
+  St().EditCombo = f->CreateEditCombo(this, s);
   TGridEditorSettings dropDown;
   dropDown.EditorEnabled = true;
-  EditTrackBar = f->CreateEditTrackBar(this, dropDown);
-  EditMemo = f->CreateEditMemo(this, TGridEditorSettings{});
-  EditCalculator = f->CreateEditCalculator(this, dropDown);
-  EditTimePicker = f->CreateEditTimePicker(this, TGridEditorSettings{});
-  EditDetailPicker = f->CreateEditDetailPicker(this, TGridEditorSettings{});
-  EditGridPicker = f->CreateEditGridPicker(this, TGridEditorSettings{});
-  EditColorPicker = f->CreateEditColorPicker(this, TGridEditorSettings{});
-  EditImagePicker = f->CreateEditImagePicker(this, TGridEditorSettings{});
+  St().EditTrackBar = f->CreateEditTrackBar(this, dropDown);
+  St().EditMemo = f->CreateEditMemo(this, TGridEditorSettings{});
+  St().EditCalculator = f->CreateEditCalculator(this, dropDown);
+  St().EditTimePicker = f->CreateEditTimePicker(this, TGridEditorSettings{});
+  St().EditDetailPicker = f->CreateEditDetailPicker(this, TGridEditorSettings{});
+  St().EditGridPicker = f->CreateEditGridPicker(this, TGridEditorSettings{});
+  St().EditColorPicker = f->CreateEditColorPicker(this, TGridEditorSettings{});
+  St().EditImagePicker = f->CreateEditImagePicker(this, TGridEditorSettings{});
   ApplyStyleToEditors(TZUVStyle::tsWindowsXP);
-  FStyle = TZUVStyle::tsWindowsXP;
-  EditMode = false;
-  EditControl = TEditorType::edNormal;
+  St().FStyle = TZUVStyle::tsWindowsXP;
+  St().EditMode = false;
+  St().EditControl = TEditorType::edNormal;
   TGridEditorSettings spin;
   spin.Enabled = false;
   spin.Border = false;
-  spin.IsWinXP = FIsWinXP;
-  EditSpin = f->CreateEditSpin(this, spin);
+  spin.IsWinXP = St().FIsWinXP;
+  St().EditSpin = f->CreateEditSpin(this, spin);
   if (VynGridDatePickersAvailable()) {
     TGridEditorSettings date;
     date.Enabled = false;
-    EditDate = f->CreateEditDate(this, date);
-    EditDateTime = f->CreateEditDateTime(this, date);
+    St().EditDate = f->CreateEditDate(this, date);
+    St().EditDateTime = f->CreateEditDateTime(this, date);
   }
   TGridEditorSettings disabled;
   disabled.Enabled = false;
-  EditCheck = f->CreateEditCheck(this, disabled);
+  St().EditCheck = f->CreateEditCheck(this, disabled);
   TGridEditorSettings button;
   button.Enabled = false;
   button.Caption = u"...";
   button.Border = false;
-  button.IsWinXP = FIsWinXP;
-  EditBtn = f->CreateEditBtn(this, button);
+  button.IsWinXP = St().FIsWinXP;
+  St().EditBtn = f->CreateEditBtn(this, button);
   button.IsWinXP = false;
-  UnitEditBtn = f->CreateUnitEditBtn(this, button);
-  GridButton = f->CreateGridButton(this, disabled);
-  FComboControl = f->CreateComboControl(this, TGridEditorSettings{});
-  FScrollBar = new TScrollBar(this);
-  FScrollBar->SetVisible(false);
-  FPaintScrollBar = new TScrollBar(this);
-  FPaintScrollBar->SetVisible(false);
+  St().UnitEditBtn = f->CreateUnitEditBtn(this, button);
+  St().GridButton = f->CreateGridButton(this, disabled);
+  St().FComboControl = f->CreateComboControl(this, TGridEditorSettings{});
+  St().FScrollBar = new TScrollBar(this);
+  St().FScrollBar->SetVisible(false);
+  St().FPaintScrollBar = new TScrollBar(this);
+  St().FPaintScrollBar->SetVisible(false);
 }
 
 void TVynStringGrid::FreeEditors() {
@@ -227,18 +228,19 @@ void TVynStringGrid::FreeEditors() {
   // owns: the component layer has freed them before this destructor runs
   // (an editor freed earlier by its user has told the grid through its
   // removal notification).
-  for (TWinControl** e : {&EditCombo, &EditSpin, &EditTrackBar, &EditMemo, &EditCalculator, &EditTimePicker,
-                          &EditDetailPicker, &EditGridPicker, &EditColorPicker, &EditImagePicker, &EditDate,
-                          &EditDateTime, &EditCheck, &EditBtn, &UnitEditBtn, &GridButton, &FComboControl})
+  for (TWinControl** e :
+       {&St().EditCombo, &St().EditSpin, &St().EditTrackBar, &St().EditMemo, &St().EditCalculator, &St().EditTimePicker,
+        &St().EditDetailPicker, &St().EditGridPicker, &St().EditColorPicker, &St().EditImagePicker, &St().EditDate,
+        &St().EditDateTime, &St().EditCheck, &St().EditBtn, &St().UnitEditBtn, &St().GridButton, &St().FComboControl})
     *e = nullptr;
-  FScrollBar = FPaintScrollBar = nullptr;
-  FRichEdit = nullptr;
-  FInplaceRichEdit = nullptr;
-  FDesignMenu = nullptr;
-  ArwU = ArwD = ArwL = ArwR = nullptr;
-  MoveButton = nullptr;
-  FFooterPanel = nullptr;
-  FSearchPanel = nullptr;
+  St().FScrollBar = St().FPaintScrollBar = nullptr;
+  St().FRichEdit = nullptr;
+  St().FInplaceRichEdit = nullptr;
+  St().FDesignMenu = nullptr;
+  St().ArwU = St().ArwD = St().ArwL = St().ArwR = nullptr;
+  St().MoveButton = nullptr;
+  St().FFooterPanel = nullptr;
+  St().FSearchPanel = nullptr;
 }
 
 // ---- Destruction ----------------------------------------------------------------------
@@ -248,16 +250,16 @@ void TVynStringGrid::RestoreFormResize() {
   if (!form || ComponentState().Contains(TComponentStateItem::csDesigning)) return;
   const TNotifyEvent mine(this, &TVynStringGrid::FormResize);
   if (form->OnResize == mine) {
-    form->OnResize = FOnResize;
+    form->OnResize = St().FOnResize;
     return;
   }
   // Another grid installed itself after this one: it keeps this grid's
   // handler and takes over what this grid kept.
   for (Integer i = 0; i < form->ComponentCount(); ++i) {
     auto* other = DynCast<TVynStringGrid>(form->Components(i));
-    if (other && other != this && other->FOnResize == mine) {
-      other->FOnResize = FOnResize;
-      other->ResizeAssigned = static_cast<bool>(FOnResize);
+    if (other && other != this && other->St().FOnResize == mine) {
+      other->St().FOnResize = St().FOnResize;
+      other->St().ResizeAssigned = static_cast<bool>(St().FOnResize);
       return;
     }
   }
@@ -266,20 +268,20 @@ void TVynStringGrid::RestoreFormResize() {
 TVynStringGrid::~TVynStringGrid() {
   // Give the form its OnResize back
   RestoreFormResize();
-  FOnResize = nullptr;
+  St().FOnResize = nullptr;
   // A store that cannot be written must not end the program from a
   // destructor: the widths are then simply not kept.
   try {
-    if (FColumnSize->Save() && GridServices().SaveColSizes) GridServices().SaveColSizes(this);
+    if (St().FColumnSize->Save() && GridServices().SaveColSizes) GridServices().SaveColSizes(this);
   } catch (...) {
   }
   // The cell records go with the base grid, which frees every record
   // this grid made exactly once, wherever it lies (beyond the counts too),
   // at a cost that follows the records rather than the cells.
-  FClearTextOnly = false;
+  St().FClearTextOnly = false;
   // Unregister the notifiers, free the editors
-  for (Integer i = 0; i < FNotifierList->Count(); ++i)
-    RemoveFreeNotification(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
+  for (Integer i = 0; i < St().FNotifierList->Count(); ++i)
+    RemoveFreeNotification(static_cast<TGridChangeNotifier*>(St().FNotifierList->Items(i)));
   FreeEditors();
   RouteLinkControl(nullptr);
   // The window goes after this destructor, where WM_DESTROY no longer
@@ -289,22 +291,26 @@ TVynStringGrid::~TVynStringGrid() {
   // The records (and so the graphics) go with the base grid, each once,
   // also those kept with hidden rows; the shared row check box lives in no
   // slot.
-  if (FCellGraphic) FCellGraphic->Free();
-  FCellGraphic = nullptr;
-  if (FImageCache) FImageCache->Free();
-  FImageCache = nullptr;
-  FContainer = nullptr;
+  if (St().FCellGraphic) St().FCellGraphic->Free();
+  St().FCellGraphic = nullptr;
+  if (St().FImageCache) St().FImageCache->Free();
+  St().FImageCache = nullptr;
+  St().FContainer = nullptr;
   for (TObject* o : std::initializer_list<TObject*>{
-           FSearchFooter, FFloatingFooter, FPrintSettings, FHTMLSettings, FSortSettings, FDragDropSettings,
-           FDragScrollOptions, FControlLook, FNavigation, FColumnSize, FCellNode, FBands, FSizeWhileTyping,
-           FMouseActions, FGrouping, FColumnHeaders, FOrigColSizes, FFixedFont, FActiveCellFont, FRowHeaders,
-           Sortlist, FLookupItems, FRowSelect, FColSelect, FSortIndexes, FSortRowXRef, FUnSortRowXRef,
-           FMergedColumns, FSelectedRows, FModifiedRows, FRowIndicator, FBackGround, FControlList,
-           FProgressAppearance, FGridItems, FFilter, FBalloonSettings, FShowModified, FNotifierList, FColumnOrder,
-           FIgnoreColumns, FFilterDropDown, FFilterList})
+           St().FSearchFooter,    St().FFloatingFooter,     St().FPrintSettings,     St().FHTMLSettings,
+           St().FSortSettings,    St().FDragDropSettings,   St().FDragScrollOptions, St().FControlLook,
+           St().FNavigation,      St().FColumnSize,         St().FCellNode,          St().FBands,
+           St().FSizeWhileTyping, St().FMouseActions,       St().FGrouping,          St().FColumnHeaders,
+           St().FOrigColSizes,    St().FFixedFont,          St().FActiveCellFont,    St().FRowHeaders,
+           St().Sortlist,         St().FLookupItems,        St().FRowSelect,         St().FColSelect,
+           St().FSortIndexes,     St().FSortRowXRef,        St().FUnSortRowXRef,     St().FMergedColumns,
+           St().FSelectedRows,    St().FModifiedRows,       St().FRowIndicator,      St().FBackGround,
+           St().FControlList,     St().FProgressAppearance, St().FGridItems,         St().FFilter,
+           St().FBalloonSettings, St().FShowModified,       St().FNotifierList,      St().FColumnOrder,
+           St().FIgnoreColumns,   St().FFilterDropDown,     St().FFilterList})
     if (o) o->Free();
-  delete FSelectedCells;
-  if (FLoaded) TControl::SetCursor(FOldCursor);
+  delete St().FSelectedCells;
+  if (St().FLoaded) TControl::SetCursor(St().FOldCursor);
 }
 
 // ---- Window -------------------------------------------------------------------------
@@ -315,10 +321,10 @@ void TVynStringGrid::CreateWnd() {
   if (!Parent()) return;
   // The date editors take the grid as parent once it has a window (the
   // editors exist at run time only).
-  for (TWinControl* date : {EditDate, EditDateTime})
+  for (TWinControl* date : {St().EditDate, St().EditDateTime})
     if (date) date->SetParent(this);
-  if (FScrollBar) {
-    for (TScrollBar* b : {FScrollBar, FPaintScrollBar}) {
+  if (St().FScrollBar) {
+    for (TScrollBar* b : {St().FScrollBar, St().FPaintScrollBar}) {
       b->SetVisible(false);
       b->SetParent(this);
       b->SetTabStop(false);
@@ -326,39 +332,39 @@ void TVynStringGrid::CreateWnd() {
       b->SetCtl3D(false);
     }
   }
-  FFooterPanel->SetParent(this);
-  FFooterPanel->SetVisible(FFloatingFooter->Visible());
-  FSearchPanel->SetParent(this);
-  FSearchPanel->SetVisible(FSearchFooter->Visible());
-  FSearchPanel->SetHeight(FSearchFooter->Visible() ? 32 : 0);
-  if (FColumnSize->Save())
+  St().FFooterPanel->SetParent(this);
+  St().FFooterPanel->SetVisible(St().FFloatingFooter->Visible());
+  St().FSearchPanel->SetParent(this);
+  St().FSearchPanel->SetVisible(St().FSearchFooter->Visible());
+  St().FSearchPanel->SetHeight(St().FSearchFooter->Visible() ? 32 : 0);
+  if (St().FColumnSize->Save())
     if (const auto& load = RequiredGridServices(u"the column widths' store").LoadColSizes) load(this);
-  if (FRichEdit) {
-    FRichEdit->SetVisible(false);
-    FRichEdit->SetBorderStyle(TBorderStyle::bsNone);
-    FRichEdit->SetBounds(0, 0, 0, 0);
-    FRichEdit->SetParent(this);
-    if (FRichEdit->HandleAllocated())
-      SetWindowLongW(FRichEdit->Handle(), GWL_EXSTYLE,
-                     GetWindowLongW(FRichEdit->Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
+  if (St().FRichEdit) {
+    St().FRichEdit->SetVisible(false);
+    St().FRichEdit->SetBorderStyle(TBorderStyle::bsNone);
+    St().FRichEdit->SetBounds(0, 0, 0, 0);
+    St().FRichEdit->SetParent(this);
+    if (St().FRichEdit->HandleAllocated())
+      SetWindowLongW(St().FRichEdit->Handle(), GWL_EXSTYLE,
+                     GetWindowLongW(St().FRichEdit->Handle(), GWL_EXSTYLE) | WS_EX_TRANSPARENT);
   }
-  if (FInplaceRichEdit) {
-    FInplaceRichEdit->SetVisible(false);
-    FInplaceRichEdit->SetParent(this);
+  if (St().FInplaceRichEdit) {
+    St().FInplaceRichEdit->SetVisible(false);
+    St().FInplaceRichEdit->SetParent(this);
   }
-  FGridTimerID = static_cast<Integer>(SetTimer(Handle(), 111, 500, nullptr));
+  St().FGridTimerID = static_cast<Integer>(SetTimer(Handle(), 111, 500, nullptr));
   // A drop target asked for before there was a window (or kept over a new
   // one) is registered now.
-  if (FDragDropSettings->OleDropTarget() && !ComponentState().Contains(TComponentStateItem::csDesigning))
+  if (St().FDragDropSettings->OleDropTarget() && !ComponentState().Contains(TComponentStateItem::csDesigning))
     if (const auto& set = GridServices().SetOleDropTarget) set(this, true);
-  FIsWinXP = FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
-  if (FBalloonSettings->Enable()) BalloonInit();
+  St().FIsWinXP = St().FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
+  if (St().FBalloonSettings->Enable()) BalloonInit();
   if (!ComponentState().Contains(TComponentStateItem::csLoading)) InitFlatScrollBars();
 }
 
 void TVynStringGrid::DestroyWnd() {
-  if (HandleAllocated() && FGridTimerID) KillTimer(Handle(), FGridTimerID);
-  FGridTimerID = 0;
+  if (HandleAllocated() && St().FGridTimerID) KillTimer(Handle(), St().FGridTimerID);
+  St().FGridTimerID = 0;
   BalloonDone();
   TBaseGrid::DestroyWnd();
 }
@@ -367,29 +373,29 @@ void TVynStringGrid::DestroyWnd() {
 
 void TVynStringGrid::Loaded() {
   TBaseGrid::Loaded();
-  FOldCursor = Cursor();
+  St().FOldCursor = Cursor();
   ShowColumnHeaders();
   ShowRowHeaders();
-  if (FAutoSize) AutoSizeColumns(true, 4);
-  if (FColumnSize->Save())
+  if (St().FAutoSize) AutoSizeColumns(true, 4);
+  if (St().FColumnSize->Save())
     if (const auto& load = RequiredGridServices(u"the column widths' store").LoadColSizes) load(this);
-  FFixedRowsMin = FixedRows();
-  FFixedColsMin = FixedCols();
-  FMinRowHeight = DefaultRowHeight();
-  FMinColWidth = 10;
-  FMaxRowCount = RowCount();
-  FLoaded = true;
-  if (FOleDropTargetAssigned) CopyOleAcceptFlags();
-  if (FBalloonSettings->Enable()) BalloonInit();
+  St().FFixedRowsMin = FixedRows();
+  St().FFixedColsMin = FixedCols();
+  St().FMinRowHeight = DefaultRowHeight();
+  St().FMinColWidth = 10;
+  St().FMaxRowCount = RowCount();
+  St().FLoaded = true;
+  if (St().FOleDropTargetAssigned) CopyOleAcceptFlags();
+  if (St().FBalloonSettings->Enable()) BalloonInit();
   if (Options().Contains(goAlwaysShowEditor)) {
-    FNavigation->SetAlwaysEdit(true);
+    St().FNavigation->SetAlwaysEdit(true);
     SetOptions(Options() - goAlwaysShowEditor);
   }
-  const bool xpAvailable = FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
-  if (!xpAvailable && FControlLook->ControlStyle() == TGridControlStyle::csTheme &&
+  const bool xpAvailable = St().FIsWinXP && VynXPVS::IsThemeActive && VynXPVS::IsThemeActive();
+  if (!xpAvailable && St().FControlLook->ControlStyle() == TGridControlStyle::csTheme &&
       !ComponentState().Contains(TComponentStateItem::csDesigning))
-    FControlLook->SetControlStyle(TGridControlStyle::csClassic);
-  FSearchFooter->SetAutoThemeAdapt(AutoThemeAdapt());
+    St().FControlLook->SetControlStyle(TGridControlStyle::csClassic);
+  St().FSearchFooter->SetAutoThemeAdapt(AutoThemeAdapt());
   UpdateScrollBarsAlways(false);
   InitOrigColSizes();
   SetColumnOrder();
@@ -398,14 +404,14 @@ void TVynStringGrid::Loaded() {
 }
 
 void TVynStringGrid::InitOrigColSizes() {
-  FOrigColSizes->Clear();
-  for (Integer c = 0; c < ColCount(); ++c) FOrigColSizes->Add(ColWidths(c));
-  FOldSize = Width();
+  St().FOrigColSizes->Clear();
+  for (Integer c = 0; c < ColCount(); ++c) St().FOrigColSizes->Add(ColWidths(c));
+  St().FOldSize = Width();
 }
 
 void TVynStringGrid::SetColumnOrder() {
-  FColumnOrder->Clear();
-  for (Integer c = 0; c < ColCount(); ++c) FColumnOrder->Add(c);
+  St().FColumnOrder->Clear();
+  for (Integer c = 0; c < ColCount(); ++c) St().FColumnOrder->Add(c);
 }
 
 void TVynStringGrid::Assign(TPersistent* Source) {
@@ -418,26 +424,26 @@ void TVynStringGrid::Assign(TPersistent* Source) {
   SetActiveCellShow(s->ActiveCellShow());
   SetActiveRowShow(s->ActiveRowShow());
   SetAlign(s->Align());
-  FFilterDropDown->Assign(s->FFilterDropDown);
+  St().FFilterDropDown->Assign(s->St().FFilterDropDown);
   SetAnchorHint(s->AnchorHint());
   SetAutoNumAlign(s->AutoNumAlign());
-  FAutoSize = s->FAutoSize;
+  St().FAutoSize = s->St().FAutoSize;
   SetAutoThemeAdapt(s->AutoThemeAdapt());
   SetAutoFilterUpdate(s->AutoFilterUpdate());
-  FMouseActions->Assign(s->FMouseActions);
-  FNavigation->Assign(s->FNavigation);
-  FGrouping->Assign(s->FGrouping);
-  FSearchFooter->Assign(s->FSearchFooter);
-  FPrintSettings->Assign(s->FPrintSettings);
-  FFilter->Assign(s->FFilter);
-  FHTMLSettings->Assign(s->FHTMLSettings);
-  FBands->Assign(s->FBands);
-  FCellNode->Assign(s->FCellNode);
-  FSortSettings->Assign(s->FSortSettings);
-  FDragScrollOptions->Assign(s->FDragScrollOptions);
-  FDragDropSettings->Assign(s->FDragDropSettings);
-  FProgressAppearance->Assign(s->FProgressAppearance);
-  FColumnSize->Assign(s->FColumnSize);
+  St().FMouseActions->Assign(s->St().FMouseActions);
+  St().FNavigation->Assign(s->St().FNavigation);
+  St().FGrouping->Assign(s->St().FGrouping);
+  St().FSearchFooter->Assign(s->St().FSearchFooter);
+  St().FPrintSettings->Assign(s->St().FPrintSettings);
+  St().FFilter->Assign(s->St().FFilter);
+  St().FHTMLSettings->Assign(s->St().FHTMLSettings);
+  St().FBands->Assign(s->St().FBands);
+  St().FCellNode->Assign(s->St().FCellNode);
+  St().FSortSettings->Assign(s->St().FSortSettings);
+  St().FDragScrollOptions->Assign(s->St().FDragScrollOptions);
+  St().FDragDropSettings->Assign(s->St().FDragDropSettings);
+  St().FProgressAppearance->Assign(s->St().FProgressAppearance);
+  St().FColumnSize->Assign(s->St().FColumnSize);
   SetFixedRowAlways(s->FixedRowAlways());
   SetColCount(s->ColCount());
   SetRowCount(s->RowCount());
@@ -457,7 +463,7 @@ void TVynStringGrid::Assign(TPersistent* Source) {
   SetScrollProportional(s->ScrollProportional());
   SetScrollSynch(s->ScrollSynch());
   SetScrollHints(s->ScrollHints());
-  FScrollBarAlways = s->FScrollBarAlways;
+  St().FScrollBarAlways = s->St().FScrollBarAlways;
   SetScrollBars(s->ScrollBars());
   SetScrollColor(s->ScrollColor());
   SetScrollType(s->ScrollType());
@@ -472,27 +478,29 @@ void TVynStringGrid::AssignCells(TPersistent* Source) {
 // ---- Repainting, sizing --------------------------------------------------------------------
 
 void TVynStringGrid::Invalidate() {
-  if (FEditChange) {
-    FEditChange = false;
+  if (St().FEditChange) {
+    St().FEditChange = false;
     return;
   }
   TBaseGrid::Invalidate();
-  if (!ComponentState().Contains(TComponentStateItem::csLoading) && FFloatingFooter && FFloatingFooter->Visible())
-    FFooterPanel->Invalidate();
+  if (!ComponentState().Contains(TComponentStateItem::csLoading) && St().FFloatingFooter &&
+      St().FFloatingFooter->Visible())
+    St().FFooterPanel->Invalidate();
 }
 
 void TVynStringGrid::Resize() {
   TBaseGrid::Resize();  // fires the grid's OnResize
-  if (FBackGround && (FBackGround->Display() == TBackGroundDisplay::bdGradientHorz ||
-                      FBackGround->Display() == TBackGroundDisplay::bdGradientVert) &&
-      FBackGround->ColorTo() != clNone)
+  if (St().FBackGround &&
+      (St().FBackGround->Display() == TBackGroundDisplay::bdGradientHorz ||
+       St().FBackGround->Display() == TBackGroundDisplay::bdGradientVert) &&
+      St().FBackGround->ColorTo() != clNone)
     Invalidate();
   UpdateScrollBarsAlways(false);
   if (ComponentState().Contains(TComponentStateItem::csDesigning)) Invalidate();
 }
 
 void TVynStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
-  if (FIntegralHeight && FUpdateCount == 0 && DefaultRowHeight() > 0) {
+  if (St().FIntegralHeight && St().FUpdateCount == 0 && DefaultRowHeight() > 0) {
     const Integer s = VisibleColCount() + FixedCols() < ColCount() ? GetSystemMetrics(SM_CYHSCROLL) : 0;
     const Integer b = BorderStyle() == TBorderStyle::bsSingle ? 2 : 0;
     AHeight = AHeight + b - ((AHeight - s - b) % DefaultRowHeight());
@@ -502,7 +510,7 @@ void TVynStringGrid::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Inte
 }
 
 void TVynStringGrid::SetIntegralHeight(bool Value) {
-  FIntegralHeight = Value;
+  St().FIntegralHeight = Value;
   SetBounds(Left(), Top(), Width(), Height());
 }
 
@@ -510,9 +518,11 @@ void TVynStringGrid::UpdateScrollBarsAlways(bool HideWhenFitting) {
   if (!HandleAllocated()) return;
   const bool rowsFit = VisibleRowCount() + FixedRows() >= RowCount();
   const bool colsFit = VisibleColCount() + FixedCols() >= ColCount();
-  if (FScrollBarAlways != TScrollBarAlways::saNone) {
-    const bool vert = FScrollBarAlways == TScrollBarAlways::saVert || FScrollBarAlways == TScrollBarAlways::saBoth;
-    const bool horz = FScrollBarAlways == TScrollBarAlways::saHorz || FScrollBarAlways == TScrollBarAlways::saBoth;
+  if (St().FScrollBarAlways != TScrollBarAlways::saNone) {
+    const bool vert =
+        St().FScrollBarAlways == TScrollBarAlways::saVert || St().FScrollBarAlways == TScrollBarAlways::saBoth;
+    const bool horz =
+        St().FScrollBarAlways == TScrollBarAlways::saHorz || St().FScrollBarAlways == TScrollBarAlways::saBoth;
     if (rowsFit) ShowScrollBar(Handle(), SB_VERT, vert);
     if (colsFit) ShowScrollBar(Handle(), SB_HORZ, horz);
     EnableScrollBar(Handle(), SB_VERT, rowsFit ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
@@ -524,7 +534,7 @@ void TVynStringGrid::UpdateScrollBarsAlways(bool HideWhenFitting) {
 }
 
 void TVynStringGrid::SetScrollBarAlways(TScrollBarAlways V) {
-  FScrollBarAlways = V;
+  St().FScrollBarAlways = V;
   UpdateScrollBarsAlways(true);
 }
 
@@ -533,24 +543,24 @@ void TVynStringGrid::SetScrollBarAlways(TScrollBarAlways V) {
 void TVynStringGrid::FormResize(TObject* Sender) {
   if (Destroying() || ComponentState().Contains(TComponentStateItem::csDesigning)) return;
   if (auto* form = DynCast<TForm>(Sender); form && SizeWithForm()) {
-    const Integer w = form->Width() + Width() - PrevSizeX;
-    const Integer h = form->Height() + Height() - PrevSizeY;
+    const Integer w = form->Width() + Width() - St().PrevSizeX;
+    const Integer h = form->Height() + Height() - St().PrevSizeY;
     if (w > 0 && h > 0) {
       SetWidth(w);
       SetHeight(h);
-      PrevSizeX = form->Width();
-      PrevSizeY = form->Height();
+      St().PrevSizeX = form->Width();
+      St().PrevSizeY = form->Height();
     }
   }
-  if (ResizeAssigned && FOnResize) {
+  if (St().ResizeAssigned && St().FOnResize) {
     try {
-      FOnResize(Sender);
+      St().FOnResize(Sender);
     } catch (...) {
       // The form's own handler failing must not stop the grid following it.
     }
   }
   // A bad stretch column index is the caller's error: it leaves the resize.
-  StretchColumn(FColumnSize->StretchColumn());
+  StretchColumn(St().FColumnSize->StretchColumn());
 }
 
 TCustomForm* TVynStringGrid::GetParentCustomForm(TControl* Control) {
@@ -573,36 +583,35 @@ Integer TVynStringGrid::GetFileVersionNumber(const String& FileName) {
   return static_cast<Integer>(ffi->dwFileVersionMS);
 }
 
-String TVynStringGrid::GetVersionString() const {
-  return VersionNrText(GetVersionNr()) + u" Nov, 2009";
-}
+String TVynStringGrid::GetVersionString() const { return VersionNrText(GetVersionNr()) + u" Nov, 2009"; }
 
 void TVynStringGrid::Notification(TComponent* AComponent, TOperation Operation) {
   TBaseGrid::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
-  if (FNotifierList) FNotifierList->Remove(AComponent);
-  for (TWinControl** e : {&EditCombo, &EditSpin, &EditTrackBar, &EditMemo, &EditCalculator, &EditTimePicker,
-                          &EditDetailPicker, &EditGridPicker, &EditColorPicker, &EditImagePicker, &EditDate,
-                          &EditDateTime, &EditCheck, &EditBtn, &UnitEditBtn, &GridButton, &FComboControl})
+  if (St().FNotifierList) St().FNotifierList->Remove(AComponent);
+  for (TWinControl** e :
+       {&St().EditCombo, &St().EditSpin, &St().EditTrackBar, &St().EditMemo, &St().EditCalculator, &St().EditTimePicker,
+        &St().EditDetailPicker, &St().EditGridPicker, &St().EditColorPicker, &St().EditImagePicker, &St().EditDate,
+        &St().EditDateTime, &St().EditCheck, &St().EditBtn, &St().UnitEditBtn, &St().GridButton, &St().FComboControl})
     if (*e == AComponent) *e = nullptr;
   if (AComponent == FixedDropDownMenu()) SetFixedDropDownMenu(nullptr);
   if (AComponent == GridImages()) SetGridImages(nullptr);
-  if (AComponent == FContainer) FContainer = nullptr;
-  if (AComponent == FCellChecker) FCellChecker = nullptr;
-  if (AComponent == FRichEdit) FRichEdit = nullptr;
-  if (AComponent == FInplaceRichEdit) FInplaceRichEdit = nullptr;
-  if (AComponent == FDesignMenu) FDesignMenu = nullptr;
+  if (AComponent == St().FContainer) St().FContainer = nullptr;
+  if (AComponent == St().FCellChecker) St().FCellChecker = nullptr;
+  if (AComponent == St().FRichEdit) St().FRichEdit = nullptr;
+  if (AComponent == St().FInplaceRichEdit) St().FInplaceRichEdit = nullptr;
+  if (AComponent == St().FDesignMenu) St().FDesignMenu = nullptr;
   ForgetLinkComponent(AComponent);
 }
 
 void TVynStringGrid::RegisterNotifier(TGridChangeNotifier* ANotifier) {
-  if (!ANotifier || FNotifierList->IndexOf(ANotifier) >= 0) return;
-  FNotifierList->Add(ANotifier);
+  if (!ANotifier || St().FNotifierList->IndexOf(ANotifier) >= 0) return;
+  St().FNotifierList->Add(ANotifier);
   FreeNotification(ANotifier);
 }
 
 void TVynStringGrid::UnRegisterNotifier(TGridChangeNotifier* ANotifier) {
-  if (FNotifierList->Remove(ANotifier) >= 0) RemoveFreeNotification(ANotifier);
+  if (St().FNotifierList->Remove(ANotifier) >= 0) RemoveFreeNotification(ANotifier);
 }
 
 // ---- Property writers ----------------------------------------------------------------------------
@@ -625,34 +634,34 @@ void TVynStringGrid::SetRGBColor(TColor& Field, TColor V) {
 }
 
 void TVynStringGrid::SetFixedFont(TFont* V) {
-  FFixedFont->Assign(V);
+  St().FFixedFont->Assign(V);
   Invalidate();
 }
 
 void TVynStringGrid::SetLookupItems(TStrings* V) {
-  if (V) FLookupItems->Assign(V);
+  if (V) St().FLookupItems->Assign(V);
 }
 
 void TVynStringGrid::SetFlat(bool V) {
-  FFlat = V;
+  St().FFlat = V;
   if (!ComponentState().Contains(TComponentStateItem::csLoading)) Invalidate();
 }
 
 void TVynStringGrid::SetAutoSizeProp(bool V) {
-  FAutoSize = V;
+  St().FAutoSize = V;
   if (V && !ComponentState().Contains(TComponentStateItem::csLoading)) AutoSizeColumns(true, 10);
 }
 
 void TVynStringGrid::SetVAlignment(TVAlignment V) {
-  FVAlignment = V;
-  FVAlign = V == vtaTop ? DT_TOP : V == vtaBottom ? DT_BOTTOM : DT_VCENTER;
-  if (FUpdateCount == 0) Invalidate();
+  St().FVAlignment = V;
+  St().FVAlign = V == vtaTop ? DT_TOP : V == vtaBottom ? DT_BOTTOM : DT_VCENTER;
+  if (St().FUpdateCount == 0) Invalidate();
 }
 
 void TVynStringGrid::SetWordWrap(bool V) {
   TBaseGrid::SetWordWrap(V);
-  FWordWrapEx = V;
-  if (FUpdateCount == 0) Invalidate();
+  St().FWordWrapEx = V;
+  if (St().FUpdateCount == 0) Invalidate();
 }
 
 void TVynStringGrid::SetSelection(const TGridRect& Value) {
@@ -665,7 +674,7 @@ void TVynStringGrid::SetSelection(const TGridRect& Value) {
 
 void TVynStringGrid::SetCursor(TCursor Value) {
   TControl::SetCursor(Value);
-  FOldCursor = Value;
+  St().FOldCursor = Value;
 }
 
 // ---- Change handlers -----------------------------------------------------------------------------
@@ -683,6 +692,6 @@ void TVynStringGrid::ShowModifiedChanged(TObject*) { RepaintCol(0); }
 
 void TVynStringGrid::BalloonEnableChanged(TObject*) {
   if (ComponentState().Contains(TComponentStateItem::csLoading)) return;
-  if (FBalloonSettings->Enable()) BalloonInit();
+  if (St().FBalloonSettings->Enable()) BalloonInit();
   else BalloonDone();
 }

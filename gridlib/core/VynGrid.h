@@ -87,6 +87,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdButtons.h"
 
+#include <memory>
+
 DECLARE_EXCEPTION(EVynGridError, Exception)
 
 // ---- Unit start ----------------------------------------------------------------------------
@@ -114,33 +116,49 @@ String& VynGridHintFontName();
 
 // ---- TVynStringGrid ---------------------------------------------------------------------------
 
+// Published plain values of the grid: a getter, a setter that only stores
+// (none for a FIELD, whose writer is written by hand); the field lives in
+// the working state.
+#define VYN_GRID_VALUE(Type, Name) \
+ public:                           \
+  Type Name() const;               \
+  void Set##Name(Type V);          \
+                                   \
+ private:
+#define VYN_GRID_TEXT(Name)        \
+ public:                           \
+  String Name() const;             \
+  void Set##Name(const String& V); \
+                                   \
+ private:
+#define VYN_GRID_FIELD(Type, Name) \
+ public:                           \
+  Type Name() const;               \
+                                   \
+ private:
+
 class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   DECLARE_CLASS(TVynStringGrid, TBaseGrid)
   DECLARE_MESSAGE_MAP
-  // Paint the grid's cells into the floating footer; apply the search
-  // footer's settings to children made with the window.
+  // The working state is reached through St() by the grid, through
+  // GridStateOf by everything else; the sorting part holds the class's
+  // private sort cache.
+  friend TVynGridState& GridStateOf(TVynStringGrid& Grid);
+  friend struct TGridSortState;
+  // Companions that call protected methods of the grid (its state they
+  // reach through GridStateOf): the floating footer paints cells and the
+  // search panel applies its settings; the in-place editor and the edit
+  // link ask AllowSelectCell, the editor's look and the stored cell; the
+  // form controls' line editor writes the cell; the filter service reads
+  // stored cells; the text reader asks which display virtuals are
+  // overridden.
   friend class TFooterPanel;
   friend class TSearchPanel;
-  // Companions that keep the grid's working state with it: the in-place
-  // editors and the edit link, the filter list, the hidden rich edit, the
-  // special editors' wrappers, the drop target and source, the filter
-  // service.
   friend class TVynInplaceEdit;
   friend class TEditLink;
-  friend class TDropList;
-  friend class TVynRichEdit;
-  friend class TGridCombo;
-  friend class TGridEditBtn;
-  friend class TGridButton;
-  friend class TGridSpin;
-  friend class TControlLook;
-  friend class TGridDatePicker;
-  template <class B, class I>
-  friend class TGridDropDown;
-  friend class TGridDropTarget;
-  friend class TGridDropSource;
+  friend class TGridTransEdit;
   friend struct TGridFilterService;
-  friend class TCellTextReader;  // which display and save virtuals are overridden
+  friend class TCellTextReader;
 
  public:
   explicit TVynStringGrid(TComponent* AOwner);
@@ -163,29 +181,25 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void SetFixedCols(Integer Value);
   Integer FixedColWidth() { return ColWidths(0); }
   void SetFixedColWidth(Integer Value);
-  Integer FixedRowHeight() const { return FFixedRowHeight; }
+  Integer FixedRowHeight() const;
   void SetFixedRowHeight(Integer Value);
   Integer DefaultRowHeight() const { return TCustomGrid::DefaultRowHeight(); }
   void SetDefaultRowHeight(Integer Value);
-  Integer FixedFooters() const { return FFixedFooters; }
+  Integer FixedFooters() const;
   void SetFixedFooters(Integer Value);
-  Integer FixedRightCols() const { return FFixedRightCols; }
+  Integer FixedRightCols() const;
   void SetFixedRightCols(Integer Value);
   Integer AllColCount() { return ColCount() + NumHiddenColumns(); }
   Integer AllRowCount() { return RowCount() + NumHiddenRows(); }
   void IncRowCount() { SetRowCount(RowCount() + 1); }
 
   // ---- The save range ----
-  Integer SaveStartCol() const { return FSaveFixedCells ? 0 : FixedCols(); }
-  Integer SaveStartRow() const { return FSaveFixedCells ? 0 : FixedRows(); }
-  Integer SaveEndCol() const { return FSaveFixedCells ? ColCount() - 1 : ColCount() - FFixedRightCols - 1; }
-  Integer SaveEndRow() const { return FSaveFixedCells ? RowCount() - 1 : RowCount() - FFixedFooters - 1; }
-  Integer SaveColCount() const {
-    return FSaveFixedCells ? ColCount() : ColCount() - FixedCols() - FFixedRightCols;
-  }
-  Integer SaveRowCount() const {
-    return FSaveFixedCells ? RowCount() : RowCount() - FixedRows() - FFixedFooters;
-  }
+  Integer SaveStartCol() const;
+  Integer SaveStartRow() const;
+  Integer SaveEndCol() const;
+  Integer SaveEndRow() const;
+  Integer SaveColCount() const;
+  Integer SaveRowCount() const;
 
   // ---- Cells ----
   TGridRect UsedCells() { return GetUsedCells(); }
@@ -242,16 +256,16 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer GetRealCol() const { return RealCol(); }
   Integer GetRealRow() const { return RealRow(); }
   bool IsHiddenColumn(Integer Colindex) const;
-  Integer NumHiddenColumns() const { return FNumHidden; }
-  Integer TotalColCount() const { return ColCount() + FNumHidden; }
+  Integer NumHiddenColumns() const;
+  Integer TotalColCount() const;
   bool IsHiddenRow(Integer Rowindex) const;
   // The same test against a list of every item's Idx, made by the first
   // call into ListHidden (the caller frees it) and reused for a walk.
   bool IsHiddenRow(Integer Rowindex, TIntList*& ListHidden) const;
-  Integer NumHiddenRows() const { return FGridItems ? FGridItems->Count() + FListedRows : 0; }
+  Integer NumHiddenRows() const;
   Integer TotalRowCount() const { return RowCount() + NumHiddenRows(); }
-  TIntList* IgnoreColumns() const { return FIgnoreColumns; }
-  bool IsIgnoredColumn(Integer ACol) const { return FIgnoreColumns->Count() > 0 && FIgnoreColumns->HasValue(ACol); }
+  TIntList* IgnoreColumns() const;
+  bool IsIgnoredColumn(Integer ACol) const;
 
   // ---- Hiding and showing (real columns and rows; HideRowList store rows) ----
   void HideColumn(Integer ColIndex) { HideColumns(ColIndex, ColIndex); }
@@ -279,8 +293,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // FilterLevel is 0.
   void UnHideRowList();
   void UnHideRowsAll();
-  Integer FilterLevel() const { return FFilterLevel; }
-  void SetFilterLevel(Integer Value) { FFilterLevel = Value; }
+  Integer FilterLevel() const;
+  void SetFilterLevel(Integer Value);
 
   // ---- Current cell and view ----
   Integer Row() const { return TCustomGrid::Row(); }
@@ -294,7 +308,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void ScrollInView(Integer ColIndex, Integer RowIndex);
   void HideSelection();
   void UnHideSelection();
-  bool SelectionHidden() const { return FSelHidden; }
+  bool SelectionHidden() const;
   void UpdateEditMode();
   // The recorded column order is made first when empty; embedded controls
   // follow the moved column (row).
@@ -309,10 +323,10 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void CancelInplaceEdit();
   // Places the cell scroll bar and the controls embedded in cells.
   void CellControlsUpdate();
-  TPoint XYOffset() const { return FXYOffset; }
+  TPoint XYOffset() const;
   void SetXYOffset(TPoint Value);
-  bool XYOffsetTopLeftOnly() const { return FXYOffsetTopLeftOnly; }
-  void SetXYOffsetTopLeftOnly(bool Value) { FXYOffsetTopLeftOnly = Value; }
+  bool XYOffsetTopLeftOnly() const;
+  void SetXYOffsetTopLeftOnly(bool Value);
 
   // ---- Rows and columns (counts cut to what exists; nothing for a count
   // below 1 or an index outside) ----
@@ -382,7 +396,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // first listed column as the main one, the others inside its areas).
   void SplitAllColumnCells();
   void MergeListedColumns();
-  TIntList* MergedColumns() const { return FMergedColumns; }
+  TIntList* MergedColumns() const;
   // The rectangle's cells are added to SelectedCells (once each).
   Integer SelectedCellsCount();
   Integer SelectedRowCount();
@@ -439,23 +453,23 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void AddComboStringObject(const String& S, TObject* AObject);
   bool RemoveComboString(const String& S);
   bool SetComboSelectionString(const String& S);
-  void SetComboSelection(Integer Idx) { FComboIdx = Idx; }
+  void SetComboSelection(Integer Idx);
   Integer GetComboCount();
   // The special editors the factory made (nil without them).
-  TWinControl* Combobox() const { return EditCombo; }
-  TWinControl* SpinEdit() const { return EditSpin; }
-  TWinControl* BtnEdit() const { return EditBtn; }
-  TWinControl* BtnUnitEdit() const { return UnitEditBtn; }
-  TWinControl* Btn() const { return GridButton; }
-  TWinControl* DateTimePicker() const { return EditDate; }
-  TWinControl* TrackbarDropDown() const { return EditTrackBar; }
-  TWinControl* MemoDropDown() const { return EditMemo; }
-  TWinControl* CalculatorDropDown() const { return EditCalculator; }
-  TWinControl* TimePickerDropDown() const { return EditTimePicker; }
-  TWinControl* DetailPickerDropDown() const { return EditDetailPicker; }
-  TWinControl* GridDropDown() const { return EditGridPicker; }
-  TWinControl* ColorPickerDropDown() const { return EditColorPicker; }
-  TWinControl* ImagePickerDropDown() const { return EditImagePicker; }
+  TWinControl* Combobox() const;
+  TWinControl* SpinEdit() const;
+  TWinControl* BtnEdit() const;
+  TWinControl* BtnUnitEdit() const;
+  TWinControl* Btn() const;
+  TWinControl* DateTimePicker() const;
+  TWinControl* TrackbarDropDown() const;
+  TWinControl* MemoDropDown() const;
+  TWinControl* CalculatorDropDown() const;
+  TWinControl* TimePickerDropDown() const;
+  TWinControl* DetailPickerDropDown() const;
+  TWinControl* GridDropDown() const;
+  TWinControl* ColorPickerDropDown() const;
+  TWinControl* ImagePickerDropDown() const;
   // The date editor's handlers: OnDateTimeChange with the current cell and
   // the editor's DateTime; OnDatePickerCloseUp (and, with
   // MouseActions.DirectDateClose, the editor hidden); the calendar prepared,
@@ -530,7 +544,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   bool CanReopenOnFocus();
 
  public:
-
   // ---- Editing: advance, Tab and form controls ----
   // Moves the current cell on from (ACol, ARow) after an edit.
   void AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool AutoEdit, bool Forward, bool Repeated, bool Edit);
@@ -541,7 +554,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Opens the editor of a form control of a markup cell.
   void StartControlEdit(const String& HTML, const String& CtrlType, const String& CtrlID, const String& CtrlVal,
                         TRect CtrlRect, Integer ACol, Integer RealCol, Integer ARow);
-  TEditLink* EditLink() const { return FEditLink; }
+  TEditLink* EditLink() const;
   void SetEditLink(TEditLink* Value);
 
   // ---- Editing: the moves of the advance and of Tab ----
@@ -566,8 +579,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // In the short date format; a date not above 0 writes '' unless
   // ShowNullDates.
   void SetCellDate(Integer ACol, Integer ARow, TDateTime Date);
-  bool ShowNullDates() const { return FShowNullDates; }
-  void SetShowNullDates(bool Value) { FShowNullDates = Value; }
+  bool ShowNullDates() const;
+  void SetShowNullDates(bool Value);
   // Texts and records change places; no events, no repaint.
   void SwapCells(TPoint FromCell, TPoint ToCell);
   // The current cell with its anchor, scrolled into view.
@@ -582,16 +595,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TRowChangingEvent OnRowChanging;
   TColChangingEvent OnColChanging;
   TCellChangingEvent OnCellChanging;
- protected:
-  // The cell the running advance started at (the old cell of its events);
-  // set while the advance moves the cell, so that the selection gate does
-  // not fire OnCellChanging a second time.
-  Integer FAECol = 0, FAERow = 0;
-  bool FDisableChange = false;
-  // The cell the running Tab advance started at; -1 outside one.
-  Integer FLastTabCol = -1, FLastTabRow = -1;
-  // Nesting of the running Tab advance.
-  Integer FTabDepth = 0;
 
  private:
   bool AdvanceStep(Integer& ACol, Integer& ARow, bool Forward, TAdvanceBounds& B);
@@ -608,7 +611,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void TabBackwardLeftRight(bool Backward, Integer C, Integer R);
 
  public:
-
   // ---- Editing: custom link, form controls and companion controls ----
   // The exit handler of both form-control editors: writes the open
   // editor's value into the VALUE of its control's tag (nothing else of
@@ -638,14 +640,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   }
   virtual void InplaceEditWMKeyDown(TWMKey& Msg) { (void)Msg; }
   // The companions the constructor made (nil while designing).
-  TControlEdit* ControlEdit() const { return FEditControl; }
-  TGridTransEdit* TransEdit() const { return EditTrans; }
-  TDropList* DropList() const { return FDropList; }
+  TControlEdit* ControlEdit() const;
+  TGridTransEdit* TransEdit() const;
+  TDropList* DropList() const;
 
   // ---- Editing: rich text in cells ----
   // The rich edit a rich-text cell is edited in (run time only; nil at
   // design time).
-  TVynRichEdit* InplaceRichEdit() const { return FInplaceRichEdit; }
+  TVynRichEdit* InplaceRichEdit() const;
   // The rich edit's content for a cell: the cell text CellToRich loaded
   // into a TVynRichEdit while it is unchanged since; else, in plain-text
   // mode, its plain text with every character kept, otherwise RTF as the
@@ -654,12 +656,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // RichToString stored in the cell through the base grid's SetCell.
   void RichToCell(Integer ACol, Integer ARow, TCustomRichEdit* Richeditor);
 
- private:
-  friend class TVynRichEdit;
-  TVynRichEdit* FInplaceRichEdit = nullptr;
-
  public:
-
   // With the search footer shown: TopRow rises while the last row's bottom
   // lies below the search panel's top + 2.
   void ScrollLastRowAboveSearchPanel();
@@ -671,8 +668,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The grid's plain editor once the platform asked for it (nil before).
   TVynInplaceEdit* NormalEdit() const { return DynCast<TVynInplaceEdit>(InplaceEditor()); }
   // What edValidChars accepts when ValidChars is empty.
-  const TValidCharSet& ValidCharSet() const { return FValidCharSet; }
-  void SetValidCharSet(const TValidCharSet& Value) { FValidCharSet = Value; }
+  const TValidCharSet& ValidCharSet() const;
+  void SetValidCharSet(const TValidCharSet& Value);
   TClipboardEvent OnClipboardCopy;
   TClipboardEvent OnClipboardCut;
   TClipboardEvent OnClipboardPaste;
@@ -681,10 +678,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TEditCellChangeEvent OnEditChange;
   TDblClickCellEvent OnDblClickCell;
   TEndRowSizeEvent OnEndRowSize;
-
- private:
-  friend class TVynInplaceEdit;
-  TValidCharSet FValidCharSet;
 
  public:
   // ---- Cell graphics ----
@@ -703,8 +696,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   bool RemoveCellGraphic(Integer ACol, Integer ARow);
   bool RemoveCellGraphicOfType(Integer ACol, Integer ARow, TCellType CellType);
   virtual TPoint GetCellGraphicSize(Integer ACol, Integer ARow);
-  virtual TPoint GetCellGraphicSizeEx(Integer ACol, Integer ARow, Integer CellWidth, Integer CellHeight,
-                                      double Factor);
+  virtual TPoint GetCellGraphicSizeEx(Integer ACol, Integer ARow, Integer CellWidth, Integer CellHeight, double Factor);
   TIntList* GetCellImages(Integer ACol, Integer ARow);
   // The identity of a bitmap or icon, an image index; -1 otherwise.
   std::int64_t GetCellImageKey(Integer ACol, Integer ARow);
@@ -753,8 +745,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void AddProgressPie(Integer ACol, Integer ARow, TColor Color, Integer Value);
   void SetProgressPie(Integer ACol, Integer ARow, Integer Value);
   void RemoveProgressPie(Integer ACol, Integer ARow);
-  void AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor,
-                         bool ShowValue);
+  void AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor, bool ShowValue);
   void RemoveRangeIndicator(Integer ACol, Integer ARow);
   void AddComment(Integer ACol, Integer ARow, const String& Comment);
   void AddColorComment(Integer ACol, Integer ARow, const String& Comment, TColor Color);
@@ -805,8 +796,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
                  TCellVAlign val);
   void AddBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption, TBitmap* Glyph,
                     TCellHAlign hal, TCellVAlign val);
-  TBitmap* CreateBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption,
-                           TCellHAlign hal, TCellVAlign val);
+  TBitmap* CreateBitButton(Integer ACol, Integer ARow, Integer bw, Integer bh, const String& Caption, TCellHAlign hal,
+                           TCellVAlign val);
   // The next three take a displayed column.
   void SetButtonText(Integer ACol, Integer ARow, const String& Caption);
   String GetButtonText(Integer ACol, Integer ARow);
@@ -890,10 +881,10 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void RemoveChildRow(Integer ARow);
   Integer GetNodeSpanType(Integer ARow);
   bool IsInNodeButton(Integer ARow, Integer X);
-  Integer NumNodes() const { return FNumNodes; }
+  Integer NumNodes() const;
 
   // ---- Grouping ----
-  Integer GroupColumn() const { return FGroupColumn; }
+  Integer GroupColumn() const;
   void SetGroupColumn(Integer Value);
   virtual void Group(Integer Colindex);
   virtual void UnGroup();
@@ -945,16 +936,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer CompareLineIndexed(Integer Depth, Integer ARow1, Integer ARow2);
 
  protected:
-  // The running sort's direction and followed row, its counters, and the
-  // milliseconds the last click-sort took.
-  Integer SortDir = 1;
-  Integer SortRow = 0;
-  Integer Compares = 0;
-  Integer Swaps = 0;
-  Cardinal SortTime = 0;
   // A sort runs and compares the keys it parsed once from the stored texts
   // (no handler, display rule or overridden display virtual in the way).
-  bool SortKeepsKeys() const { return FSortCache != nullptr; }
+  bool SortKeepsKeys() const;
 
  public:
   TCustomCompareEvent OnCustomCompare;
@@ -987,13 +971,12 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // AutoNumberStart on, counting up from the end with sdDescending.
   void AutoNumberCol(Integer ACol);
   void AutoNumberRow(Integer ARow);
-  VYN_VALUE(Integer, AutoNumberStart, 0)
-  VYN_VALUE(Integer, AutoNumberOffset, 0)
-  VYN_VALUE(TSortDirection, AutoNumberDirection, TSortDirection::sdAscending)
-  VYN_VALUE(bool, ExcelClipboardFormat, false)
+  VYN_GRID_VALUE(Integer, AutoNumberStart)
+  VYN_GRID_VALUE(Integer, AutoNumberOffset)
+  VYN_GRID_VALUE(TSortDirection, AutoNumberDirection)
+  VYN_GRID_VALUE(bool, ExcelClipboardFormat)
 
  public:
-
   // ---- Auto-sizing (VynGridAutoSize.cpp) ----
   // Widths and heights measured with the cells' own fonts (GetCellTextSize)
   // and graphics, kept within MinColWidth..MaxColWidth and MinRowHeight..
@@ -1017,15 +1000,15 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void AutoFitColumns(bool DoFixedCells);
   // Fires OnUpdateColumnSize, which may change the width.
   virtual void UpdateAutoSizeColumn(Integer ACol, Integer& AWidth);
-  Integer MinColWidth() const { return FMinColWidth; }
-  void SetMinColWidth(Integer V) { FMinColWidth = V; }
-  Integer MaxColWidth() const { return FMaxColWidth; }
-  void SetMaxColWidth(Integer V) { FMaxColWidth = V; }
-  Integer MinRowHeight() const { return FMinRowHeight; }
-  void SetMinRowHeight(Integer V) { FMinRowHeight = V; }
-  Integer MaxRowHeight() const { return FMaxRowHeight; }
-  void SetMaxRowHeight(Integer V) { FMaxRowHeight = V; }
-  VYN_VALUE(bool, SizeGrowOnly, false)
+  Integer MinColWidth() const;
+  void SetMinColWidth(Integer V);
+  Integer MaxColWidth() const;
+  void SetMaxColWidth(Integer V);
+  Integer MinRowHeight() const;
+  void SetMinRowHeight(Integer V);
+  Integer MaxRowHeight() const;
+  void SetMaxRowHeight(Integer V);
+  VYN_GRID_VALUE(bool, SizeGrowOnly)
 
  public:
   TUpdateColumnSizeEvent OnUpdateColumnSize;
@@ -1054,16 +1037,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer ModifiedRowCount() const;
   bool GetRowModified(Integer ARow) const;
   void SetRowModified(Integer ARow, bool Value);
-  TIntList* SelectedRows() const { return FSelectedRows; }
+  TIntList* SelectedRows() const;
   // The controls embedded in cells (real column, real row); whoever adds
   // one counts it in FNumCellControls.
-  TControlList* ControlList() const { return FControlList; }
+  TControlList* ControlList() const;
   // The disjunct cell selection: the one key of a cell and the one test.
   static std::int64_t DisjunctCellKey(Integer ACol, Integer ARow) { return TCellKeyList::Key(ACol, ARow); }
-  bool IsDisjunctCellSelected(Integer ACol, Integer ARow) const {
-    return FSelectedCells->Contains(DisjunctCellKey(ACol, ARow));
-  }
-  TCellKeyList* SelectedCells() const { return FSelectedCells; }
+  bool IsDisjunctCellSelected(Integer ACol, Integer ARow) const;
+  TCellKeyList* SelectedCells() const;
   void RepaintRect(TRect R);
   void RepaintRow(Integer ARow);
   void RepaintCol(Integer ACol);
@@ -1079,14 +1060,14 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // FontGrow enlarges the cell's font by that many points (row sizing
   // measures at the zoom).
   TSize CalcCellTextSize(Integer ACol, Integer DisplCol, Integer ARow, bool VS, bool SB, Integer FontGrow = 0);
-  TPictureContainer* PictureContainer() const { return FContainer; }
+  TPictureContainer* PictureContainer() const;
   void SetPictureContainer(TPictureContainer* Value);
-  THTMLPictureCache* ImageCache() const { return FImageCache; }
+  THTMLPictureCache* ImageCache() const;
 
   // ---- Headers ----
-  TStrings* ColumnHeaders() const { return FColumnHeaders; }
+  TStrings* ColumnHeaders() const;
   void SetColumnHeaders(TStrings* Value);
-  TStrings* RowHeaders() const { return FRowHeaders; }
+  TStrings* RowHeaders() const;
   void SetRowHeaders(TStrings* Value);
   void ClearColumnHeaders();
   void ShowColumnHeaders();
@@ -1102,16 +1083,16 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void ScreenToCell(TPoint pt, Integer& ACol, Integer& ARow);
   void RegisterNotifier(TGridChangeNotifier* ANotifier);
   void UnRegisterNotifier(TGridChangeNotifier* ANotifier);
-  Integer NotifierCount() const { return FNotifierList->Count(); }
+  Integer NotifierCount() const;
 
   // ---- Update lock ----
   void BeginUpdate();
   void EndUpdate();
-  void StartUpdate() { ++FUpdateCount; }
-  void ResetUpdate() { FUpdateCount = 0; }
-  bool LockUpdate() const { return FUpdateCount != 0; }
+  void StartUpdate();
+  void ResetUpdate();
+  bool LockUpdate() const;
   void SetLockUpdate(bool Value);
-  Integer UpdateCount() const { return FUpdateCount; }
+  Integer UpdateCount() const;
   void ResetFixedCellHighlight();
 
   // ---- Files (bodies in gridlib/services; link ferrowick_gridlib_services) ----
@@ -1267,9 +1248,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void CopyBinToClipboard(const TRect& R);
   Integer PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows);
   void ExtendSelectionToMerged();
-  TPoint FClipTopLeft{-1, -1};
-  TClipOperation FClipLastOp = TClipOperation::coCopy;
-  bool FPasteAll = false;
 
  private:
   String ClipboardCellText(Integer RealCol, Integer ARow);
@@ -1390,9 +1368,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // (through GridServices().SetFilterActive).
   void SetFilterActive(bool Value);
   // Accepted only for a fixed row.
-  void SetFilterDropDownRow(Integer Value) {
-    if (Value < FixedRows()) FFilterDropDownRow = Value;
-  }
+  void SetFilterDropDownRow(Integer Value);
   // The first normal row whose plain text in the sort column starts with
   // S (upper case, compared in any case), or -1.
   Integer Search(const String& S);
@@ -1408,12 +1384,12 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Every occurrence of OldText in each matching cell, ignoring case
   // unless fnMatchCase; answers the cells changed.
   Integer Replace(const String& OldText, const String& NewText, TFindParams Params);
-  bool FindBusy() const { return FFindBusy; }
-  Integer FindCol() const { return FFindCol; }
-  void SetFindCol(Integer Value) { FFindCol = Value; }
-  Integer FindRow() const { return FFindRow; }
-  void SetFindRow(Integer Value) { FFindRow = Value; }
-  String IncrSearchText() const { return SearchInc; }
+  bool FindBusy() const;
+  Integer FindCol() const;
+  void SetFindCol(Integer Value);
+  Integer FindRow() const;
+  void SetFindRow(Integer Value);
+  String IncrSearchText() const;
   TCustomFilterEvent OnCustomFilter;
   TFilterProgressEvent OnFilterProgress;
   TFilterSelectEvent OnFilterSelect;
@@ -1421,8 +1397,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TNotifyEvent OnSearchFooterClose;
 
  protected:
-  void FindEx(TPoint StartCell, const String& S, const WideString& W, bool IsWide, TFindParams Params,
-              TPoint& Result);
+  void FindEx(TPoint StartCell, const String& S, const WideString& W, bool IsWide, TFindParams Params, TPoint& Result);
   // ACol displayed unless fnIncludeHiddenColumns, ARow real with
   // fnIncludeHiddenRows.
   bool MatchFindCell(Integer ACol, Integer ARow, bool IsWide);
@@ -1435,18 +1410,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void SearchPanelForwardClick(TObject* Sender);
   void SearchPanelCloseClick(TObject* Sender);
   void SearchPanelHighlightClick(TObject* Sender);
-
- private:
-  friend struct TGridFilterService;
-  Integer FFilterFixedRows = -1;  // before the first level; -1 until then
-  String FLastNarrowDown;
-  TFindParams FFindParams;
-  String FFindText;
-  WideString FFindWideText;
-  TPoint FSearchCell{-1, -1};
-  bool FFindBusy = false;
-  Integer FFindCol = 0;
-  Integer FFindRow = 0;
 
  public:
   // ---- Services: drag and drop (gridlib/services) ----
@@ -1463,13 +1426,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TEvent<void(TObject* Sender, Integer ARow, Integer ACol, Integer DropCol)> OnOleDropCol;
   // Every mouse move over the grid during a drag.
   TEvent<void(TObject* Sender, Integer ARow, Integer ACol, bool& Allow)> OnOleDragOver;
- protected:
-  // The drop target kept while DragDropSettings.OleDropTarget is set (a
-  // counted reference), and whether it is registered for the grid's window.
-  // Without a window yet it is registered when the window is made; the
-  // window's end revokes it.
-  TQYRDropTarget* FGridDropTarget = nullptr;
-  bool FOleDropTargetAssigned = false;
 
  public:
   // Bodies in the core: a recorded registration revoked (the kept target
@@ -1477,8 +1433,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // copied into the kept target.
   void RevokeOleDropTarget(bool Release);
   void CopyOleAcceptFlags();
- private:
-  friend class TGridDropTarget;
 
  public:
   // ---- Printing (gridlib/services) ----
@@ -1513,19 +1467,19 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void PrintDraw(TCanvas* Canvas, const TRect& DrawRect);
   void PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const TGridRect& Gridrect);
   // Writing sets both ends of the page range; reading gives the first.
-  Integer PreviewPage() const { return FPrintPageFrom; }
-  void SetPreviewPage(Integer Value) { FPrintPageFrom = FPrintPageTo = Value; }
-  Integer PrintNrOfPages() const { return FPrintPageNum; }
-  TRect PrintPageRect() const { return FPrintPageRect; }
-  Integer PrintPageWidth() const { return FPrintPageWidth; }
-  Integer PrintColStart() const { return FPrintColStart; }
-  Integer PrintColEnd() const { return FPrintColEnd; }
-  bool FastPrint() const { return FFastPrint; }
-  void SetFastPrint(bool Value) { FFastPrint = Value; }
+  Integer PreviewPage() const;
+  void SetPreviewPage(Integer Value);
+  Integer PrintNrOfPages() const;
+  TRect PrintPageRect() const;
+  Integer PrintPageWidth() const;
+  Integer PrintColStart() const;
+  Integer PrintColEnd() const;
+  bool FastPrint() const;
+  void SetFastPrint(bool Value);
   // Rotated text turns by the printer's landscape angle when printing.
-  bool PrinterDriverFix() const { return FPrinterdriverfix; }
-  void SetPrinterDriverFix(bool Value) { FPrinterdriverfix = Value; }
-  bool IsPrintPreview() const { return FIsPrintPreview; }
+  bool PrinterDriverFix() const;
+  void SetPrinterDriverFix(bool Value);
+  bool IsPrintPreview() const;
   // Points to a font height in 0.1 mm at the print scale (negative), and
   // a height in 0.1 mm back to points.
   Integer MapFontHeight(Integer PointSize) const;
@@ -1542,20 +1496,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
 
  private:
   friend class TGridPrintEngine;
-  Integer FPrintPageFrom = 1;
-  Integer FPrintPageTo = 1;
-  Integer FPrintPageNum = 0;
-  bool FPrinterdriverfix = false;
-  bool FFastPrint = false;
-  bool FIsPrintPreview = false;
-  // S while a page is drawn, 1.0 otherwise; MapFontHeight scales by it.
-  double FPrintFontScale = 1.0;
-  TGridRect FPrintRange{};
-  TRect FPreviewRect{};
-  TRect FPrintPageRect{};
-  Integer FPrintPageWidth = 0;
-  Integer FPrintColStart = 0;
-  Integer FPrintColEnd = 0;
 
  public:
   // ---- Painting (cells take real columns unless said otherwise) ----
@@ -1597,11 +1537,11 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // R shrunk by 2 and its top-left moved to where Text, turned by Angle
   // degrees, starts so that it sits in R by the two alignments.
   void GetRotatedTextRect(TRect& R, Integer Angle, const String& Text, TAlignment HAlign, TVAlignment VAlign);
-  static void PlaceRotatedText(TRect& R, TAlignment HAlign, TVAlignment VAlign, Integer Angle, Integer CW,
-                               Integer SH, Integer SW, Integer CH);
+  static void PlaceRotatedText(TRect& R, TAlignment HAlign, TVAlignment VAlign, Integer Angle, Integer CW, Integer SH,
+                               Integer SW, Integer CH);
   // XYOffset.Y (X), doubled unless XYOffsetTopLeftOnly.
-  Integer VerticalXYOffset() const { return FXYOffsetTopLeftOnly ? FXYOffset.Y : 2 * FXYOffset.Y; }
-  Integer HorizontalXYOffset() const { return FXYOffsetTopLeftOnly ? FXYOffset.X : 2 * FXYOffset.X; }
+  Integer VerticalXYOffset() const;
+  Integer HorizontalXYOffset() const;
   // A rich-text cell loaded into the hidden rich edit and drawn into R of
   // Canvas through EM_FORMATRANGE (screen, printer or any resolution; a DC
   // without a resolution counts as 96 dpi). Nothing at design time.
@@ -1609,7 +1549,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The cell's text into the rich edit: rich text when it reads as rich
   // text, else Unicode plain text (never cut to bytes); empty clears it.
   void CellToRich(Integer ACol, Integer ARow, TCustomRichEdit* RichEdit);
-  TVynRichEdit* RichEdit() const { return FRichEdit; }
+  TVynRichEdit* RichEdit() const;
   // The area no cell covers, with BackGround's picture or gradient.
   void PaintEmptyArea();
   void PaintBackgroundPictureFixed(const TRect& R);
@@ -1677,21 +1617,21 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Rnd of 1 or less writes 0.
   void RandomFill(bool DoFixed, Integer Rnd);
   void LinearFill(bool DoFixed);
-  TVynStringGridCheck* CellChecker() const { return FCellChecker; }
+  TVynStringGridCheck* CellChecker() const;
   void SetCellChecker(TVynStringGridCheck* Value);
 
   // ---- Painting settings ----
-  Char PasswordChar() const { return FPasswordChar; }
-  void SetPasswordChar(Char Value) { FPasswordChar = Value; }
+  Char PasswordChar() const;
+  void SetPasswordChar(Char Value);
   // Added to every font size painted (0 at creation).
-  Integer ZoomFactor() const { return FZoomFactor; }
-  void SetZoomFactor(Integer Value) { FZoomFactor = Value; }
-  bool NoImageAndText() const { return FNoImageAndText; }
-  void SetNoImageAndText(bool Value) { FNoImageAndText = Value; }
-  bool NoDefaultDraw() const { return FNoDefaultDraw; }
-  void SetNoDefaultDraw(bool Value) { FNoDefaultDraw = Value; }
-  TColor SelectionRectangleColor() const { return FSelectionRectangleColor; }
-  void SetSelectionRectangleColor(TColor Value) { FSelectionRectangleColor = Value; }
+  Integer ZoomFactor() const;
+  void SetZoomFactor(Integer Value);
+  bool NoImageAndText() const;
+  void SetNoImageAndText(bool Value);
+  bool NoDefaultDraw() const;
+  void SetNoDefaultDraw(bool Value);
+  TColor SelectionRectangleColor() const;
+  void SetSelectionRectangleColor(TColor Value);
 
   // ---- Misc ----
   void UpdateScrollBarsAlways(bool HideWhenFitting);
@@ -1705,204 +1645,192 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TGridEditorFactory* EditorFactoryUsed() const;
 
   // ---- Settings objects (the writers copy) ----
-  TSortSettings* SortSettings() const { return FSortSettings; }
-  void SetSortSettings(TSortSettings* V) { FSortSettings->Assign(V); }
-  TControlLook* ControlLook() const { return FControlLook; }
-  void SetControlLook(TControlLook* V) { FControlLook->Assign(V); }
-  TMouseActions* MouseActions() const { return FMouseActions; }
-  void SetMouseActions(TMouseActions* V) { FMouseActions->Assign(V); }
-  TGrouping* Grouping() const { return FGrouping; }
-  void SetGrouping(TGrouping* V) { FGrouping->Assign(V); }
-  TDragDropSettings* DragDropSettings() const { return FDragDropSettings; }
-  void SetDragDropSettings(TDragDropSettings* V) { FDragDropSettings->Assign(V); }
-  TDragScrollOptions* DragScrollOptions() const { return FDragScrollOptions; }
-  void SetDragScrollOptions(TDragScrollOptions* V) { FDragScrollOptions->Assign(V); }
-  TGridProgressAppearance* ProgressAppearance() const { return FProgressAppearance; }
-  void SetProgressAppearance(TGridProgressAppearance* V) { FProgressAppearance->Assign(V); }
-  TBands* Bands() const { return FBands; }
-  void SetBands(TBands* V) { FBands->Assign(V); }
-  TBackGround* BackGround() const { return FBackGround; }
-  void SetBackGround(TBackGround* V) { FBackGround->Assign(V); }
-  TBalloonSettings* Balloon() const { return FBalloonSettings; }
-  void SetBalloon(TBalloonSettings* V) { FBalloonSettings->Assign(V); }
-  TShowModified* ShowModified() const { return FShowModified; }
-  void SetShowModified(TShowModified* V) { FShowModified->Assign(V); }
-  TFilterDropDown* FilterDropDown() const { return FFilterDropDown; }
-  void SetFilterDropDown(TFilterDropDown* V) { FFilterDropDown->Assign(V); }
-  TFilter* Filter() const { return FFilter; }
-  void SetFilter(TFilter* V) { FFilter->Assign(V); }
-  TFloatingFooter* FloatingFooter() const { return FFloatingFooter; }
-  void SetFloatingFooter(TFloatingFooter* V) { FFloatingFooter->Assign(V); }
-  TSearchFooter* SearchFooter() const { return FSearchFooter; }
-  void SetSearchFooter(TSearchFooter* V) { FSearchFooter->Assign(V); }
-  TCellNode* CellNode() const { return FCellNode; }
-  void SetCellNode(TCellNode* V) { FCellNode->Assign(V); }
-  TSizeWhileTyping* SizeWhileTyping() const { return FSizeWhileTyping; }
-  void SetSizeWhileTyping(TSizeWhileTyping* V) { FSizeWhileTyping->Assign(V); }
-  TColumnSize* ColumnSize() const { return FColumnSize; }
-  void SetColumnSize(TColumnSize* V) { FColumnSize->Assign(V); }
-  TNavigation* Navigation() const { return FNavigation; }
-  void SetNavigation(TNavigation* V) { FNavigation->Assign(V); }
-  THTMLSettings* HTMLSettings() const { return FHTMLSettings; }
-  void SetHTMLSettings(THTMLSettings* V) { FHTMLSettings->Assign(V); }
-  TPrintSettings* PrintSettings() const { return FPrintSettings; }
-  void SetPrintSettings(TPrintSettings* V) { FPrintSettings->Assign(V); }
-  TSortIndexList* SortIndexes() const { return FSortIndexes; }
-  TIntList* SortRowXRef() const { return FSortRowXRef; }
-  TIntList* ColumnOrder() const { return FColumnOrder; }
-  TIntList* OrigColSizes() const { return FOrigColSizes; }
+  TSortSettings* SortSettings() const;
+  void SetSortSettings(TSortSettings* V);
+  TControlLook* ControlLook() const;
+  void SetControlLook(TControlLook* V);
+  TMouseActions* MouseActions() const;
+  void SetMouseActions(TMouseActions* V);
+  TGrouping* Grouping() const;
+  void SetGrouping(TGrouping* V);
+  TDragDropSettings* DragDropSettings() const;
+  void SetDragDropSettings(TDragDropSettings* V);
+  TDragScrollOptions* DragScrollOptions() const;
+  void SetDragScrollOptions(TDragScrollOptions* V);
+  TGridProgressAppearance* ProgressAppearance() const;
+  void SetProgressAppearance(TGridProgressAppearance* V);
+  TBands* Bands() const;
+  void SetBands(TBands* V);
+  TBackGround* BackGround() const;
+  void SetBackGround(TBackGround* V);
+  TBalloonSettings* Balloon() const;
+  void SetBalloon(TBalloonSettings* V);
+  TShowModified* ShowModified() const;
+  void SetShowModified(TShowModified* V);
+  TFilterDropDown* FilterDropDown() const;
+  void SetFilterDropDown(TFilterDropDown* V);
+  TFilter* Filter() const;
+  void SetFilter(TFilter* V);
+  TFloatingFooter* FloatingFooter() const;
+  void SetFloatingFooter(TFloatingFooter* V);
+  TSearchFooter* SearchFooter() const;
+  void SetSearchFooter(TSearchFooter* V);
+  TCellNode* CellNode() const;
+  void SetCellNode(TCellNode* V);
+  TSizeWhileTyping* SizeWhileTyping() const;
+  void SetSizeWhileTyping(TSizeWhileTyping* V);
+  TColumnSize* ColumnSize() const;
+  void SetColumnSize(TColumnSize* V);
+  TNavigation* Navigation() const;
+  void SetNavigation(TNavigation* V);
+  THTMLSettings* HTMLSettings() const;
+  void SetHTMLSettings(THTMLSettings* V);
+  TPrintSettings* PrintSettings() const;
+  void SetPrintSettings(TPrintSettings* V);
+  TSortIndexList* SortIndexes() const;
+  TIntList* SortRowXRef() const;
+  TIntList* ColumnOrder() const;
+  TIntList* OrigColSizes() const;
   TCollection* GridItems() const { return HiddenItems(); }
-  TStringList* FilterList() const { return FFilterList; }
-  TFooterPanel* FooterPanel() const { return FFooterPanel; }
-  TSearchPanel* SearchPanel() const { return FSearchPanel; }
-  TScrollBar* CellScrollBar() const { return FScrollBar; }
-  TScrollBar* PaintScrollBar() const { return FPaintScrollBar; }
-  TStrings* LookupItems() const { return FLookupItems; }
+  TStringList* FilterList() const;
+  TFooterPanel* FooterPanel() const;
+  TSearchPanel* SearchPanel() const;
+  TScrollBar* CellScrollBar() const;
+  TScrollBar* PaintScrollBar() const;
+  TStrings* LookupItems() const;
   void SetLookupItems(TStrings* V);
 
   // ---- Fonts and looks ----
-  TFont* FixedFont() const { return FFixedFont; }
+  TFont* FixedFont() const;
   void SetFixedFont(TFont* V);
-  TFont* ActiveCellFont() const { return FActiveCellFont; }
-  void SetActiveCellFont(TFont* V) { FActiveCellFont->Assign(V); }
-  TBitmap* RowIndicator() const { return FRowIndicator; }
+  TFont* ActiveCellFont() const;
+  void SetActiveCellFont(TFont* V);
+  TBitmap* RowIndicator() const;
   void SetRowIndicator(TBitmap* V);
-  TColor SelectionColor() const { return FSelectionColor; }
-  void SetSelectionColor(TColor V) { SetLookColor(FSelectionColor, V); }
-  TColor SelectionColorTo() const { return FSelectionColorTo; }
-  void SetSelectionColorTo(TColor V) { SetLookColor(FSelectionColorTo, V); }
-  TColor SelectionMirrorColor() const { return FSelectionMirrorColor; }
-  void SetSelectionMirrorColor(TColor V) { SetLookColor(FSelectionMirrorColor, V); }
-  TColor SelectionMirrorColorTo() const { return FSelectionMirrorColorTo; }
-  void SetSelectionMirrorColorTo(TColor V) { SetLookColor(FSelectionMirrorColorTo, V); }
-  TColor SelectionTextColor() const { return FSelectionTextColor; }
-  void SetSelectionTextColor(TColor V) { SetLookColor(FSelectionTextColor, V); }
-  bool SelectionRectangle() const { return FSelectionRectangle; }
-  void SetSelectionRectangle(bool V) { SetLookFlag(FSelectionRectangle, V); }
-  bool SelectionResizer() const { return FSelectionResizer; }
-  void SetSelectionResizer(bool V) { SetLookFlag(FSelectionResizer, V); }
+  TColor SelectionColor() const;
+  void SetSelectionColor(TColor V);
+  TColor SelectionColorTo() const;
+  void SetSelectionColorTo(TColor V);
+  TColor SelectionMirrorColor() const;
+  void SetSelectionMirrorColor(TColor V);
+  TColor SelectionMirrorColorTo() const;
+  void SetSelectionMirrorColorTo(TColor V);
+  TColor SelectionTextColor() const;
+  void SetSelectionTextColor(TColor V);
+  bool SelectionRectangle() const;
+  void SetSelectionRectangle(bool V);
+  bool SelectionResizer() const;
+  void SetSelectionResizer(bool V);
   void SetShowSelection(bool V) { SetLookFlag(FShowSelection, V); }
-  bool ShowDesignHelper() const { return FShowDesignHelper; }
-  void SetShowDesignHelper(bool V) { SetLookFlag(FShowDesignHelper, V); }
-  bool Flat() const { return FFlat; }
+  bool ShowDesignHelper() const;
+  void SetShowDesignHelper(bool V);
+  bool Flat() const;
   void SetFlat(bool V);
-  TScrollBarAlways ScrollBarAlways() const { return FScrollBarAlways; }
+  TScrollBarAlways ScrollBarAlways() const;
   void SetScrollBarAlways(TScrollBarAlways V);
-  bool AutoSize() const { return FAutoSize; }
+  bool AutoSize() const;
   void SetAutoSizeProp(bool V);
-  TVAlignment VAlignment() const { return FVAlignment; }
+  TVAlignment VAlignment() const;
   void SetVAlignment(TVAlignment V);
-  bool WordWrap() const { return FWordWrapEx; }
+  bool WordWrap() const;
   void SetWordWrap(bool V);
-  Integer MaxEditLength() const { return FMaxEditLength; }
-  void SetMaxEditLength(Integer V) { FMaxEditLength = V; }
+  Integer MaxEditLength() const;
+  void SetMaxEditLength(Integer V);
   TGridRect Selection() const { return TCustomGrid::Selection(); }
   void SetSelection(const TGridRect& Value);
   TCursor Cursor() const { return TControl::Cursor(); }
   void SetCursor(TCursor Value);
-  bool IntegralHeight() const { return FIntegralHeight; }
+  bool IntegralHeight() const;
   void SetIntegralHeight(bool Value);
-  TColor ZUVGradientFrom() const { return FZUVGradFrom; }
-  void SetZUVGradientFrom(TColor V) { SetRGBColor(FZUVGradFrom, V); }
-  TColor ZUVGradientTo() const { return FZUVGradTo; }
-  void SetZUVGradientTo(TColor V) { SetRGBColor(FZUVGradTo, V); }
-  TColor ZUVGradientMirrorFrom() const { return FZUVGradMirrorFrom; }
-  void SetZUVGradientMirrorFrom(TColor V) { SetRGBColor(FZUVGradMirrorFrom, V); }
-  TColor ZUVGradientMirrorTo() const { return FZUVGradMirrorTo; }
-  void SetZUVGradientMirrorTo(TColor V) { SetRGBColor(FZUVGradMirrorTo, V); }
- protected:
-  // Written directly by TControlLook.
-  TColor ZUVGradientHoverFrom = clNone, ZUVGradientHoverTo = clNone, ZUVGradientHoverMirrorFrom = clNone,
-         ZUVGradientHoverMirrorTo = clNone, ZUVGradientHoverBorder = clNone, ZUVGradientDownFrom = clNone,
-         ZUVGradientDownTo = clNone, ZUVGradientDownMirrorFrom = clNone, ZUVGradientDownMirrorTo = clNone,
-         ZUVGradientDownBorder = clNone;
+  TColor ZUVGradientFrom() const;
+  void SetZUVGradientFrom(TColor V);
+  TColor ZUVGradientTo() const;
+  void SetZUVGradientTo(TColor V);
+  TColor ZUVGradientMirrorFrom() const;
+  void SetZUVGradientMirrorFrom(TColor V);
+  TColor ZUVGradientMirrorTo() const;
+  void SetZUVGradientMirrorTo(TColor V);
 
  public:
-
   // ---- Plain published values (stored; the code that uses each reads
   // it) ----
-  VYN_VALUE(TColor, HintColor, clInfoBk)
-  VYN_VALUE(bool, HintShowCells, false)
-  VYN_VALUE(bool, HintShowLargeText, false)
-  VYN_VALUE(bool, HintShowSizing, false)
-  VYN_VALUE(bool, HTMLHint, false)
-  VYN_VALUE(bool, OemConvert, false)
-  VYN_VALUE(bool, AnchorHint, false)
-  VYN_FIELD(bool, ActiveCellShow, false)
-  VYN_FIELD(TColor, ActiveCellColor, clGray)
-  VYN_FIELD(TColor, ActiveCellColorTo, clNone)
-  VYN_VALUE(bool, AutoNumAlign, false)
-  VYN_FIELD(bool, AutoThemeAdapt, false)
-  VYN_VALUE(bool, AutoFilterUpdate, true)
-  VYN_VALUE(TEditorType, DefaultEditor, TEditorType::edNormal)
-  VYN_VALUE(bool, EditWithTags, false)
-  VYN_VALUE(bool, EnableBlink, false)
-  VYN_VALUE(bool, EnableHTML, true)
-  VYN_VALUE(bool, EnableWheel, true)
-  VYN_VALUE(bool, EnhTextSize, false)
-  VYN_VALUE(bool, EnhRowColMove, true)
-  VYN_VALUE(bool, ExcelStyleDecimalSeparator, false)
-  VYN_FIELD(bool, FilterActive, false)
-  VYN_VALUE(bool, FilterDropDownAuto, false)
-  VYN_TEXT(FilterDropDownClear, u"(All)")
-  VYN_FIELD(Integer, FilterDropDownRow, 0)
-  VYN_VALUE(bool, FixedAsButtons, false)
-  VYN_FIELD(TPopupMenu*, FixedDropDownMenu, nullptr)
-  VYN_VALUE(bool, FixedRowAlways, false)
-  VYN_VALUE(bool, FixedColAlways, false)
-  VYN_TEXT(FloatFormat, u"%.2f")
-  VYN_FIELD(TCustomImageList*, GridImages, nullptr)
-  VYN_VALUE(bool, HideFocusRect, false)
-  VYN_VALUE(bool, Hovering, false)
-  VYN_VALUE(THoverFixedCells, HoverFixedCells, THoverFixedCells::hfNone)
-  VYN_VALUE(TIntelliPan, IntelliPan, TIntelliPan::ipVertical)
-  VYN_VALUE(bool, IntelliZoom, true)
-  VYN_TEXT(InvalidEntryTitle, String())
-  VYN_VALUE(TInvalidEntryIcon, InvalidEntryIcon, TInvalidEntryIcon::ieWarning)
-  VYN_TEXT(InvalidEntryText, String())
-  VYN_FIELD(TGridLook, Look, TGridLook::glXP)
-  VYN_VALUE(bool, Lookup, false)
-  VYN_VALUE(bool, LookupCaseSensitive, false)
-  VYN_VALUE(bool, LookupHistory, false)
-  VYN_VALUE(Integer, MaxComboLength, 0)
-  VYN_VALUE(bool, MultilineCells, false)
-  VYN_FIELD(TScrollType, ScrollType, TScrollType::ssNormal)
-  VYN_FIELD(TColor, ScrollColor, clNone)
-  VYN_FIELD(Integer, ScrollWidth, 17)
-  VYN_FIELD(bool, ScrollProportional, false)
-  VYN_VALUE(bool, ScrollSynch, false)
-  VYN_VALUE(TScrollHintType, ScrollHints, TScrollHintType::shNone)
-  VYN_VALUE(bool, SelectionRTFKeep, false)
-  VYN_VALUE(bool, SizeWithForm, false)
-  VYN_FIELD(TColor, URLColor, clBlue)
-  VYN_FIELD(bool, URLShow, false)
-  VYN_FIELD(bool, URLShowInText, false)
-  VYN_FIELD(bool, URLFull, false)
-  VYN_VALUE(bool, URLEdit, false)
-  VYN_TEXT(ValidChars, String())
-  VYN_TEXT(EditMask, String())
+  VYN_GRID_VALUE(TColor, HintColor)
+  VYN_GRID_VALUE(bool, HintShowCells)
+  VYN_GRID_VALUE(bool, HintShowLargeText)
+  VYN_GRID_VALUE(bool, HintShowSizing)
+  VYN_GRID_VALUE(bool, HTMLHint)
+  VYN_GRID_VALUE(bool, OemConvert)
+  VYN_GRID_VALUE(bool, AnchorHint)
+  VYN_GRID_FIELD(bool, ActiveCellShow)
+  VYN_GRID_FIELD(TColor, ActiveCellColor)
+  VYN_GRID_FIELD(TColor, ActiveCellColorTo)
+  VYN_GRID_VALUE(bool, AutoNumAlign)
+  VYN_GRID_FIELD(bool, AutoThemeAdapt)
+  VYN_GRID_VALUE(bool, AutoFilterUpdate)
+  VYN_GRID_VALUE(TEditorType, DefaultEditor)
+  VYN_GRID_VALUE(bool, EditWithTags)
+  VYN_GRID_VALUE(bool, EnableBlink)
+  VYN_GRID_VALUE(bool, EnableHTML)
+  VYN_GRID_VALUE(bool, EnableWheel)
+  VYN_GRID_VALUE(bool, EnhTextSize)
+  VYN_GRID_VALUE(bool, EnhRowColMove)
+  VYN_GRID_VALUE(bool, ExcelStyleDecimalSeparator)
+  VYN_GRID_FIELD(bool, FilterActive)
+  VYN_GRID_VALUE(bool, FilterDropDownAuto)
+  VYN_GRID_TEXT(FilterDropDownClear)
+  VYN_GRID_FIELD(Integer, FilterDropDownRow)
+  VYN_GRID_VALUE(bool, FixedAsButtons)
+  VYN_GRID_FIELD(TPopupMenu*, FixedDropDownMenu)
+  VYN_GRID_VALUE(bool, FixedRowAlways)
+  VYN_GRID_VALUE(bool, FixedColAlways)
+  VYN_GRID_TEXT(FloatFormat)
+  VYN_GRID_FIELD(TCustomImageList*, GridImages)
+  VYN_GRID_VALUE(bool, HideFocusRect)
+  VYN_GRID_VALUE(bool, Hovering)
+  VYN_GRID_VALUE(THoverFixedCells, HoverFixedCells)
+  VYN_GRID_VALUE(TIntelliPan, IntelliPan)
+  VYN_GRID_VALUE(bool, IntelliZoom)
+  VYN_GRID_TEXT(InvalidEntryTitle)
+  VYN_GRID_VALUE(TInvalidEntryIcon, InvalidEntryIcon)
+  VYN_GRID_TEXT(InvalidEntryText)
+  VYN_GRID_FIELD(TGridLook, Look)
+  VYN_GRID_VALUE(bool, Lookup)
+  VYN_GRID_VALUE(bool, LookupCaseSensitive)
+  VYN_GRID_VALUE(bool, LookupHistory)
+  VYN_GRID_VALUE(Integer, MaxComboLength)
+  VYN_GRID_VALUE(bool, MultilineCells)
+  VYN_GRID_FIELD(TScrollType, ScrollType)
+  VYN_GRID_FIELD(TColor, ScrollColor)
+  VYN_GRID_FIELD(Integer, ScrollWidth)
+  VYN_GRID_FIELD(bool, ScrollProportional)
+  VYN_GRID_VALUE(bool, ScrollSynch)
+  VYN_GRID_VALUE(TScrollHintType, ScrollHints)
+  VYN_GRID_VALUE(bool, SelectionRTFKeep)
+  VYN_GRID_VALUE(bool, SizeWithForm)
+  VYN_GRID_FIELD(TColor, URLColor)
+  VYN_GRID_FIELD(bool, URLShow)
+  VYN_GRID_FIELD(bool, URLShowInText)
+  VYN_GRID_FIELD(bool, URLFull)
+  VYN_GRID_VALUE(bool, URLEdit)
+  VYN_GRID_TEXT(ValidChars)
+  VYN_GRID_TEXT(EditMask)
   // File exchange (the worksheet import reads and writes these).
-  VYN_VALUE(Char, Delimiter, 0)
-  VYN_VALUE(bool, AlwaysQuotes, false)
-  VYN_VALUE(bool, QuoteEmptyCells, true)
-  VYN_VALUE(bool, JavaCSV, false)
-  VYN_VALUE(bool, SaveFixedCells, true)
-  VYN_VALUE(bool, SaveHiddenCells, false)
-  VYN_VALUE(bool, SaveVirtCells, true)
-  VYN_VALUE(bool, SaveWithHTML, true)
-  VYN_VALUE(bool, SaveWithRTF, false)
-  VYN_VALUE(bool, LoadFirstRow, true)
-  VYN_TEXT(CheckTrue, u"Y")
-  VYN_TEXT(CheckFalse, u"N")
-  VYN_TEXT(XMLEncoding, u"ISO-8859-1")
-  VYN_VALUE(bool, AlwaysValidate, false)
-
- protected:
-  Integer FMaxRowCount = 0;
-  Integer FMaxColCount = 0;
+  VYN_GRID_VALUE(Char, Delimiter)
+  VYN_GRID_VALUE(bool, AlwaysQuotes)
+  VYN_GRID_VALUE(bool, QuoteEmptyCells)
+  VYN_GRID_VALUE(bool, JavaCSV)
+  VYN_GRID_VALUE(bool, SaveFixedCells)
+  VYN_GRID_VALUE(bool, SaveHiddenCells)
+  VYN_GRID_VALUE(bool, SaveVirtCells)
+  VYN_GRID_VALUE(bool, SaveWithHTML)
+  VYN_GRID_VALUE(bool, SaveWithRTF)
+  VYN_GRID_VALUE(bool, LoadFirstRow)
+  VYN_GRID_TEXT(CheckTrue)
+  VYN_GRID_TEXT(CheckFalse)
+  VYN_GRID_TEXT(XMLEncoding)
+  VYN_GRID_VALUE(bool, AlwaysValidate)
 
  public:
-
   // ---- Events ----
   TGridHintEvent OnGridHint;
   TGridWideHintEvent OnGridWideHint;
@@ -2012,7 +1940,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void DoEnter() override;
   void DoExit() override;
   void ApplyScale(Integer M, Integer D) override;
-  Integer GetEditorLimit() override { return FMaxEditLength; }
+  Integer GetEditorLimit() override;
   String GetEditMask(Integer ACol, Integer ARow) override;
   String GetEditText(Integer ACol, Integer ARow) override;
   void SetEditText(Integer ACol, Integer ARow, const String& Value) override;
@@ -2036,9 +1964,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void FireChangingEvents(Integer ACol, Integer ARow, bool& Allow);
   bool SwitchEditingOption(Integer ACol, Integer ARow);
   TCustomComboBox* ComboItems();
-  // A special kind is in edit mode with nothing shown (no control, or one
-  // without its interface, or no date pickers).
-  bool FEditWithoutEditor = false;
   // The special editors' show and read-back steps, by family (False: the
   // kind's control is missing).
   bool ShowSpinEditor(const TEditPlace& P);
@@ -2064,7 +1989,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   Integer DisplColIndex(Integer ACol) override { return RealToDisplayCol(ACol); }
   Integer StoreColIndex(Integer ACol) override { return DisplayToRealCol(ACol); }
   bool IsFixed(Integer ACol, Integer ARow) override;
-  bool HasNodes() override { return FNumNodes > 0; }
+  bool HasNodes() override;
   Integer GetNodeIndent(Integer ARow) override;
   void GetDisplText(Integer ACol, Integer ARow, String& Value) override;
   void GetDefaultCellStyle(Integer ACol, Integer ARow, TFont* AFont, TBrush* ABrush, TColor& ColorTo,
@@ -2072,8 +1997,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
                            bool& WordWrap, TCellGradientDirection& GradientDirection) override;
   void CellTextChanged(Integer ACol, Integer ARow) override;
   void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
-                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
-                           TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
+                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo, TFont* AFont,
+                           TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
                            TCellGradientDirection& GD) override;
   // An editor's look over the cell (ACol displayed, in the current row):
   // the brush and font the cell would be painted with.
@@ -2123,8 +2048,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
 
   // ---- Painting overrides ----
   void DrawCell(Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
-  void DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect,
-                       TGridDrawState AState) override;
+  void DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect, TGridDrawState AState) override;
   bool HasCellBorders() override { return static_cast<bool>(OnGetCellBorder); }
   // The grid's window procedure: "GridEditDone" reports the finished edit;
   // WM_THEMECHANGED with AutoThemeAdapt applies the system theme;
@@ -2151,120 +2075,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void ColumnWasMoved(Integer FromIndex, Integer ToIndex) override;
 
  protected:
-  // ---- Working state of editing, painting and the timers ----
-  Integer FUpdateCount = 0;
-  Integer FGridTimerID = 0;
-  Integer FTimerTicks = 0;
-  String SearchInc;
-  Integer SearchTics = 0;
-  bool FGridBlink = false;
-  TMouseSelectMode FMouseSelectMode = TMouseSelectMode::msNormal;
-  bool Invokedchange = false;
-  bool FCellSelectorMode = false;
-  bool FSizeFixed = false, FSizingFixed = false, FSizeFixedR = false, FSizingFixedR = false;
-  bool FNoMouseLeave = false;
-  Integer FHoverFixedX = -1, FHoverFixedY = -1;
-  bool FBlockFocus = false, FBlockKill = false, InvokedFocusChange = false;
-  bool FCtrlDown = false;
-  TPoint FCtrlXY{};
-  Integer FOldSize = -1;
-  bool FDisableSize = false;
-  bool FEditing = false, FValidating = false;
-  Integer FOldCol = 0, FOldRow = 0;
-  String FOldCellText;
-  WideString FOldCellTextWide;
-  bool FModified = false, FOldModifiedValue = false, FGridModified = false;
-  Char FStartEditChar = 0;
-  bool FNilObjects = false;
-  bool FClearTextOnly = false;
-  bool FBlockCellChange = false;
-  bool FLoaded = false;
-  Integer FPaintCount = 0;
-  Integer FFixedRowsMin = 1, FFixedColsMin = 1;
-  Integer FMinRowHeight = 0, FMaxRowHeight = 0, FMinColWidth = 0, FMaxColWidth = 0;
-  TCursor FOldCursor = crDefault;
-  bool FNoEditChange = false;
-  bool FEditChange = false;
-  bool FIsWinXP = false, FIsWin7 = false, FIsWinVista = false, FIsComCtl6 = false;
-  UINT wheelmsg = 0;
-  Integer wheelscrl = 0;
-  bool wheelpan = false;
-  TZUVStyle FStyle = TZUVStyle::tsWindowsXP;
-  bool EditMode = false;
-  TEditorType EditControl = TEditorType::edNormal;
-  bool ResizeAssigned = false;
-  Integer PrevSizeX = 0, PrevSizeY = 0;
-  Integer FFilterCol = -1;
-  Integer FLastDesignChoice = -1;
-  Integer FComboIdx = -1;
-  Integer FOldLeftCol = 0, FOldTopRow = 0;
-  // Editing of the current cell has begun (set by editing; row and column
-  // operations keep it and put it back).
-  bool FEntered = false;
-  // Set while a node contracts; the cell-selection gate reads it.
-  bool FForceSel = false;
-  // Set while Group or UnGroup runs.
-  bool FIsGrouping = false;
-  // Controls embedded in cells (FControlList).
-  Integer FNumCellControls = 0;
-  // Mouse states that painting reads (set by the mouse handling): the
-  // mouse is down on a fixed cell; the fixed cell's drop-down button is
-  // pressed.
-  bool FMouseDownMove = false;
-  bool FDropDownDown = false;
-  // Right to left without mirrored output: offsets move instead.
-  bool FNoRTLOrientation = false;
-  TPoint FLastBalloonPos{-1, -1};
-
-  // ---- Input state: the presses, releases and moves of the mouse ----
-  // The button went down in the grid and is still held.
-  bool FMouseKeepDown = false;
-  // The press was on a selected cell from which a drag may start.
-  bool FSelectionClick = false;
-  // The cell whose button (or fixed cell drawn as a button) is pushed.
-  TPoint FPushedCellButton{-1, -1};
-  TRect FPushedFixedCell{};
-  bool FFixedCellPushed = false;
-  // The sizing reference cell of the press, its size and the press point.
-  Integer Colclicked = -1, Rowclicked = -1, Colclickedsize = 0, Rowclickedsize = 0;
-  Integer Clickposx = 0, Clickposy = 0, Clickposdx = 0, Clickposdy = 0;
-  Integer FOldKeepLeftCol = 0;
-  // The press relative to the pressed cell's top-left corner.
-  Integer MoveOfsX = 0, MoveOfsY = 0;
-  // The column or row a move would carry, and the target of the last move.
-  Integer Movecell = -1, FMoveColInd = -1, FMoveRowInd = -1;
-  // The fixed column or row under the mouse's sizing edge, and the line.
-  Integer FSizeFixedCol = -1, FSizeFixedRow = -1, FSizeFixedX = 0, FSizeFixedY = 0;
-  // The first row or column of a whole-row or whole-column selection.
-  Integer FMouseSelectStart = -1;
-  bool FMouseDown = false, FDeselectState = false;
-  // The selection being resized by its handle, or carried by a text drag.
-  TGridRect FDropSelection{};
-  bool FMouseResize = false;
-  bool ColMoveFlg = false, ColSizeFlg = false, ColSized = false, Rowsized = false;
-  // A double click auto-sized a column; the next release only clears it.
-  bool FDblClk = false;
-  TPoint FHotFixedCell{-1, -1};
-  // The cell the cell scroll bar serves.
-  Integer FScrollCol = -1, FScrollRow = -1;
-  // The selection as last painted or invalidated while the mouse drags.
-  TGridRect FSizeSelection{}, FMoveSelection{};
-  // The markup anchor under the mouse.
-  String FAnchor;
-  TPoint FLastHintPos{-1, -1};
-  // The balloon tool tip's window.
-  HWND FHToolTip = 0;
-  // The window of the scroll and sizing hints, and whether it shows.
-  THTMLHintWindow* FScrollHintWnd = nullptr;
-  bool FScrollHintShow = false;
-  // The picture of a moved or dragged selection, and the moved header.
-  TForm* MoveForm = nullptr;
-  TPopupButton* MoveButton = nullptr;
-  // Panning with the wheel button.
-  TPoint wheelpanpos{};
-  UINT_PTR wheeltimer = 0;
-  HCURSOR prevcurs = 0, FICursor = 0;
-  bool FScrollLock = false;
   // One validation of the entered cell under the editing guards (the edit
   // lifecycle's own helper).
   template <class F>
@@ -2324,7 +2134,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void OpenEditorWithChar(Char Ch, LPARAM KeyData);
 
  public:
-
   // ---- Mouse buttons (section of the press and release handling) ----
   // Selects the option of the radio-group cell (ACol real, ARow) under a
   // point relative to the cell's top-left corner. An option is chosen only
@@ -2388,8 +2197,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // Runs Sort with the current column kept in view under goRowSelect and
   // KeepHorizScroll, the update lock released whatever happens.
   void KeepHorizScrollWhile(Integer LeftCol0, const std::function<void()>& Sort);
- public:
 
+ public:
   // ---- Mouse movement and cell hints (section of the move handling) ----
   // Fires while the mouse moves: OnFixedDropDownClick at a press on a fixed
   // cell's drop-down button, OnAnchorEnter / OnAnchorExit (the exit with an
@@ -2409,11 +2218,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // the markup hint window is asked for markup and wide-encoded texts.
   // Off the cells only HintColor is set.
   void GetCellHint(String& HintStr, THintInfo& HintInfo);
- protected:
-  // The selection at the last press of the left or right button: a
-  // release reports the selection it found when it differs from this.
-  TGridRect FPressSelection{};
 
+ protected:
   // The mouse overrides, around the platform grid's own handling (which
   // selects, sizes, moves and fires OnMouseDown/Up/Move). A press opens a
   // fixed cell's drop-down menu (modal) or its editor; a release opens or
@@ -2452,7 +2258,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void ReportSelection(const TGridRect& R);
 
  public:
-
   // ---- Hint and balloon windows (section of the hint windows) ----
   // A borderless stay-on-top form (owned by the grid, not shown) holding
   // the picture of the cells R (displayed columns and rows) one pixel
@@ -2466,11 +2271,10 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void BalloonDone();
   // Makes THTMLHintWindow (true) or the platform's THintWindow the hint
   // window class of the whole application.
-  bool UseHTMLHints() const { return FUseHTMLHints; }
+  bool UseHTMLHints() const;
   void SetUseHTMLHints(bool V);
 
  private:  // hint and balloon windows
-  bool FUseHTMLHints = false;
   void CreateToolTipWindow();
   void DestroyToolTipWindow();
   // Registers the grid's window as the tool (text on request); an icon
@@ -2480,7 +2284,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   static void FadeLayeredWindow(HWND Wnd, Byte Alpha);
 
  public:
-
   // ---- Double and right clicks, moved rows and columns (section) ----
   // Opens the companion editor over the fixed cell (ACol, ARow).
   void EditFixedCell(Integer ACol, Integer ARow);
@@ -2509,7 +2312,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   bool IsFooterRowTarget(Integer ToIndex);
 
  public:
-
   // ---- Drag start and move feedback (section of the drags) ----
   // At a mouse move with the left button held: starts an OLE drag of the
   // selection or of a column when the press allows one; answers whether
@@ -2536,7 +2338,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   TRowSizeEvent OnRowMoving;
 
  private:
-  TColor FArrowColor = static_cast<TColor>(0x0000FF00);
   // Made by the constructor at run time: disabled and hidden.
   void CreateMoveButton();
   void ApplyMoveButtonLook();
@@ -2566,7 +2367,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void ScrollAtMoveEdge(Integer X, Integer Y, bool ColMove);
 
  public:
-
   // ---- Scrolling and sizing (section of the scroll bars) ----
   // Widens column ACol (-1: the last) so the columns fill the client
   // width; an index below -1 or beyond the columns raises "Stretch column
@@ -2641,17 +2441,8 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // handling.
   void BarsAfterSize();
   void ScaleOtherExtents(bool Columns, Integer Clicked, Integer ClickedSize);
-  bool FIsFlat = false;
-  bool FIsColChanging = false;
-  bool ColchgFlg = false;
-  TDragScrollDirection FDragScrollDirection;
-  // The drag auto-scroll's timer: the grid's own, so it never ticks on a
-  // freed grid. One stopped from its own tick is disabled there and freed
-  // at the next drag-over or with the grid.
-  std::unique_ptr<TTimer> FDragTmr;
 
  public:
-
   // ---- Wheel, zoom and panning (section of the wheel) ----
   // Adds x pixels to every column width and row height that stays above 0
   // (hidden cells, of size 0, stay hidden), within -10 .. 10 steps of
@@ -2686,50 +2477,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // The step of one wheel message (after the parent and zoom).
   void WheelStep(Integer Delta, TMessage& Message);
   bool FrameworkWheelStep(bool Down, TShiftState Shift, TPoint MousePos);
-  // Set while the window procedure's step has moved for the current wheel
-  // message, so that the framework's dispatch does not move again.
-  bool FWheelStepDone = false;
-
- protected:
-  // The text handed to the tool tip that asked (4,099 characters of room).
-  std::array<Char, 4100> FTipBuffer{};
-
-  // ---- Editing state shared by the editors ----
-  // The display text of the cell when its editor opened (what Escape shows)
-  // and the stored text beside it (what a cancel puts back).
-  String FCellCache;
-  String FCellCacheRaw;
-  // The value last offered to ValidateCell, then the validated value.
-  String FNewCellText;
-  bool FLastValidation = true;
-  bool FEditDisable = false;
-  bool FShowEditProcess = false;
-  bool FEditStart = false;
-  bool FSpecialEditor = false;
-  bool FEditActive = false;
-  bool FSpinUpClick = false, FSpinDnClick = false;
-  bool FNoAutoAdvance = false;
-  bool FShowNullDates = true;
-  // The mouse opened the editor (the caret goes under it).
-  bool LButFlg = false;
-  // The special editor shown (for the custom link: its edit control).
-  TWinControl* EditCtrl = nullptr;
-  // The date-time editor's value when it opened (its Escape reads it).
-  TDateTime FOriginalDateTime = 0;
-  TEditLink* FEditLink = nullptr;
-  // ---- Custom link, form controls and companions ----
-  // The open form control (FCtrlXY holds its real column and row).
-  String FCtrlID, FCtrlType;
-  bool FCtrlEditing = false;
-  TControlEdit* FEditControl = nullptr;
-  TGridTransEdit* EditTrans = nullptr;
-  TDropList* FDropList = nullptr;
-  // The custom link's control while its window procedure runs through
-  // CustomEditorWndProc, and its own procedure.
-  TWinControl* FGridControl = nullptr;
-  TWndMethod FGridControlWndProc;
 
  public:
+  // ---- Custom link, form controls and companions ----
   TControlComboListEvent OnControlComboList;
   TControlComboSelectEvent OnControlComboSelect;
   TControlEditDoneEvent OnControlEditDone;
@@ -2749,28 +2499,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // handler's text never replaces the stored value).
   String LinkValueToStore(TEditLink* L);
 
- protected:
-  bool FLinkCancelled = false;
-  // Set while CancelInplaceEdit ends an edit: the read-back retires the
-  // editor and ends edit mode, writing nothing into the cell.
-  bool FEditCancelled = false;
-
  public:
   // A freed link, routed control or companion is forgotten.
   void ForgetLinkComponent(TComponent* AComponent);
-  friend class TEditLink;
-  friend class TControlEdit;
-  friend class TGridTransEdit;
-  friend class TDropList;
-
- protected:
-  // The special editors, as the factory made them (nil otherwise).
-  TWinControl *EditCombo = nullptr, *EditSpin = nullptr, *EditTrackBar = nullptr, *EditMemo = nullptr,
-              *EditCalculator = nullptr, *EditTimePicker = nullptr, *EditDetailPicker = nullptr,
-              *EditGridPicker = nullptr, *EditColorPicker = nullptr, *EditImagePicker = nullptr,
-              *EditDate = nullptr, *EditDateTime = nullptr, *EditCheck = nullptr, *EditBtn = nullptr,
-              *UnitEditBtn = nullptr, *GridButton = nullptr, *FComboControl = nullptr;
-  TArrowWindow *ArwU = nullptr, *ArwD = nullptr, *ArwL = nullptr, *ArwR = nullptr;
 
  private:
   void SetLookColor(TColor& Field, TColor V);
@@ -2786,114 +2517,19 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // the cells' records instead) and repaints the row.
   void SetRowBrush(Integer ARow, TColor Value, void (TCellProperties::*Set)(TColor));
 
-  TNotifyEvent FOnResize;  // the form's handler kept
-  Integer FFixedFooters = 0;
-  Integer FFixedRightCols = 0;
-  Integer FFixedRowHeight = 0;
-  bool FWordWrapEx = true;
-  TVAlignment FVAlignment = vtaTop;
-  UINT FVAlign = 0;
-  Integer FMaxEditLength = 0;
-  bool FAutoSize = false;
-  bool FFlat = false;
-  TScrollBarAlways FScrollBarAlways = TScrollBarAlways::saNone;
-  bool FIntegralHeight = false;
-  TColor FSelectionColor = 0xEACAB6;
-  TColor FSelectionColorTo = clNone;
-  TColor FSelectionMirrorColor = clNone;
-  TColor FSelectionMirrorColorTo = clNone;
-  TColor FSelectionTextColor = clBlack;
-  bool FSelectionRectangle = false;
-  bool FSelectionResizer = false;
-  bool FShowDesignHelper = true;
-  TColor FZUVGradFrom = clWhite;
-  TColor FZUVGradTo = clNone;
-  TColor FZUVGradMirrorFrom = clNone;
-  TColor FZUVGradMirrorTo = clNone;
-
-  TFooterPanel* FFooterPanel = nullptr;
-  TSearchPanel* FSearchPanel = nullptr;
-  TSearchFooter* FSearchFooter = nullptr;
-  TFloatingFooter* FFloatingFooter = nullptr;
-  TPrintSettings* FPrintSettings = nullptr;
-  THTMLSettings* FHTMLSettings = nullptr;
-  TSortSettings* FSortSettings = nullptr;
-  TDragDropSettings* FDragDropSettings = nullptr;
-  TDragScrollOptions* FDragScrollOptions = nullptr;
-  TControlLook* FControlLook = nullptr;
-  TNavigation* FNavigation = nullptr;
-  TColumnSize* FColumnSize = nullptr;
-  TCellNode* FCellNode = nullptr;
-  TBands* FBands = nullptr;
-  TSizeWhileTyping* FSizeWhileTyping = nullptr;
-  TMouseActions* FMouseActions = nullptr;
-  TGrouping* FGrouping = nullptr;
-  TStringList* FColumnHeaders = nullptr;
-  TStringList* FRowHeaders = nullptr;
-  TStringList* Sortlist = nullptr;
-  TStringList* FLookupItems = nullptr;
-  TStringList* FFilterList = nullptr;
-  TList* FRowSelect = nullptr;
-  TList* FColSelect = nullptr;
-  TList* FNotifierList = nullptr;
-  TSortIndexList* FSortIndexes = nullptr;
-  TIntList* FSortRowXRef = nullptr;
-  TIntList* FUnSortRowXRef = nullptr;
-  TIntList* FMergedColumns = nullptr;
-  TCellKeyList* FSelectedCells = nullptr;
-  TIntList* FSelectedRows = nullptr;
-  TIntList* FModifiedRows = nullptr;
-  TIntList* FColumnOrder = nullptr;
-  TIntList* FOrigColSizes = nullptr;
-  TIntList* FIgnoreColumns = nullptr;
-  TFont* FFixedFont = nullptr;
-  TFont* FActiveCellFont = nullptr;
-  TBitmap* FRowIndicator = nullptr;
-  TBackGround* FBackGround = nullptr;
-  TControlList* FControlList = nullptr;
-  TGridProgressAppearance* FProgressAppearance = nullptr;
-  TGridItems* FGridItems = nullptr;
-  TFilter* FFilter = nullptr;
-  TFilterDropDown* FFilterDropDown = nullptr;
-  TBalloonSettings* FBalloonSettings = nullptr;
-  TShowModified* FShowModified = nullptr;
-  TScrollBar* FScrollBar = nullptr;
-  TScrollBar* FPaintScrollBar = nullptr;
-
-  // ---- Cell graphics ----
-  // The row check box of hotmail row-select mode, never in a slot.
-  TCellGraphic* FCellGraphic = nullptr;
-  THTMLPictureCache* FImageCache = nullptr;
-  TPictureContainer* FContainer = nullptr;
-  TPoint FXYOffset{2, 2};
-  bool FXYOffsetTopLeftOnly = false;
-
   // ---- Hidden columns ----
   static constexpr Integer kMaxHiddenCols = 512;
-  std::array<bool, 513> FVisibleCol;
-  std::array<SmallInt, 513> FAllColWidths{};
-  Integer FNumHidden = 0;
   // Hidden real columns below each index, and the shown real columns below
   // 512 in order (rebuilt when a column is hidden or shown).
-  std::array<SmallInt, 513> FHiddenBefore{};
-  std::vector<SmallInt> FShownCols;
   void RebuildColumnMap();
 
   // ---- Hidden rows ----
-  Integer FFilterLevel = 0;
-  TGridRect FOldSelection{};
-  bool FSelHidden = false;
-  Integer FOldRowSel = -1;
-  mutable THiddenIndex FHiddenIndex;
   const THiddenIndex& HiddenIndex() const;
   // Items whose Idx lies in [From, To], in ascending Idx.
   std::vector<TGridItem*> HiddenItemsIn(Integer From, Integer To) const;
   Integer HiddenBelow(Integer ARow) const;
-  mutable std::vector<TListedLevel> FListedLevels;
   // HideRowList over store rows that ascend, each once and below RowCount.
   void HideAscendingRows(std::vector<Integer> rows);
-  mutable Integer FListedRows = 0;
-  mutable std::uint64_t FListedVersion = 0;
   // The hidden rows' items, with the listed levels made into the items
   // they stand for first: every reader and writer of items goes through it.
   TGridItems* HiddenItems() const;
@@ -2902,17 +2538,9 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // false (nothing done) otherwise.
   bool ShowListedLevel(Integer Level);
 
-  // ---- Nodes and grouping ----
-  Integer FNumNodes = 0;
-  Integer FGroupColumn = -1;
-  String FGroupCaption;
-  String FGroupFooter;
-  Integer FGroupWidth = 0;
-
   // ---- Helpers of the row operations and the graphics ----
   // Set while a row operation places the floating footer's row itself: the
   // RowCount writer then leaves the rows where they are.
-  bool FPlacingRows = false;
   void ChangeRowCount(Integer Value);
   // Empty rows at the places given (ascending, as they are afterwards), in
   // one count change and one block move per run of places (one pass over
@@ -2972,8 +2600,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   }
   TCellGraphic* RealRowGraphic(Integer ACol, Integer ARealRow);
   void FreeSlotGraphic(Integer ACol, Integer ARow);
-  TPoint GraphicSize(Integer ACol, Integer ARow, bool Print, Integer CellWidth, Integer CellHeight,
-                     double Factor);
+  TPoint GraphicSize(Integer ACol, Integer ARow, bool Print, Integer CellWidth, Integer CellHeight, double Factor);
   TCellVAlign CheckBoxPlacement() const;
   bool CheckState(TCellGraphic* G, Integer ACol, Integer ARealRow, bool& State);
   void ExpandOneNode(Integer ARow);
@@ -2998,8 +2625,7 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void PaintTreeLines(TCellPaint& P);
   void PaintFocusRect(TCellPaint& P);
   void DrawCellText(TCellPaint& P);
-  void DrawCellMarkupText(TCellPaint& P, TRect& R, const String& Text, TColor LinkColor, bool Filter,
-                          bool SortTest);
+  void DrawCellMarkupText(TCellPaint& P, TRect& R, const String& Text, TColor LinkColor, bool Filter, bool SortTest);
   void DrawCellPlainText(TCellPaint& P, TRect& R, String Text, TColor LinkColor, Integer ImageOffset, bool Filter,
                          bool SortTest);
   void DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* G, TVAlignment CellVAlign);
@@ -3029,15 +2655,6 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
 
   void DesignLookClick(TObject* Sender);
 
-  TVynRichEdit* FRichEdit = nullptr;
-  TPopupMenu* FDesignMenu = nullptr;
-  TVynStringGridCheck* FCellChecker = nullptr;
-  Char FPasswordChar = u'*';
-  Integer FZoomFactor = 0;
-  bool FNoImageAndText = false;
-  bool FNoDefaultDraw = false;
-  TColor FSelectionRectangleColor = clBlack;
-
   // ---- Sorting's own steps (VynGridSort.cpp) ----
   friend class TSortScope;
   void QuickSortRows(Integer ACol, Integer Left, Integer Right);
@@ -3061,18 +2678,19 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   void PlaceSortedRows();
   // The store columns a comparison may reach: every column, hidden ones
   // included, while a sort runs; ColCount otherwise.
-  Integer SortColSpan() { return FSortColSpan > 0 ? FSortColSpan : ColCount(); }
-  Integer FSortColSpan = 0;
-  Integer FSortPivotRow = 0;
+  Integer SortColSpan();
   // What one sort learned of each cell (text, kind, number) by row
   // position; nil when texts are read afresh for every comparison.
   class TSortCache;
-  TSortCache* FSortCache = nullptr;
 
   // ---- Auto-sizing's own steps (VynGridAutoSize.cpp) ----
   double RowCalc(Integer ARow, Integer FromCol, Integer ToCol, Integer Kind);
   // ShowInplaceEdit with the caret at the end of the text.
   void ReopenEditorAfterSizing();
+
+  // The working state, made by the constructor.
+  std::unique_ptr<TVynGridState> FState;
+  TVynGridState& St() const { return *FState; }
 };
 
 void RegisterVynGridClasses();

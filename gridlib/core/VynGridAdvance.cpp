@@ -2,6 +2,7 @@
 // incremental search, and the small cell and selection operations.
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
@@ -45,14 +46,14 @@ bool TVynStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward, TAd
     if (ACol + span.X < B.LastNavCol) {
       ACol += span.X + 1;
     } else if (ARow == lastNormalRow) {
-      if (FNavigation->AdvanceInsert()) {
+      if (St().FNavigation->AdvanceInsert()) {
         bool allow = true;
         CanAddRow(allow);
         ACol = first;
         if (allow) {
           AddRow();
           ++ARow;
-          if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - 1 - FFixedFooters);
+          if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - 1 - St().FFixedFooters);
           B.Read(this);
           bool editable = false;
           for (Integer c = 0; c < ColCount() && !editable; ++c) editable = IsEditable(DisplayToRealCol(c), ARow);
@@ -72,11 +73,11 @@ bool TVynStringGrid::AdvanceStep(Integer& ACol, Integer& ARow, bool Forward, TAd
         ARow = FixedRows();
         ++ACol;
         if (ACol >= ColCount()) ACol = first;
-      } else if (FNavigation->AdvanceInsert()) {
+      } else if (St().FNavigation->AdvanceInsert()) {
         SetColCount(ColCount() + 1);
         ACol += span.X + 1;
         ARow = FixedRows();
-        if (OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - 1 - FFixedRightCols);
+        if (OnAutoInsertCol) OnAutoInsertCol(this, ColCount() - 1 - St().FFixedRightCols);
         B.Read(this);
       } else {
         ACol = first;
@@ -114,14 +115,14 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
                                  bool Edit) {
   // Only when advancing is on (or asked for); range-select-and-edit turns
   // editing on; the first call remembers where the walk started.
-  if (!FNavigation->AdvanceOnEnter() && !Always) return;
-  if (FMouseActions->RangeSelectAndEdit() && !Options().Contains(goEditing)) SetOptions(Options() + goEditing);
+  if (!St().FNavigation->AdvanceOnEnter() && !Always) return;
+  if (St().FMouseActions->RangeSelectAndEdit() && !Options().Contains(goEditing)) SetOptions(Options() + goEditing);
   if (!Repeated) {
-    FAECol = ACol;
-    FAERow = ARow;
+    St().FAECol = ACol;
+    St().FAERow = ARow;
   }
   const TPoint start{ACol, ARow};
-  FStartEditChar = 0;
+  St().FStartEditChar = 0;
   // Cells that may not be clicked are skipped. The walk visits every
   // cell at most once before it would come round to its start (cells
   // appended on the way included), so it ends on a grid where no cell may
@@ -143,10 +144,10 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
   // A handler that raises leaves the selection gate as it was.
   try {
     bool allow = true;
-    if (OnAutoAdvance) OnAutoAdvance(this, FAERow, FAECol, ARow, ACol, allow);
+    if (OnAutoAdvance) OnAutoAdvance(this, St().FAERow, St().FAECol, ARow, ACol, allow);
     if (allow) {
-      if (OnCellChanging) OnCellChanging(this, FAERow, FAECol, ARow, ACol, allow);
-      FDisableChange = true;
+      if (OnCellChanging) OnCellChanging(this, St().FAERow, St().FAECol, ARow, ACol, allow);
+      St().FDisableChange = true;
       if (allow) {
         SetCol(ACol);
         SetRow(ARow);
@@ -156,15 +157,15 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
     } else {
       AllowSelectCell(start.X, start.Y);
     }
-    FDisableChange = false;
+    St().FDisableChange = false;
     // Open the editor at the new cell
     if (Edit) AdvanceOpenEditor(start, AutoEdit);
   } catch (...) {
-    FDisableChange = false;
+    St().FDisableChange = false;
     throw;
   }
   // Clear the row selection
-  if (FMouseActions->DisjunctRowSelect()) {
+  if (St().FMouseActions->DisjunctRowSelect()) {
     ClearRowSelect();
     SetRowSelect(Row(), true);
   }
@@ -172,14 +173,14 @@ void TVynStringGrid::AdvanceEdit(Integer ACol, Integer ARow, bool Always, bool A
 
 void TVynStringGrid::AdvanceOpenEditor(TPoint Start, bool AutoEdit) {
   const bool control = HasCellControl(RealCol(), Row());
-  if (!(AutoEdit && FNavigation->AdvanceAutoEdit()) && !control) return;
+  if (!(AutoEdit && St().FNavigation->AdvanceAutoEdit()) && !control) return;
   if (!IsEditable(RealCol(), Row())) return;
   ShowInplaceEdit();
   if (!control) return;
   // The control of the new cell reacts as if it was clicked: the cell is
   // entered afresh (from the start and back) and pressed inside.
   const TPoint now{Col(), Row()};
-  FDisableChange = true;
+  St().FDisableChange = true;
   SetCol(Start.X);
   SetRow(Start.Y);
   SetCol(now.X);
@@ -188,9 +189,9 @@ void TVynStringGrid::AdvanceOpenEditor(TPoint Start, bool AutoEdit) {
     const TRect r = CellRect(Col(), Row());
     MouseDown(TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
     MouseUp(TMouseButton::mbLeft, {}, r.Left + 2, r.Top + 2);
-    if (FNavigation->AdvanceDirection() == TAdvanceDirection::adTopBottom) HideInplaceEdit();
+    if (St().FNavigation->AdvanceDirection() == TAdvanceDirection::adTopBottom) HideInplaceEdit();
   }
-  FDisableChange = false;
+  St().FDisableChange = false;
   bool allow = true;
   if (OnCellChanging) OnCellChanging(this, Start.Y, Start.X, Row(), Col(), allow);
   TEditorType kind = DefaultEditor();
@@ -206,60 +207,60 @@ void TVynStringGrid::KeyPress(Char& Key) {
   };
   // Escape cancels the edit; the platform never sees it.
   if (Key == VK_ESCAPE) {
-    if (Options().Contains(goEditing) && FEditing) RestoreCellText();
+    if (Options().Contains(goEditing) && St().FEditing) RestoreCellText();
     fire();
     return;
   }
   const Integer realCol = RealCol();
   if (Key == VK_RETURN) {
     // A read-only cell fires without advancing
-    if (!FNavigation->AdvanceOnEnter() && !IsEditable(realCol, Row())) {
+    if (!St().FNavigation->AdvanceOnEnter() && !IsEditable(realCol, Row())) {
       fire();
       Key = 0;
       return;
     }
     // An editor has the focus, or the cell's control takes Enter.
     if (!Focused() || HasCellControl(realCol, Row())) {
-      AdvanceEdit(Col(), Row(), false, false, true, false, EditMode);
-      if (!FNavigation->AdvanceAutoEdit()) {
+      AdvanceEdit(Col(), Row(), false, false, true, false, St().EditMode);
+      if (!St().FNavigation->AdvanceAutoEdit()) {
         fire();
         Key = 0;
         return;
       }
       if (HasCellControl(realCol, Row())) {
         fire();
-        if (FNavigation->AdvanceOnEnter()) ShowInplaceEdit();
+        if (St().FNavigation->AdvanceOnEnter()) ShowInplaceEdit();
         return;
       }
     }
   }
   // Incremental search
-  if (!Options().Contains(goEditing) && FNavigation->AutoGotoWhenSorted()) IncrementalSearch(Key);
+  if (!Options().Contains(goEditing) && St().FNavigation->AutoGotoWhenSorted()) IncrementalSearch(Key);
   // The base grid's key press
   TBaseGrid::KeyPress(Key);
 }
 
 void TVynStringGrid::IncrementalSearch(Char Key) {
-  if (FNavigation->AutoGotoIncremental()) {
+  if (St().FNavigation->AutoGotoIncremental()) {
     if (Key == VK_BACK) {
-      if (!SearchInc.empty()) SearchInc.pop_back();
+      if (!St().SearchInc.empty()) St().SearchInc.pop_back();
     } else {
-      SearchInc += Key;
+      St().SearchInc += Key;
     }
-    SearchTics = 0;
+    St().SearchTics = 0;
   } else {
-    SearchInc = String(1, Key);
+    St().SearchInc = String(1, Key);
   }
   const auto& search = GridServices().Search;
-  const Integer found = search && !SearchInc.empty() ? search(this, AnsiUpperCase(SearchInc)) : -1;
-  if (found == -1) SearchInc.clear();
+  const Integer found = search && !St().SearchInc.empty() ? search(this, AnsiUpperCase(St().SearchInc)) : -1;
+  if (found == -1) St().SearchInc.clear();
   else SetRow(found);
 }
 
 // ---- Cells and selection ---------------------------------------------------------------------------
 
 void TVynStringGrid::SetCellDate(Integer ACol, Integer ARow, TDateTime Date) {
-  TBaseGrid::SetCell(ACol, ARow, Date > 0 || FShowNullDates ? DateToStr(Date) : String());
+  TBaseGrid::SetCell(ACol, ARow, Date > 0 || St().FShowNullDates ? DateToStr(Date) : String());
 }
 
 void TVynStringGrid::SwapCells(TPoint FromCell, TPoint ToCell) {
@@ -291,9 +292,9 @@ void TVynStringGrid::FocusNextCellControl(Integer ACol, Integer ARow, const Stri
   }
   // The renderer finds the control by its id and reports its rectangle.
   TRect r = CellRect(ACol, ARow);
-  r.Left += FXYOffset.X + 1;
-  r.Top += FXYOffset.Y + 1;
-  if (HasCheckBox(realCol, ARow)) r.Left += FControlLook->CheckSize();
+  r.Left += St().FXYOffset.X + 1;
+  r.Top += St().FXYOffset.Y + 1;
+  if (HasCheckBox(realCol, ARow)) r.Left += St().FControlLook->CheckSize();
   TDrawMarkupParams p;
   p.Text = text;
   p.R = r;
@@ -303,8 +304,8 @@ void TVynStringGrid::FocusNextCellControl(Integer ACol, Integer ARow, const Stri
   p.CID = next;
   p.Images = GridImages();
   p.URLColor = URLColor();
-  p.PicCache = FImageCache;
-  p.PicContainer = FContainer;
+  p.PicCache = St().FImageCache;
+  p.PicContainer = St().FContainer;
   p.Handle = HandleAllocated() ? Handle() : 0;
   DrawMarkup(Canvas(), p);
   if (p.CT.empty()) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/ui/Windows.h"
 
@@ -26,21 +27,21 @@ void TVynStringGrid::AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer 
     const Integer c0 = DoFixedCells ? 0 : FixedCols(), r0 = DoFixedCells ? 0 : FixedRows();
     for (Integer c = c0; c < ColCount(); ++c) {
       const Integer real = DisplayToRealCol(c);
-      Integer running = FSizeGrowOnly ? ColWidths(c) : 0;
+      Integer running = St().FSizeGrowOnly ? ColWidths(c) : 0;
       for (Integer r = r0; r < RowCount(); ++r) {
         const TSize text = CalcCellTextSize(real, c, r, false, false);
         const TPoint graphic = GetCellGraphicSize(real, r);
-        Integer w = text.cx + graphic.X + PaddingX + FXYOffset.X;
-        Integer h = text.cy + graphic.Y + PaddingY + FXYOffset.Y;
+        Integer w = text.cx + graphic.X + PaddingX + St().FXYOffset.X;
+        Integer h = text.cy + graphic.Y + PaddingY + St().FXYOffset.Y;
         if (!IsXMergedCell(real, r) && w > running) {
-          w = ClampToLimits(w, FMinColWidth, FMaxColWidth);
+          w = ClampToLimits(w, St().FMinColWidth, St().FMaxColWidth);
           if (w > running) {
             SetColWidths(c, w);
             running = w;
           }
         }
         if (!IsYMergedCell(real, r) && h > RowHeights(r)) {
-          h = ClampToLimits(h, FMinRowHeight, FMaxRowHeight);
+          h = ClampToLimits(h, St().FMinRowHeight, St().FMaxRowHeight);
           if (h > RowHeights(r)) SetRowHeights(r, h);
         }
       }
@@ -56,11 +57,11 @@ void TVynStringGrid::AutoSizeCells(bool DoFixedCells, Integer PaddingX, Integer 
 
 void TVynStringGrid::DoAutoSizeCol(Integer ACol, bool GrowOnly) {
   Integer from = 0, to = RowCount() - 1;
-  switch (FColumnSize->Rows()) {
+  switch (St().FColumnSize->Rows()) {
     case TAutoSizeRows::arAll: break;
     case TAutoSizeRows::arNormal:
       from = FixedRows();
-      to = RowCount() - FFixedFooters - 1;
+      to = RowCount() - St().FFixedFooters - 1;
       break;
     case TAutoSizeRows::arFixed: to = FixedRows() - 1; break;
   }
@@ -70,25 +71,25 @@ void TVynStringGrid::DoAutoSizeCol(Integer ACol, bool GrowOnly) {
     if (IsXMergedCell(real, r)) continue;
     const TPoint graphic = GetCellGraphicSize(real, r);
     Integer c = graphic.X + CalcCellTextSize(real, ACol, r, false, false).cx;
-    if (FControlLook->DropDownAlwaysVisible() && HasComboBox(real, r)) c += 16;
+    if (St().FControlLook->DropDownAlwaysVisible() && HasComboBox(real, r)) c += 16;
     const TCellGraphic* g = GetCellGraphic(real, r);
-    if (g && g->CellHAlign() == haFull) c = graphic.X - (2 * GridLineWidth() + FXYOffset.X + 2);
+    if (g && g->CellHAlign() == haFull) c = graphic.X - (2 * GridLineWidth() + St().FXYOffset.X + 2);
     widest = std::max(widest, c);
   }
-  Integer w = widest + (FXYOffsetTopLeftOnly ? 1 : 2) * FXYOffset.X + 2 * GridLineWidth() + 2;
+  Integer w = widest + (St().FXYOffsetTopLeftOnly ? 1 : 2) * St().FXYOffset.X + 2 * GridLineWidth() + 2;
   if (GrowOnly && ColWidths(ACol) >= w) return;
   UpdateAutoSizeColumn(ACol, w);
-  SetColWidths(ACol, ClampToLimits(w, FMinColWidth, FMaxColWidth));
+  SetColWidths(ACol, ClampToLimits(w, St().FMinColWidth, St().FMaxColWidth));
 }
 
 void TVynStringGrid::AutoSizeCol(Integer ACol, Integer Padding) {
-  DoAutoSizeCol(ACol, FSizeGrowOnly);
-  if (Padding != 0) SetColWidths(ACol, ClampToLimits(ColWidths(ACol) + Padding, FMinColWidth, FMaxColWidth));
+  DoAutoSizeCol(ACol, St().FSizeGrowOnly);
+  if (Padding != 0) SetColWidths(ACol, ClampToLimits(ColWidths(ACol) + Padding, St().FMinColWidth, St().FMaxColWidth));
 }
 
 void TVynStringGrid::AutoSizeColumns(bool DoFixedCols, Integer Padding) {
   const Integer from = DoFixedCols ? 0 : FixedCols();
-  const Integer to = DoFixedCols ? ColCount() - 1 : ColCount() - FFixedRightCols - 1;
+  const Integer to = DoFixedCols ? ColCount() - 1 : ColCount() - St().FFixedRightCols - 1;
   for (Integer c = from; c <= to; ++c) AutoSizeCol(c, Padding);
 }
 
@@ -101,7 +102,7 @@ void TVynStringGrid::DoAutoSizeRow(Integer ARow, bool GrowOnly) {
     if (IsYMergedCell(real, ARow) && !IsBaseCell(real, ARow)) continue;
     if (IsIgnoredColumn(c)) continue;
     const TCellType type = GetCellType(real, ARow);
-    Integer t = CalcCellTextSize(real, c, ARow, FWordWrapEx, false, FZoomFactor).cy;
+    Integer t = CalcCellTextSize(real, c, ARow, St().FWordWrapEx, false, St().FZoomFactor).cy;
     Integer g = GetCellGraphicSize(real, ARow).Y;
     const TCellGraphic* graphic = GetCellGraphic(real, ARow);
     if (graphic && graphic->CellVAlign() == vaFull) g = t != 0 ? 0 : DefaultRowHeight();
@@ -111,12 +112,12 @@ void TVynStringGrid::DoAutoSizeRow(Integer ARow, bool GrowOnly) {
     if (IsCheckType(type)) h = DefaultRowHeight();
     tallest = std::max(tallest, h);
   }
-  Integer height = (FXYOffsetTopLeftOnly ? 1 : 2) * FXYOffset.Y + tallest + 2 * GridLineWidth();
-  if (FXYOffsetTopLeftOnly) height += 2;
+  Integer height = (St().FXYOffsetTopLeftOnly ? 1 : 2) * St().FXYOffset.Y + tallest + 2 * GridLineWidth();
+  if (St().FXYOffsetTopLeftOnly) height += 2;
   if (GrowOnly && RowHeights(ARow) >= height) return;
   const bool allVisible = VisibleRowCount() + FixedRows() >= RowCount();
-  const bool reopen = allVisible && EditorMode() && FSizeWhileTyping->Height();
-  SetRowHeights(ARow, ClampToLimits(height, FMinRowHeight, FMaxRowHeight));
+  const bool reopen = allVisible && EditorMode() && St().FSizeWhileTyping->Height();
+  SetRowHeights(ARow, ClampToLimits(height, St().FMinRowHeight, St().FMaxRowHeight));
   if (reopen && VisibleRowCount() + FixedRows() < RowCount()) ReopenEditorAfterSizing();
 }
 
@@ -129,8 +130,9 @@ void TVynStringGrid::ReopenEditorAfterSizing() {
 }
 
 void TVynStringGrid::AutoSizeRow(Integer ARow, Integer Padding) {
-  DoAutoSizeRow(ARow, FSizeGrowOnly);
-  if (Padding != 0) SetRowHeights(ARow, ClampToLimits(RowHeights(ARow) + Padding, FMinRowHeight, FMaxRowHeight));
+  DoAutoSizeRow(ARow, St().FSizeGrowOnly);
+  if (Padding != 0)
+    SetRowHeights(ARow, ClampToLimits(RowHeights(ARow) + Padding, St().FMinRowHeight, St().FMaxRowHeight));
 }
 
 void TVynStringGrid::AutoSizeRows(bool DoFixedRows, Integer Padding) {
@@ -138,7 +140,7 @@ void TVynStringGrid::AutoSizeRows(bool DoFixedRows, Integer Padding) {
   ExportNotification(TGridExportState::esExportStart, -1);
   for (Integer r = DoFixedRows ? 0 : FixedRows(); r < RowCount(); ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
-    if (FWordWrapEx) AutoSizeRow(r, Padding);
+    if (St().FWordWrapEx) AutoSizeRow(r, Padding);
     else SetRowHeightForLines(r, MaxRowLineCount(r), Padding);
   }
   ExportNotification(TGridExportState::esExportDone, -1);
@@ -150,15 +152,14 @@ void TVynStringGrid::SetRowHeightForLines(Integer ARow, Integer Lines, Integer E
   TGridDrawState state;
   GetFontProperties(FixedCols(), DisplayToRealCol(FixedCols()), ARow, state, canvas->Font(), canvas->Brush());
   const Integer h = canvas->TextHeight(u"gh");
-  SetRowHeights(ARow, ClampToLimits(Extra + Lines * (h + h / 8), FMinRowHeight, FMaxRowHeight));
+  SetRowHeights(ARow, ClampToLimits(Extra + Lines * (h + h / 8), St().FMinRowHeight, St().FMaxRowHeight));
 }
 
 Integer TVynStringGrid::MaxRowLineCount(Integer ARow) {
   if (ColCount() <= 0 || !MultilineCells()) return 1;
   Integer most = 1;
   // The shown columns only: a column past them may hold a stale text.
-  for (Integer c = 0; c < ColCount(); ++c)
-    most = std::max(most, LineCount(GetCell(DisplayToRealCol(c), ARow), true));
+  for (Integer c = 0; c < ColCount(); ++c) most = std::max(most, LineCount(GetCell(DisplayToRealCol(c), ARow), true));
   return most;
 }
 
@@ -166,20 +167,21 @@ Integer TVynStringGrid::MaxRowLineCount(Integer ARow) {
 
 void TVynStringGrid::AutoFitColumns(bool DoFixedCells) {
   const bool hasBar = ScrollBars() == TScrollStyle::ssVertical || ScrollBars() == TScrollStyle::ssBoth;
-  const Integer v = FScrollBarAlways == TScrollBarAlways::saVert ||
-                            (hasBar && VisibleRowCount() + FixedRows() < RowCount())
-                        ? GetSystemMetrics(SM_CXVSCROLL)
-                        : 0;
+  const Integer v =
+      St().FScrollBarAlways == TScrollBarAlways::saVert || (hasBar && VisibleRowCount() + FixedRows() < RowCount())
+          ? GetSystemMetrics(SM_CXVSCROLL)
+          : 0;
   const Integer b = BorderStyle() == TBorderStyle::bsNone ? 0 : (Ctl3D() ? 4 : 2);
   Integer from = 0, to = ColCount() - 1, w = Width();
   if (!DoFixedCells) {
     from = FixedCols();
-    to = ColCount() - FFixedRightCols - 1;
+    to = ColCount() - St().FFixedRightCols - 1;
     for (Integer c = 0; c < ColCount(); ++c)
       if (c < from || c > to) w -= ColWidths(c);
   }
-  Integer lines = Options().Contains(goVertLine) ? GridLineWidth() * (ColCount() - FixedCols() - FFixedRightCols) : 0;
-  if (Options().Contains(goFixedVertLine) && DoFixedCells) lines += FixedCols() + FFixedRightCols;
+  Integer lines =
+      Options().Contains(goVertLine) ? GridLineWidth() * (ColCount() - FixedCols() - St().FFixedRightCols) : 0;
+  if (Options().Contains(goFixedVertLine) && DoFixedCells) lines += FixedCols() + St().FFixedRightCols;
   if (ColCount() < 2) {
     SetColWidths(0, Width() - v - 5);
     return;

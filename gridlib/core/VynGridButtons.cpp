@@ -9,11 +9,12 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
-#include "platform/core/Shell.h"
-#include "platform/graphics/Gdi.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Shell.h"
 #include "platform/core/SysUtils.h"
+#include "platform/graphics/Gdi.h"
 #include "platform/ui/Windows.h"
 
 // What the press keeps while its rules run.
@@ -25,8 +26,8 @@ struct TPress {
   TRect CR{};
   TGridRect OldSel{};
   Integer LeftCol0 = 0, TopRow0 = 0;
-  TShiftState Mod;    // one modifier: Alt, else Shift, else Ctrl
-  TShiftState Keys;   // every modifier held
+  TShiftState Mod;   // one modifier: Alt, else Shift, else Ctrl
+  TShiftState Keys;  // every modifier held
   bool FixedClick = false, InnerFixed = false, NodeRow = false;
   bool Allow = false, LeaveSelecting = false;
   // The markup hit of the press: the anchor, or the form control.
@@ -75,10 +76,10 @@ void TVynStringGrid::SelectOneCell(Integer ACol, Integer ARow) { SetSelection(On
 
 void TVynStringGrid::HandleLeftButtonDown(TWMMouse& Message) {
   TPress p;
-  FMouseDownMove = true;
-  FMouseKeepDown = true;
-  FSpinUpClick = false;
-  FSpinDnClick = false;
+  St().FMouseDownMove = true;
+  St().FMouseKeepDown = true;
+  St().FSpinUpClick = false;
+  St().FSpinDnClick = false;
   p.X = GET_X_LPARAM(Message.LParam);
   p.Y = GET_Y_LPARAM(Message.LParam);
   p.Keys = KeysHeld();
@@ -86,7 +87,7 @@ void TVynStringGrid::HandleLeftButtonDown(TWMMouse& Message) {
   MouseToCell(p.X, p.Y, p.ACol, p.ARow);
   p.OldSel = Selection();
   if (PressOnResizeHandle(Message, p)) return;
-  if (Has(Options(), goEditing) && FMouseActions->RangeSelectAndEdit() && p.ACol >= 0 && p.ARow >= 0 &&
+  if (Has(Options(), goEditing) && St().FMouseActions->RangeSelectAndEdit() && p.ACol >= 0 && p.ARow >= 0 &&
       !CellInGridRect(p.OldSel, p.ACol, p.ARow))
     SetOptions(Options() - goEditing);
   bool allow = true;
@@ -94,7 +95,7 @@ void TVynStringGrid::HandleLeftButtonDown(TWMMouse& Message) {
   if (!allow) return;
   p.ClickCol = p.ACol;
   p.ClickRow = p.ARow;
-  if (FCellSelectorMode) {
+  if (St().FCellSelectorMode) {
     CellSelectorClick(p.ACol, p.ARow);
     return;
   }
@@ -109,7 +110,7 @@ void TVynStringGrid::HandleLeftButtonDown(TWMMouse& Message) {
   p.ACol = base.X;
   p.ARow = base.Y;
   p.CR = CellRect(p.ACol, p.ARow);
-  if (FMouseActions->CaretPositioning()) LButFlg = true;
+  if (St().FMouseActions->CaretPositioning()) St().LButFlg = true;
   if (PressOnFixedSizing(p)) return;
   PressOnFixedButton(p);
   p.RealCol = DisplayToRealCol(p.ACol);
@@ -118,9 +119,9 @@ void TVynStringGrid::HandleLeftButtonDown(TWMMouse& Message) {
     InheritedMessage(Message);
     return;
   }
-  const TRect ref = Colclicked >= 0 && Rowclicked >= 0 ? CellRect(Colclicked, Rowclicked) : TRect{};
-  Clickposdx = Clickposx - ref.Right;
-  Clickposdy = Clickposy - ref.Bottom;
+  const TRect ref = St().Colclicked >= 0 && St().Rowclicked >= 0 ? CellRect(St().Colclicked, St().Rowclicked) : TRect{};
+  St().Clickposdx = St().Clickposx - ref.Right;
+  St().Clickposdy = St().Clickposy - ref.Bottom;
   if (PressDisjunct(Message, p)) return;
   if (PressOnAnchor(p)) return;
   PressOnSelectors(p);
@@ -136,11 +137,11 @@ bool TVynStringGrid::PressOnResizeHandle(TWMMouse& Message, TPress& P) {
   const TRect r = CellRect(sel.Right, sel.Bottom);
   if (!Inside(TRect{r.Right - 6, r.Bottom - 6, r.Right, r.Bottom}, P.X, P.Y)) return false;
   SetGridState(gsSelecting);
-  FDropSelection = sel;
+  St().FDropSelection = sel;
   if (const auto& copy = RequiredGridServices(u"the selection's resize").CopySelectionToClipboard) copy(this);
-  FMouseResize = true;
+  St().FMouseResize = true;
   const Integer col = Col(), row = Row();
-  if (!Has(Options(), goEditing) && !FMouseActions->RangeSelectAndEdit()) InheritedMessage(Message);
+  if (!Has(Options(), goEditing) && !St().FMouseActions->RangeSelectAndEdit()) InheritedMessage(Message);
   RestoreSelection(sel, col, row);
   MouseMove({}, P.X, P.Y);
   Message.Result = 1;
@@ -148,11 +149,11 @@ bool TVynStringGrid::PressOnResizeHandle(TWMMouse& Message, TPress& P) {
 }
 
 bool TVynStringGrid::PressOnResizeBorder(TWMMouse& Message, TPress& P) {
-  if (FMouseSelectMode != TMouseSelectMode::msResize) return false;
+  if (St().FMouseSelectMode != TMouseSelectMode::msResize) return false;
   const TGridRect sel = Selection();
-  FDropSelection = sel;
+  St().FDropSelection = sel;
   if (const auto& copy = RequiredGridServices(u"the selection's resize").CopySelectionToClipboard) copy(this);
-  FMouseResize = true;
+  St().FMouseResize = true;
   const Integer col = Col(), row = Row();
   if (!Has(Options(), goEditing)) InheritedMessage(Message);
   RestoreSelection(sel, col, row);
@@ -172,51 +173,48 @@ void TVynStringGrid::RestoreSelection(const TGridRect& Sel, Integer ACol, Intege
 }
 
 void TVynStringGrid::PressBookkeeping(TPress& P) {
-  if (FMouseActions->DisjunctCellSelect() && P.Mod != TShiftState{ssCtrl}) {
-    FSelectedCells->Clear();
+  if (St().FMouseActions->DisjunctCellSelect() && P.Mod != TShiftState{ssCtrl}) {
+    St().FSelectedCells->Clear();
     Invalidate();
   }
-  SearchInc.clear();
-  FMoveColInd = -1;
-  FMoveRowInd = -1;
-  FSelectionClick = false;
-  FPushedCellButton = {-1, -1};
+  St().SearchInc.clear();
+  St().FMoveColInd = -1;
+  St().FMoveRowInd = -1;
+  St().FSelectionClick = false;
+  St().FPushedCellButton = {-1, -1};
   P.LeftCol0 = LeftCol();
   P.TopRow0 = TopRow();
-  FOldKeepLeftCol = LeftCol();
-  FOldTopRow = TopRow();
-  if (Look() == TGridLook::glListView && FHotFixedCell.X != -1 &&
-      (FHotFixedCell.X < FixedCols() || FHotFixedCell.Y < FixedRows()))
-    RepaintCell(FHotFixedCell.X, FHotFixedCell.Y);
+  St().FOldKeepLeftCol = LeftCol();
+  St().FOldTopRow = TopRow();
+  if (Look() == TGridLook::glListView && St().FHotFixedCell.X != -1 &&
+      (St().FHotFixedCell.X < FixedCols() || St().FHotFixedCell.Y < FixedRows()))
+    RepaintCell(St().FHotFixedCell.X, St().FHotFixedCell.Y);
   // The cell whose right or bottom border the press may be sizing.
   Integer c = -1, r = -1;
-  if (P.ARow == 0)
-    MouseToCell(P.X - 5, P.Y, c, r);
-  else if (P.ACol != 0)
-    MouseToCell(P.X - 5, P.Y - 4, c, r);
-  else
-    MouseToCell(P.X, P.Y - 4, c, r);
-  Colclicked = c;
-  Rowclicked = r;
+  if (P.ARow == 0) MouseToCell(P.X - 5, P.Y, c, r);
+  else if (P.ACol != 0) MouseToCell(P.X - 5, P.Y - 4, c, r);
+  else MouseToCell(P.X, P.Y - 4, c, r);
+  St().Colclicked = c;
+  St().Rowclicked = r;
   if (c >= 0 && r >= 0) {
-    Colclickedsize = ColWidths(c);
-    Rowclickedsize = RowHeights(r);
+    St().Colclickedsize = ColWidths(c);
+    St().Rowclickedsize = RowHeights(r);
   }
-  Clickposx = P.X;
-  Clickposy = P.Y;
+  St().Clickposx = P.X;
+  St().Clickposy = P.Y;
   P.FixedClick = P.ACol >= 0 && P.ARow >= 0 && (P.ACol < FixedCols() || P.ARow < FixedRows());
 }
 
 bool TVynStringGrid::PressOnFixedSizing(TPress& P) {
-  if (FSizeFixed) {
-    FSizingFixed = true;
-    FSizeFixedX = P.X;
+  if (St().FSizeFixed) {
+    St().FSizingFixed = true;
+    St().FSizeFixedX = P.X;
     DrawColSizingLine(P.X);
     return true;
   }
-  if (FSizeFixedR) {
-    FSizingFixedR = true;
-    FSizeFixedY = P.Y;
+  if (St().FSizeFixedR) {
+    St().FSizingFixedR = true;
+    St().FSizeFixedY = P.Y;
     DrawRowSizingLine(P.Y);
     return true;
   }
@@ -232,9 +230,9 @@ void TVynStringGrid::PressOnFixedButton(TPress& P) {
   if (!inFixedArea || !FixedAsButtons() || !Has(Options(), goFixedVertLine) || !Has(Options(), goFixedHorzLine) ||
       !Ctl3D() || (P.NodeRow && IsInNodeButton(P.ARow, P.X)))
     return;
-  FPushedFixedCell = P.CR;
-  FPushedCellButton = {P.ACol, P.ARow};
-  FFixedCellPushed = true;
+  St().FPushedFixedCell = P.CR;
+  St().FPushedCellButton = {P.ACol, P.ARow};
+  St().FFixedCellPushed = true;
   RECT r = P.CR;
   DrawEdge(Canvas()->Handle(), &r, BDR_SUNKENINNER, BF_RIGHT | BF_BOTTOM);
   DrawEdge(Canvas()->Handle(), &r, BDR_SUNKENINNER, BF_LEFT | BF_TOP);
@@ -244,19 +242,17 @@ void TVynStringGrid::PressOnFixedButton(TPress& P) {
 // Spin halves, node glyphs, radio groups, the node column, a selection to
 // drag from, ratings and cell buttons; True when the press is done.
 bool TVynStringGrid::PressOnCellControls(TPress& P) {
-  if (FControlLook->SpinButtonsAlwaysVisible() && HasSpinEdit(P.ACol, P.ARow) && P.X > P.CR.Right - 18) {
-    if (P.Y > P.CR.Top + (P.CR.Bottom - P.CR.Top) / 2)
-      FSpinDnClick = true;
-    else
-      FSpinUpClick = true;
+  if (St().FControlLook->SpinButtonsAlwaysVisible() && HasSpinEdit(P.ACol, P.ARow) && P.X > P.CR.Right - 18) {
+    if (P.Y > P.CR.Top + (P.CR.Bottom - P.CR.Top) / 2) St().FSpinDnClick = true;
+    else St().FSpinUpClick = true;
   }
   if (PressOnNodeGlyph(P)) return true;
-  if (IsRadio(P.RealCol, P.ARow) && (IsEditable(P.RealCol, P.ARow) || FControlLook->RadioAlwaysActive())) {
+  if (IsRadio(P.RealCol, P.ARow) && (IsEditable(P.RealCol, P.ARow) || St().FControlLook->RadioAlwaysActive())) {
     HideInplaceEdit();
     ClickRadioCell(P.RealCol, P.ARow, P.X - P.CR.Left, P.Y - P.CR.Top);
     return true;
   }
-  if (P.ACol == 0 && P.ARow >= FixedRows() && HasNodes() && !FMouseActions->RowSelect() &&
+  if (P.ACol == 0 && P.ARow >= FixedRows() && HasNodes() && !St().FMouseActions->RowSelect() &&
       !Has(Options(), goRowSizing)) {
     FireOneModMouseDown(P.X, P.Y);
     if (OnClickCell) OnClickCell(this, P.ARow, P.ACol);
@@ -271,13 +267,11 @@ bool TVynStringGrid::PressOnNodeGlyph(TPress& P) {
   if (P.ACol != 0 || !P.NodeRow || !IsInNodeButton(P.ARow, P.X)) return false;
   if (P.ARow < FixedRows()) {
     // The header's glyph opens or closes every node; its mark says which.
-    if (FMouseActions->NodeAllExpandContract()) {
+    if (St().FMouseActions->NodeAllExpandContract()) {
       TCellGraphic* g = GetCellGraphic(0, P.ARow);
       const bool contracted = g && g->CellBoolean();
-      if (contracted)
-        ExpandAll();
-      else
-        ContractAll();
+      if (contracted) ExpandAll();
+      else ContractAll();
       if (g) g->SetCellBoolean(!contracted);
     }
     return false;
@@ -299,7 +293,7 @@ bool TVynStringGrid::PressOnNodeGlyph(TPress& P) {
       if (OnContractNode) OnContractNode(this, P.ARow, realRow);
     }
   }
-  if (FMouseActions->MoveRowOnNodeClick()) SetRow(P.ARow);
+  if (St().FMouseActions->MoveRowOnNodeClick()) SetRow(P.ARow);
   return true;
 }
 
@@ -308,14 +302,14 @@ bool TVynStringGrid::PressOnNodeGlyph(TPress& P) {
 bool TVynStringGrid::PressForSelectionDrag(TPress& P) {
   const bool candidate = (IsSelected(P.ACol, P.ARow) || (P.ARow < FixedRows() && !EnhRowColMove())) &&
                          !Has(Options(), goEditing) && !HasButton(P.RealCol, P.ARow) &&
-                         !HasCheckBox(P.RealCol, P.ARow) && FDragDropSettings->OleDropSource();
+                         !HasCheckBox(P.RealCol, P.ARow) && St().FDragDropSettings->OleDropSource();
   if (!candidate) return false;
-  if ((FMouseActions->ColSelect() || FMouseActions->AllSelect()) && P.ARow < FixedRows()) return false;
+  if ((St().FMouseActions->ColSelect() || St().FMouseActions->AllSelect()) && P.ARow < FixedRows()) return false;
   const bool inside = P.X > P.CR.Left + 3 && P.X < P.CR.Right - 3;
   if (P.ACol < FixedCols() || !(inside || !Has(Options(), goColSizing))) return false;
   if (CanFocus()) SetFocus();
   FireOneModMouseDown(P.X, P.Y);
-  FSelectionClick = true;
+  St().FSelectionClick = true;
   if (OnClickCell) OnClickCell(this, P.ARow, P.ACol);
   return true;
 }
@@ -335,44 +329,44 @@ bool TVynStringGrid::PressOnCellButton(TPress& P) {
   if (!HasButton(P.RealCol, P.ARow)) return false;
   HideInplaceEdit();
   if (!IsFixed(P.RealCol, P.ARow)) {
-    FForceSel = true;
+    St().FForceSel = true;
     try {
       AllowSelectCell(P.ACol, P.ARow);
     } catch (...) {
-      FForceSel = false;
+      St().FForceSel = false;
       throw;
     }
-    FForceSel = false;
+    St().FForceSel = false;
   }
   if (!Inside(GetCellControlRect(P.ACol, P.ARow), P.X, P.Y)) return false;
   PushButton(P.ACol, P.ARow, true);
-  FPushedCellButton = {P.ACol, P.ARow};
+  St().FPushedCellButton = {P.ACol, P.ARow};
   ::SetCapture(Handle());
   if (OnClickCell) OnClickCell(this, P.ARow, P.ACol);
   return true;
 }
 
 bool TVynStringGrid::PressDisjunct(TWMMouse& Message, TPress& P) {
-  if (FMouseActions->DisjunctRowSelect() && P.ARow >= FixedRows() &&
-      (P.ACol != 0 || !FMouseActions->HotmailRowSelect())) {
+  if (St().FMouseActions->DisjunctRowSelect() && P.ARow >= FixedRows() &&
+      (P.ACol != 0 || !St().FMouseActions->HotmailRowSelect())) {
     if (P.Keys.Contains(ssShift)) {
       InheritedMessage(Message);
       SetSelection(TGridRect{P.ACol, P.ARow, P.OldSel.Left, P.OldSel.Top});
       return true;
     }
-    if (P.Keys.Contains(ssCtrl) || FMouseActions->DisjunctRowSelectNoCtrl()) {
-      const Integer row = FMouseActions->RowSelectPersistent() ? DisplayToRealRow(P.ARow) : P.ARow;
-      if (GetRowSelect(row)) FDeselectState = true;
+    if (P.Keys.Contains(ssCtrl) || St().FMouseActions->DisjunctRowSelectNoCtrl()) {
+      const Integer row = St().FMouseActions->RowSelectPersistent() ? DisplayToRealRow(P.ARow) : P.ARow;
+      if (GetRowSelect(row)) St().FDeselectState = true;
     } else {
-      FMouseDown = true;
+      St().FMouseDown = true;
       if (!P.Keys.Contains(ssAlt)) ClearRowSelect();
     }
   }
-  if (FMouseActions->DisjunctColSelect() && P.ACol >= FixedCols()) {
+  if (St().FMouseActions->DisjunctColSelect() && P.ACol >= FixedCols()) {
     if (P.Keys.Contains(ssCtrl)) {
-      if (GetColSelect(P.ACol)) FDeselectState = true;
+      if (GetColSelect(P.ACol)) St().FDeselectState = true;
     } else {
-      FMouseDown = true;
+      St().FMouseDown = true;
       ClearColSelect();
     }
   }
@@ -390,9 +384,9 @@ bool TVynStringGrid::PressOnAnchor(TPress& P) {
     if (IsURL(text)) hit.AnchorVal = text;
   } else {
     TRect r = P.CR;
-    r.Left += FXYOffset.X + 1;
-    r.Top += FXYOffset.Y + 1;
-    if (HasCheckBox(P.RealCol, P.ARow)) r.Left += FControlLook->CheckSize();
+    r.Left += St().FXYOffset.X + 1;
+    r.Top += St().FXYOffset.Y + 1;
+    if (HasCheckBox(P.RealCol, P.ARow)) r.Left += St().FControlLook->CheckSize();
     hit.Text = text;
     hit.R = r;
     hit.XPos = P.X;
@@ -401,8 +395,8 @@ bool TVynStringGrid::PressOnAnchor(TPress& P) {
     hit.Images = GridImages();
     hit.URLColor = URLColor();
     hit.WordWrap = !EnhTextSize();
-    hit.PicCache = FImageCache;
-    hit.PicContainer = FContainer;
+    hit.PicCache = St().FImageCache;
+    hit.PicContainer = St().FContainer;
     hit.Handle = HandleAllocated() ? Handle() : 0;
     Canvas()->Font()->Assign(Font());
     DrawMarkup(Canvas(), hit);
@@ -437,14 +431,14 @@ void TVynStringGrid::DispatchAnchor(TPress& P, const String& Anchor) {
   if (control) CanEditCell(P.ClickCol, P.ClickRow, canEdit);
   if (control && canEdit) {
     String text = P.Text;
-    if (FCtrlEditing) {
+    if (St().FCtrlEditing) {
       ControlEditExit(this);
       text = TBaseGrid::GetCell(P.RealCol, P.ARow);
     }
     const String type = UpperCase(P.CtrlType);
     if (type == u"BUTTON") {
-      FCtrlXY = {P.RealCol, P.ARow};
-      FCtrlDown = true;
+      St().FCtrlXY = {P.RealCol, P.ARow};
+      St().FCtrlDown = true;
       RepaintCell(P.ACol, P.ARow);
     } else if (type == u"CHECK") {
       SetMarkupControlValue(text, P.CtrlID, UpperCase(P.CtrlVal) == u"TRUE" ? u"FALSE" : u"TRUE");
@@ -480,10 +474,10 @@ void TVynStringGrid::DispatchAnchor(TPress& P, const String& Anchor) {
 // ---- The selectors in the fixed cells ----------------------------------------------------------
 
 void TVynStringGrid::PressOnSelectors(TPress& P) {
-  Movecell = -1;
+  St().Movecell = -1;
   const bool range = Has(Options(), goRangeSelect);
-  if (P.ACol < FixedCols() && P.ARow < FixedRows() && FMouseActions->AllSelect() && range &&
-      FMouseSelectMode == TMouseSelectMode::msAll) {
+  if (P.ACol < FixedCols() && P.ARow < FixedRows() && St().FMouseActions->AllSelect() && range &&
+      St().FMouseSelectMode == TMouseSelectMode::msAll) {
     const TGridRect kept = Selection();
     if (CanFocus()) SetFocus();
     ExportNotification(TGridExportState::esExportStart, -1);
@@ -493,54 +487,54 @@ void TVynStringGrid::PressOnSelectors(TPress& P) {
     TGridRect all{FixedCols(), FixedRows(), ColCount() - 1, RowCount() - 1};
     SelectionChangingByMouse(all);
     SetSelection(all);
-    FSelHidden = false;
+    St().FSelHidden = false;
     DoExit();
     if (ActiveCellShow()) RepaintCellPair(kept.Left, kept.Top, P.ACol, P.ARow);
   }
-  if (P.ACol < FixedCols() && P.ARow >= FixedRows() && FMouseActions->RowSelect() && range &&
-      FMouseSelectMode == TMouseSelectMode::msRow) {
+  if (P.ACol < FixedCols() && P.ARow >= FixedRows() && St().FMouseActions->RowSelect() && range &&
+      St().FMouseSelectMode == TMouseSelectMode::msRow) {
     const TGridRect kept = Selection();
-    if (EditMode && CanFocus()) SetFocus();
+    if (St().EditMode && CanFocus()) SetFocus();
     HideSelection();
-    if (FMouseActions->DisjunctCellSelect()) FSelectedCells->Clear();
+    if (St().FMouseActions->DisjunctCellSelect()) St().FSelectedCells->Clear();
     SetSelection(P.Keys.Contains(ssShift) ? TGridRect{FixedCols(), P.ARow, ColCount() - 1, kept.Top}
                                           : TGridRect{FixedCols(), P.ARow, ColCount() - 1, P.ARow});
-    FSelHidden = false;
+    St().FSelHidden = false;
     DoExit();
-    FMouseSelectStart = P.ARow;
+    St().FMouseSelectStart = P.ARow;
     if (ActiveCellShow()) RepaintCellPair(kept.Left, kept.Top, P.ACol, P.ARow);
   }
-  if (P.ACol >= FixedCols() && P.ARow < FixedRows() && FMouseActions->ColSelect() && range &&
-      FMouseSelectMode == TMouseSelectMode::msColumn) {
+  if (P.ACol >= FixedCols() && P.ARow < FixedRows() && St().FMouseActions->ColSelect() && range &&
+      St().FMouseSelectMode == TMouseSelectMode::msColumn) {
     const TGridRect kept = Selection();
     if (CanFocus()) SetFocus();
     HideSelection();
-    if (FMouseActions->DisjunctCellSelect()) FSelectedCells->Clear();
+    if (St().FMouseActions->DisjunctCellSelect()) St().FSelectedCells->Clear();
     TGridRect r{P.ACol, FixedRows(), P.ACol, RowCount() - 1};
     if (P.Keys.Contains(ssShift))
       r = P.ACol < kept.Left ? TGridRect{P.ACol, FixedRows(), kept.Right, RowCount() - 1}
                              : TGridRect{kept.Left, FixedRows(), P.ACol, RowCount() - 1};
     SetSelection(r);
-    FSelHidden = false;
+    St().FSelHidden = false;
     DoExit();
-    FMouseSelectStart = P.ACol;
+    St().FMouseSelectStart = P.ACol;
     if (ActiveCellShow()) RepaintCellPair(kept.Left, kept.Top, P.ACol, P.ARow);
   }
-  if (P.ACol >= FixedCols() && P.ARow < FixedRows()) Movecell = P.ACol;
-  if (P.ACol < FixedCols() && P.ARow >= FixedRows()) Movecell = P.ARow;
-  MoveOfsX = P.X - P.CR.Left;
-  MoveOfsY = P.Y - P.CR.Top;
+  if (P.ACol >= FixedCols() && P.ARow < FixedRows()) St().Movecell = P.ACol;
+  if (P.ACol < FixedCols() && P.ARow >= FixedRows()) St().Movecell = P.ARow;
+  St().MoveOfsX = P.X - P.CR.Left;
+  St().MoveOfsY = P.Y - P.CR.Top;
 }
 
 // ---- Check boxes and radio buttons --------------------------------------------------------------
 
 bool TVynStringGrid::PressOnCheckOrRadio(TPress& P) {
-  P.Allow = Has(Options(), goEditing) || FMouseActions->RangeSelectAndEdit();
+  P.Allow = Has(Options(), goEditing) || St().FMouseActions->RangeSelectAndEdit();
   CanClickCell(P.RealCol, P.ARow, P.Allow);
   const bool radio = HasRadioButton(P.RealCol, P.ARow);
-  const bool hotmail = P.ACol == 0 && FMouseActions->HotmailRowSelect();
+  const bool hotmail = P.ACol == 0 && St().FMouseActions->HotmailRowSelect();
   if (P.ACol >= ColCount() || P.ARow >= RowCount()) return false;
-  if (!(P.Allow || FControlLook->CheckAlwaysActive() || hotmail)) return false;
+  if (!(P.Allow || St().FControlLook->CheckAlwaysActive() || hotmail)) return false;
   if (!radio && !HasCheckBox(P.RealCol, P.ARow)) return false;
   if (!IsInCheckBox(P.RealCol, P.ARow, P.X, P.Y)) return false;
   HideInplaceEdit();
@@ -551,7 +545,7 @@ bool TVynStringGrid::PressOnCheckOrRadio(TPress& P) {
   } else {
     ToggleCheckBoxCell(P.RealCol, P.ARow, true);
   }
-  if (FShowModified->Enabled()) {
+  if (St().FShowModified->Enabled()) {
     SetRowModified(P.ARow, true);
     RepaintCell(0, P.ARow);
   }
@@ -560,19 +554,17 @@ bool TVynStringGrid::PressOnCheckOrRadio(TPress& P) {
     SetRowSelect(P.ARow, !GetRowSelect(P.ARow));
     if (Row() == P.ARow && !GetRowSelect(P.ARow)) {
       HideSelection();
-      FSelHidden = false;
+      St().FSelHidden = false;
     }
   }
   bool state = false;
   GetCheckBoxState(P.RealCol, RealRowIndex(P.ARow), state);
-  if (!FNavigation->AlwaysEdit()) MoveColRow(P.ACol, P.ARow, true, true);
+  if (!St().FNavigation->AlwaysEdit()) MoveColRow(P.ACol, P.ARow, true, true);
   if (OnCheckBoxClick) OnCheckBoxClick(this, P.ACol, P.ARow, state);
   if (HideFocusRect()) RepaintCell(P.ACol, P.ARow);
-  if (P.ARow < FixedRows() && FMouseActions->CheckAllCheck()) {
-    if (state)
-      CheckAll(P.RealCol);
-    else
-      UnCheckAll(P.RealCol);
+  if (P.ARow < FixedRows() && St().FMouseActions->CheckAllCheck()) {
+    if (state) CheckAll(P.RealCol);
+    else UnCheckAll(P.RealCol);
   }
   if (OnMouseDown) OnMouseDown(this, TMouseButton::mbLeft, KeysHeld(), P.X, P.Y);
   Click();
@@ -583,45 +575,44 @@ bool TVynStringGrid::PressOnCheckOrRadio(TPress& P) {
 
 void TVynStringGrid::PressOrdinary(TWMMouse& Message, TPress& P) {
   const bool normalCell = P.ACol >= FixedCols() && P.ARow >= FixedRows();
-  const bool dropVisible =
-      normalCell && FControlLook->DropDownAlwaysVisible() && HasComboBox(P.RealCol, P.ARow);
-  const bool onlyDbl = FMouseActions->EditOnDblClickOnly();
+  const bool dropVisible = normalCell && St().FControlLook->DropDownAlwaysVisible() && HasComboBox(P.RealCol, P.ARow);
+  const bool onlyDbl = St().FMouseActions->EditOnDblClickOnly();
   if (normalCell && (P.Allow || (onlyDbl && dropVisible)) &&
-      (FMouseActions->DirectEdit() || (FControlLook->DropDownAlwaysVisible() && dropVisible))) {
-    if (onlyDbl && dropVisible) FEditActive = false;
+      (St().FMouseActions->DirectEdit() || (St().FControlLook->DropDownAlwaysVisible() && dropVisible))) {
+    if (onlyDbl && dropVisible) St().FEditActive = false;
     HideEditor();
     if (CanFocus()) SetFocus();
   }
   const TPoint base = BaseCell(P.ACol, P.ARow);
   const bool onCurrent = Inside(CellRect(P.ACol, P.ARow), P.X, P.Y) && Selection() == OneCell(base.X, base.Y);
-  if (!onCurrent && FMouseActions->RangeSelectAndEdit() && !IsFixed(P.ACol, P.ARow) && !P.Allow) {
+  if (!onCurrent && St().FMouseActions->RangeSelectAndEdit() && !IsFixed(P.ACol, P.ARow) && !P.Allow) {
     P.LeaveSelecting = true;
     SetOptions(Options() - goEditing);
   }
   if (onCurrent && !P.Allow && !HasCellControl(P.RealCol, P.ARow)) SetOptions(Options() - goEditing);
   if (P.InnerFixed) {
-    const bool floatingFooterRow = P.ARow == RowCount() - 1 && FFloatingFooter->Visible() &&
-                                   FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow;
+    const bool floatingFooterRow = P.ARow == RowCount() - 1 && St().FFloatingFooter->Visible() &&
+                                   St().FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow;
     if (!floatingFooterRow && OnClickCell) OnClickCell(this, P.ARow, P.ACol);
     return;
   }
   const Integer visRows = VisibleRowCount(), visCols = VisibleColCount();
-  const bool atEdge = P.ARow == TopRow() + visRows || P.ACol == LeftCol() + visCols ||
-                      (P.ACol == LeftCol() && LeftCol() > FixedCols());
+  const bool atEdge =
+      P.ARow == TopRow() + visRows || P.ACol == LeftCol() + visCols || (P.ACol == LeftCol() && LeftCol() > FixedCols());
   KeepHorizScrollWhile(P.LeftCol0, [&] {
-    if (!FSelHidden) {
-      const bool alwaysEdit = FNavigation->AlwaysEdit();
-      FNavigation->SetAlwaysEdit(false);
+    if (!St().FSelHidden) {
+      const bool alwaysEdit = St().FNavigation->AlwaysEdit();
+      St().FNavigation->SetAlwaysEdit(false);
       try {
         InheritedMessage(Message);
       } catch (...) {
-        FNavigation->SetAlwaysEdit(alwaysEdit);
+        St().FNavigation->SetAlwaysEdit(alwaysEdit);
         throw;
       }
-      FNavigation->SetAlwaysEdit(alwaysEdit);
+      St().FNavigation->SetAlwaysEdit(alwaysEdit);
     }
-    if (GridState() == gsSelecting && atEdge && FMouseActions->NoAutoRangeScroll()) SetGridState(gsNormal);
-    if (TopRow() != P.TopRow0 && FMouseActions->NoScrollOnPartialRow()) {
+    if (GridState() == gsSelecting && atEdge && St().FMouseActions->NoAutoRangeScroll()) SetGridState(gsNormal);
+    if (TopRow() != P.TopRow0 && St().FMouseActions->NoScrollOnPartialRow()) {
       SetTopRow(P.TopRow0);
       SendMessage(Handle(), WM_LBUTTONUP, 0, 0);
     }
@@ -630,7 +621,7 @@ void TVynStringGrid::PressOrdinary(TWMMouse& Message, TPress& P) {
                         (std::abs(P.X - P.CR.Left) < 4 || std::abs(P.X - P.CR.Right) < 4);
   if (!onBorder && OnClickCell) OnClickCell(this, P.ARow, P.ACol);
   if (OnCellValidate) {
-    FEntered = false;
+    St().FEntered = false;
     CellEntered(Col(), Row());
   }
   if (IsMergedCell(P.ACol, P.ARow) && !IsFixed(P.ACol, P.ARow)) {
@@ -644,14 +635,14 @@ void TVynStringGrid::PressOrdinary(TWMMouse& Message, TPress& P) {
     if (onCurrent && P.Allow) ShowInplaceEdit();
   }
   if (P.X > P.CR.Left + 3 && P.X < P.CR.Right - 3 && normalCell && (P.Allow || (onlyDbl && dropVisible)) &&
-      (FMouseActions->DirectEdit() || (FControlLook->DropDownAlwaysVisible() && dropVisible)) &&
+      (St().FMouseActions->DirectEdit() || (St().FControlLook->DropDownAlwaysVisible() && dropVisible)) &&
       !HasCellControl(P.RealCol, P.ARow))
     PressDirectEdit(P, dropVisible);
   if (P.LeaveSelecting) SetGridState(gsSelecting);
 }
 
 void TVynStringGrid::PressDirectEdit(TPress& P, bool DropVisible) {
-  if (FMouseActions->EditOnDblClickOnly() && DropVisible && !Has(Options(), goEditing)) {
+  if (St().FMouseActions->EditOnDblClickOnly() && DropVisible && !Has(Options(), goEditing)) {
     SetOptions(Options() + goEditing);
     if (CanFocus()) SetFocus();
   }
@@ -672,7 +663,7 @@ void TVynStringGrid::PressDirectEdit(TPress& P, bool DropVisible) {
 // Runs Body; under goRowSelect with KeepHorizScroll the view's left column
 // is put back and the update lock released afterwards, whatever happens.
 void TVynStringGrid::KeepHorizScrollWhile(Integer LeftCol0, const std::function<void()>& Body) {
-  if (!Has(Options(), goRowSelect) || !FNavigation->KeepHorizScroll()) {
+  if (!Has(Options(), goRowSelect) || !St().FNavigation->KeepHorizScroll()) {
     Body();
     return;
   }
@@ -705,7 +696,7 @@ void TVynStringGrid::ClickRadioCell(Integer ACol, Integer ARow, Integer XOffset,
     SetCol(dc);
     SetRow(b.Y);
   }
-  const Integer s = FControlLook->ControlStyle() > TGridControlStyle::csFlat ? 16 : FControlLook->RadioSize();
+  const Integer s = St().FControlLook->ControlStyle() > TGridControlStyle::csFlat ? 16 : St().FControlLook->RadioSize();
   auto* options = DynCast<TStrings>(g->CellBitmap());
   if (!options) return;
   Integer chosen = -1;
@@ -726,10 +717,8 @@ void TVynStringGrid::ClickRadioCell(Integer ACol, Integer ARow, Integer XOffset,
   // its choice as the cell text, so it keeps that index: recording the
   // index there too would stop later clicks from writing the text.
   const bool byText = g->CellIndex() == -1;
-  if (byText)
-    SetCell(b.X, b.Y, options->Strings(chosen));
-  else
-    g->SetCellIndex(chosen);
+  if (byText) SetCell(b.X, b.Y, options->Strings(chosen));
+  else g->SetCellIndex(chosen);
   SetCell(b.X, b.Y, TBaseGrid::GetCell(b.X, b.Y));
   if (!byText) SetRadioIdx(b.X, b.Y, chosen);
   if (OnRadioClick) OnRadioClick(this, dc, b.Y, chosen);

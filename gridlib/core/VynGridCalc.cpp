@@ -1,6 +1,7 @@
 // Row calculations, the selection as text and automatic numbering of
 // TVynStringGrid.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 
 // ---- Row aggregates ------------------------------------------------------------------------------------
@@ -52,15 +53,15 @@ void TVynStringGrid::SelectCells(Integer FromCol, Integer FromRow, Integer ToCol
 
 String TVynStringGrid::SelectedText() {
   TGridRect r = Selection();
-  if (Options().Contains(goRowSelect) && FDragDropSettings->OleEntireRows()) {
+  if (Options().Contains(goRowSelect) && St().FDragDropSettings->OleEntireRows()) {
     r.Left = 0;
     r.Right = ColCount() - 1;
   }
   std::vector<Integer> rows;
-  if (FMouseActions->DisjunctRowSelect()) {
+  if (St().FMouseActions->DisjunctRowSelect()) {
     for (Integer y = FixedRows(); y < RowCount(); ++y) {
-      const Integer i = FMouseActions->RowSelectPersistent() ? DisplayToRealRow(y) : y;
-      if (i >= 0 && i < FRowSelect->Count() && FRowSelect->Items(i)) rows.push_back(y);
+      const Integer i = St().FMouseActions->RowSelectPersistent() ? DisplayToRealRow(y) : y;
+      if (i >= 0 && i < St().FRowSelect->Count() && St().FRowSelect->Items(i)) rows.push_back(y);
     }
   } else {
     for (Integer y = r.Top; y <= r.Bottom; ++y) rows.push_back(y);
@@ -71,10 +72,10 @@ String TVynStringGrid::SelectedText() {
       const Integer c = DisplayToRealCol(x);
       String text = GetCell(c, y);
       if (text.find(u"{\\") != String::npos) {
-        CellToRich(c, y, FRichEdit);
-        text = FRichEdit->Text();
+        CellToRich(c, y, St().FRichEdit);
+        text = St().FRichEdit->Text();
       }
-      if (FExcelClipboardFormat && LineCount(text, MultilineCells()) > 1) LinesToQuotedCell(text);
+      if (St().FExcelClipboardFormat && LineCount(text, MultilineCells()) > 1) LinesToQuotedCell(text);
       out += text;
       if (x != r.Right) out += u'\t';
     }
@@ -87,15 +88,15 @@ String TVynStringGrid::SelectedText() {
 
 void TVynStringGrid::AutoNumberCol(Integer ACol) {
   if (RowCount() == 0) return;
-  const Integer last = RowCount() - FFixedFooters - 1;
-  const bool up = FAutoNumberDirection == TSortDirection::sdAscending;
-  for (Integer a = FixedRows() + FAutoNumberStart; a <= last; ++a)
-    SetCellInt(ACol, up ? a : FixedRows() + last - a, a - FixedRows() + 1 + FAutoNumberOffset);
+  const Integer last = RowCount() - St().FFixedFooters - 1;
+  const bool up = St().FAutoNumberDirection == TSortDirection::sdAscending;
+  for (Integer a = FixedRows() + St().FAutoNumberStart; a <= last; ++a)
+    SetCellInt(ACol, up ? a : FixedRows() + last - a, a - FixedRows() + 1 + St().FAutoNumberOffset);
 }
 
 void TVynStringGrid::AutoNumberRow(Integer ARow) {
-  const Integer last = ColCount() - FFixedRightCols - 1;
-  const bool up = FAutoNumberDirection == TSortDirection::sdAscending;
-  for (Integer a = FixedCols() + FAutoNumberStart; a <= last; ++a)
-    SetCellInt(up ? a : FixedCols() + last - a, ARow, a - FixedCols() + 1 + FAutoNumberOffset);
+  const Integer last = ColCount() - St().FFixedRightCols - 1;
+  const bool up = St().FAutoNumberDirection == TSortDirection::sdAscending;
+  for (Integer a = FixedCols() + St().FAutoNumberStart; a <= last; ++a)
+    SetCellInt(up ? a : FixedCols() + last - a, ARow, a - FixedCols() + 1 + St().FAutoNumberOffset);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
@@ -14,12 +15,12 @@
 // ---- Counts -----------------------------------------------------------------------------
 
 void TVynStringGrid::SetRowCount(Integer Value) {
-  if (RowCount() == FixedRows() && FixedRowAlways() && FSelHidden) UnHideSelection();
+  if (RowCount() == FixedRows() && FixedRowAlways() && St().FSelHidden) UnHideSelection();
   const Integer old = RowCount();
   // The footer row's texts and records are taken before the count changes
   // (a store without rows beyond the count would lose them otherwise). The
   // row operations place it themselves.
-  const bool footer = FFloatingFooter && FFloatingFooter->Visible() && Value != old && !FPlacingRows;
+  const bool footer = St().FFloatingFooter && St().FFloatingFooter->Visible() && Value != old && !St().FPlacingRows;
   std::vector<String> texts;
   std::vector<TObject*> objects;
   if (footer) {
@@ -29,8 +30,9 @@ void TVynStringGrid::SetRowCount(Integer Value) {
     }
   }
   TCustomGrid::SetRowCount(Value);
-  if (FixedRowAlways() && RowCount() > FFixedRowsMin) TCustomGrid::SetFixedRows(std::min(FFixedRowsMin, RowCount() - 1));
-  FMaxRowCount = std::max(FMaxRowCount, Value);
+  if (FixedRowAlways() && RowCount() > St().FFixedRowsMin)
+    TCustomGrid::SetFixedRows(std::min(St().FFixedRowsMin, RowCount() - 1));
+  St().FMaxRowCount = std::max(St().FMaxRowCount, Value);
   FNormalRowCount = Value;
   InvalidateFooterPanel();
   UpdateScrollBarsAlways(false);
@@ -55,8 +57,9 @@ void TVynStringGrid::MoveFooterRow(Integer, Integer) {}
 
 void TVynStringGrid::SetColCount(Integer Value) {
   TCustomGrid::SetColCount(Value);
-  if (FixedColAlways() && ColCount() > FFixedColsMin) TCustomGrid::SetFixedCols(std::min(FFixedColsMin, ColCount() - 1));
-  FMaxColCount = std::max(FMaxColCount, Value);
+  if (FixedColAlways() && ColCount() > St().FFixedColsMin)
+    TCustomGrid::SetFixedCols(std::min(St().FFixedColsMin, ColCount() - 1));
+  St().FMaxColCount = std::max(St().FMaxColCount, Value);
   InvalidateFooterPanel();
   SetBounds(Left(), Top(), Width(), Height());
   UpdateScrollBarsAlways(false);
@@ -68,11 +71,9 @@ Integer TVynStringGrid::FixedRows() const {
 }
 
 void TVynStringGrid::SetFixedRows(Integer Value) {
-  if (Value >= RowCount() && FixedRowAlways())
-    TCustomGrid::SetFixedRows(RowCount() - 1);
-  else
-    TCustomGrid::SetFixedRows(Value);
-  if (!ComponentState().Contains(TComponentStateItem::csLoading)) FFixedRowsMin = Value;
+  if (Value >= RowCount() && FixedRowAlways()) TCustomGrid::SetFixedRows(RowCount() - 1);
+  else TCustomGrid::SetFixedRows(Value);
+  if (!ComponentState().Contains(TComponentStateItem::csLoading)) St().FFixedRowsMin = Value;
 }
 
 Integer TVynStringGrid::FixedCols() const {
@@ -82,7 +83,7 @@ Integer TVynStringGrid::FixedCols() const {
 
 void TVynStringGrid::SetFixedCols(Integer Value) {
   TCustomGrid::SetFixedCols(Value);
-  if (!ComponentState().Contains(TComponentStateItem::csLoading)) FFixedColsMin = Value;
+  if (!ComponentState().Contains(TComponentStateItem::csLoading)) St().FFixedColsMin = Value;
 }
 
 void TVynStringGrid::SetFixedColWidth(Integer Value) {
@@ -91,7 +92,7 @@ void TVynStringGrid::SetFixedColWidth(Integer Value) {
 }
 
 void TVynStringGrid::SetFixedRowHeight(Integer Value) {
-  FFixedRowHeight = Value;
+  St().FFixedRowHeight = Value;
   if (ComponentState().Contains(TComponentStateItem::csLoading)) return;
   if (Value == DefaultRowHeight()) {
     SetDefaultRowHeight(Value);
@@ -102,25 +103,25 @@ void TVynStringGrid::SetFixedRowHeight(Integer Value) {
 
 void TVynStringGrid::SetDefaultRowHeight(Integer Value) {
   TCustomGrid::SetDefaultRowHeight(Value);
-  if (ComponentState().Contains(TComponentStateItem::csDesigning)) FFixedRowHeight = Value;
-  if (FFloatingFooter) {
-    FFloatingFooter->SetHeight(Value);
-    if (FFloatingFooter->Visible()) FFooterPanel->SetHeight(Value);
+  if (ComponentState().Contains(TComponentStateItem::csDesigning)) St().FFixedRowHeight = Value;
+  if (St().FFloatingFooter) {
+    St().FFloatingFooter->SetHeight(Value);
+    if (St().FFloatingFooter->Visible()) St().FFooterPanel->SetHeight(Value);
   }
 }
 
 void TVynStringGrid::SetFixedFooters(Integer Value) {
-  FFixedFooters = Value;
+  St().FFixedFooters = Value;
   Invalidate();
 }
 
 void TVynStringGrid::SetFixedRightCols(Integer Value) {
-  FFixedRightCols = Value;
+  St().FFixedRightCols = Value;
   Invalidate();
 }
 
 void TVynStringGrid::InvalidateFooterPanel() {
-  if (FFooterPanel) FFooterPanel->Invalidate();
+  if (St().FFooterPanel) St().FFooterPanel->Invalidate();
 }
 
 void TVynStringGrid::LastRowCellChanged() { InvalidateFooterPanel(); }
@@ -130,8 +131,8 @@ void TVynStringGrid::LastRowCellChanged() { InvalidateFooterPanel(); }
 void TVynStringGrid::CalcFooter(Integer ACol) { CalcFloatingFooter(ACol); }
 
 void TVynStringGrid::CalcFloatingFooter(Integer ACol) {
-  if (!FFloatingFooter->Visible() || FFloatingFooter->FooterStyle() != TFooterStyle::fsFixedLastRow ||
-      !FFloatingFooter->EnableCalculation())
+  if (!St().FFloatingFooter->Visible() || St().FFloatingFooter->FooterStyle() != TFooterStyle::fsFixedLastRow ||
+      !St().FFloatingFooter->EnableCalculation())
     return;
   const Integer first = ACol == -1 ? 0 : ACol;
   const Integer lastCol = ACol == -1 ? AllColCount() - 1 : ACol;
@@ -139,33 +140,24 @@ void TVynStringGrid::CalcFloatingFooter(Integer ACol) {
   for (Integer c = first; c <= lastCol; ++c) {
     TCellProperties* p = CellRecord(c, last);
     if (!p) continue;
-    const Integer h = FFloatingFooter->CalculateHiddenRows() ? NumHiddenRows() : 0;
+    const Integer h = St().FFloatingFooter->CalculateHiddenRows() ? NumHiddenRows() : 0;
     // The rows above the footer, real rows when the hidden ones count: the
     // range says so, rather than being guessed from its end.
     const Integer from = FixedRows(), to = RowCount() - 2 + h;
     auto calc = [&](TColumnCalc kind) { return ColumnCalc(c, from, to, kind, h > 0); };
     switch (p->CalcType()) {
-      case TColumnCalcType::acSUM:
-        SetCellFloat(c, last, calc(TColumnCalc::Sum));
-        break;
+      case TColumnCalcType::acSUM: SetCellFloat(c, last, calc(TColumnCalc::Sum)); break;
       case TColumnCalcType::acAVG:
         SetCellFloat(c, last, to < from ? 0.0 : calc(TColumnCalc::Sum) / (to - from + 1));
         break;
-      case TColumnCalcType::acMIN:
-        SetCellFloat(c, last, calc(TColumnCalc::Min));
-        break;
-      case TColumnCalcType::acMAX:
-        SetCellFloat(c, last, calc(TColumnCalc::Max));
-        break;
-      case TColumnCalcType::acCOUNT:
-        SetCellInt(c, last, RowCount() - 1 - FixedRows() + h);
-        break;
+      case TColumnCalcType::acMIN: SetCellFloat(c, last, calc(TColumnCalc::Min)); break;
+      case TColumnCalcType::acMAX: SetCellFloat(c, last, calc(TColumnCalc::Max)); break;
+      case TColumnCalcType::acCOUNT: SetCellInt(c, last, RowCount() - 1 - FixedRows() + h); break;
       case TColumnCalcType::acCUSTOM: {
         String value;
-        if (OnCalcFooter)
-          OnCalcFooter(this, c, RowCount() - 1 + h, value);
-        else if (FFloatingFooter->OnCalcFooter)
-          FFloatingFooter->OnCalcFooter(this, c, RowCount() - 1 + h, value);
+        if (OnCalcFooter) OnCalcFooter(this, c, RowCount() - 1 + h, value);
+        else if (St().FFloatingFooter->OnCalcFooter)
+          St().FFloatingFooter->OnCalcFooter(this, c, RowCount() - 1 + h, value);
         SetCell(c, last, value);
         break;
       }
@@ -264,8 +256,7 @@ String TVynStringGrid::GetFormattedCellText(Integer ACol, Integer ARow) {
   OnGetFloatFormat(this, ACol, ARow, isFloat, format);
   if (!isFloat) return text;
   try {
-    if (format.find(u'd') == String::npos)
-      return Format(format, {GetCellFloat(ACol, ARow)});
+    if (format.find(u'd') == String::npos) return Format(format, {GetCellFloat(ACol, ARow)});
     return Format(format, {GetCellInt(ACol, ARow)});
   } catch (Exception&) {
     return text;
@@ -315,13 +306,13 @@ void TVynStringGrid::ScreenToCell(TPoint pt, Integer& ACol, Integer& ARow) {
 
 void TVynStringGrid::SetColumnHeaders(TStrings* Value) {
   if (FixedRows() > 0) ClearColumnHeaders();
-  FColumnHeaders->Assign(Value);  // the list's change handler shows them
+  St().FColumnHeaders->Assign(Value);  // the list's change handler shows them
   ShowColumnHeaders();
 }
 
 void TVynStringGrid::SetRowHeaders(TStrings* Value) {
   if (ComponentState().Contains(TComponentStateItem::csDesigning) && FixedCols() > 0) ClearRowHeaders();
-  FRowHeaders->Assign(Value);
+  St().FRowHeaders->Assign(Value);
   ShowRowHeaders();
 }
 
@@ -331,8 +322,8 @@ void TVynStringGrid::ClearColumnHeaders() {
 
 void TVynStringGrid::ShowColumnHeaders() {
   if (FixedRows() <= 0) return;
-  for (Integer i = 0; i < FColumnHeaders->Count() && i < AllColCount(); ++i)
-    SetCell(i, 0, BackslashNToCR(FColumnHeaders->Strings(i)));
+  for (Integer i = 0; i < St().FColumnHeaders->Count() && i < AllColCount(); ++i)
+    SetCell(i, 0, BackslashNToCR(St().FColumnHeaders->Strings(i)));
 }
 
 void TVynStringGrid::ClearRowHeaders() {
@@ -341,8 +332,8 @@ void TVynStringGrid::ClearRowHeaders() {
 
 void TVynStringGrid::ShowRowHeaders() {
   if (FixedCols() <= 0) return;
-  for (Integer i = 0; i < FRowHeaders->Count() && i < RowCount(); ++i)
-    SetCell(0, i, BackslashNToCR(FRowHeaders->Strings(i)));
+  for (Integer i = 0; i < St().FRowHeaders->Count() && i < RowCount(); ++i)
+    SetCell(0, i, BackslashNToCR(St().FRowHeaders->Strings(i)));
 }
 
 void TVynStringGrid::ColumnHeadersListChanged(TObject*) { ShowColumnHeaders(); }
@@ -351,7 +342,7 @@ void TVynStringGrid::RowHeadersListChanged(TObject*) { ShowRowHeaders(); }
 // ---- Cell access ------------------------------------------------------------------------------------
 
 String TVynStringGrid::GetEditText(Integer ACol, Integer ARow) {
-  FNoEditChange = true;
+  St().FNoEditChange = true;
   const Integer real = RealColIndex(ACol);
   // The plain editor is right-aligned for right-aligned cells (its window
   // is made again when that changes).
@@ -433,7 +424,7 @@ TColor TVynStringGrid::GetCellBrushColor(Integer ACol, Integer ARow) const {
 
 void TVynStringGrid::SetCellBrushColor(Integer ACol, Integer ARow, TColor Value) {
   TCellProperties* p = GetCellProperties(ACol, ARow);
-  if (FUpdateCount == 0) {
+  if (St().FUpdateCount == 0) {
     p->SetBrushColor(Value);
   } else {
     // Under the lock the colour is stored without a repaint.
@@ -468,8 +459,7 @@ TControl* TVynStringGrid::GetCellControl(Integer ACol, Integer ARow) const {
 
 void TVynStringGrid::SetRowBrush(Integer ARow, TColor Value, void (TCellProperties::*Set)(TColor)) {
   for (Integer c = FixedCols(); c < AllColCount(); ++c) {
-    if (Value == clNone)
-      ClearCellProperties(c, ARow);
+    if (Value == clNone) ClearCellProperties(c, ARow);
     else (GetCellProperties(c, ARow)->*Set)(Value);
   }
   InvalidateRow(ARow);
@@ -495,14 +485,14 @@ void TVynStringGrid::SetRowFontColor(Integer ARow, TColor Value) {
 }
 
 Integer TVynStringGrid::SortedRowIndex(Integer ARow) {
-  if (ARow >= 0 && ARow < FSortRowXRef->Count()) ARow = FSortRowXRef->Items(ARow);
+  if (ARow >= 0 && ARow < St().FSortRowXRef->Count()) ARow = St().FSortRowXRef->Items(ARow);
   return DisplayToRealRow(ARow);
 }
 
 Integer TVynStringGrid::UnSortedRowIndex(Integer ARow) {
-  if (FSortRowXRef->Count() == 0) return ARow;
-  const Integer i = FSortRowXRef->IndexOf(ARow);
-  return i >= 0 ? i : FSortRowXRef->Count();
+  if (St().FSortRowXRef->Count() == 0) return ARow;
+  const Integer i = St().FSortRowXRef->IndexOf(ARow);
+  return i >= 0 ? i : St().FSortRowXRef->Count();
 }
 
 // ---- Clearing -------------------------------------------------------------------------------------------
@@ -512,21 +502,19 @@ void TVynStringGrid::ClearRect(Integer ACol1, Integer ARow1, Integer ACol2, Inte
   for (Integer r = ARow1; r <= ARow2; ++r)
     for (Integer c0 = ACol1; c0 <= ACol2; ++c0) {
       const Integer c = SaveHiddenCells() ? DisplayToRealCol(c0) : c0;
-      if (!FClearTextOnly && HasCellProperties(c, r)) {
-        if (FNilObjects)
-          SetObjectsDirect(c, r, nullptr);  // a moved record: its new slot owns it
-        else
-          ClearCellProperties(c, r);
+      if (!St().FClearTextOnly && HasCellProperties(c, r)) {
+        if (St().FNilObjects) SetObjectsDirect(c, r, nullptr);  // a moved record: its new slot owns it
+        else ClearCellProperties(c, r);
       }
       if (!destroying && !GetCellsDirect(c, r).empty()) {
         SetCell(c, r, String());
         if (c != c0) RepaintCell(c0, r);
       }
     }
-  if (ACol1 <= 0 && ARow1 <= 0 && ACol2 >= ColCount() - 1 && ARow2 >= RowCount() - 1 && !FClearTextOnly &&
-      !FNilObjects)
+  if (ACol1 <= 0 && ARow1 <= 0 && ACol2 >= ColCount() - 1 && ARow2 >= RowCount() - 1 && !St().FClearTextOnly &&
+      !St().FNilObjects)
     FHasCellProps = false;
-  if (!destroying && !FBlockCellChange)
+  if (!destroying && !St().FBlockCellChange)
     CellsChanged({DisplayToRealCol(ACol1), ARow1, DisplayToRealCol(ACol2), ARow2});
 }
 
@@ -544,21 +532,21 @@ void TVynStringGrid::CellsChanged(TGridRect R) {
   // Each notifier gets its own copy; one that unregisters during the call
   // does not make the next one missed.
   std::vector<TGridChangeNotifier*> list;
-  for (Integer i = 0; i < FNotifierList->Count(); ++i)
-    list.push_back(static_cast<TGridChangeNotifier*>(FNotifierList->Items(i)));
+  for (Integer i = 0; i < St().FNotifierList->Count(); ++i)
+    list.push_back(static_cast<TGridChangeNotifier*>(St().FNotifierList->Items(i)));
   for (TGridChangeNotifier* n : list)
-    if (FNotifierList->IndexOf(n) >= 0) n->NotifyCellsChanged(R);
+    if (St().FNotifierList->IndexOf(n) >= 0) n->NotifyCellsChanged(R);
   CalcFooter(-1);
 }
 
 void TVynStringGrid::BulkChangeDone() { CalcFooter(-1); }
 
 void TVynStringGrid::CellEntered(Integer ACol, Integer ARow) {
-  FOldCol = ACol;
-  FOldRow = ARow;
-  FOldCellText = GetCellsDirect(RealColIndex(ACol), ARow);
-  FOldCellTextWide = DecodeUnicodeText(FOldCellText);
-  FOldModifiedValue = FModified;
+  St().FOldCol = ACol;
+  St().FOldRow = ARow;
+  St().FOldCellText = GetCellsDirect(RealColIndex(ACol), ARow);
+  St().FOldCellTextWide = DecodeUnicodeText(St().FOldCellText);
+  St().FOldModifiedValue = St().FModified;
 }
 
 void TVynStringGrid::LoadCell(Integer ACol, Integer ARow, const String& Value) {
@@ -579,9 +567,9 @@ void TVynStringGrid::SaveCell(Integer ACol, Integer ARow, String& Value) {
   }
   const Integer kind = CellTextKind(Value, EnableHTML());
   if (kind == ctkMarkup && !SaveWithHTML()) Value = MarkupToPlainText(Value);
-  if (kind == ctkRichText && !SaveWithRTF() && FRichEdit) {
-    CellToRich(ACol, ARow, FRichEdit);
-    Value = FRichEdit->Text();
+  if (kind == ctkRichText && !SaveWithRTF() && St().FRichEdit) {
+    CellToRich(ACol, ARow, St().FRichEdit);
+    Value = St().FRichEdit->Text();
   }
   if (OnSaveCell) OnSaveCell(this, ACol, ARow, Value);
 }

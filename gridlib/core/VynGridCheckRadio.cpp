@@ -8,6 +8,7 @@
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridPaint.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/Windows.h"
@@ -78,10 +79,10 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
   TCanvas* C = Canvas();
   // The enabled look when asked for; the classic style where no theme can
   // draw.
-  if (FControlLook->NoDisabledCheckRadioLook() || FControlLook->CheckAlwaysActive()) Enabled = true;
-  if (Style == TGridControlStyle::csTheme && !(FIsWinXP && FIsComCtl6)) Style = TGridControlStyle::csClassic;
+  if (St().FControlLook->NoDisabledCheckRadioLook() || St().FControlLook->CheckAlwaysActive()) Enabled = true;
+  if (Style == TGridControlStyle::csTheme && !(St().FIsWinXP && St().FIsComCtl6)) Style = TGridControlStyle::csClassic;
   if (Style == TGridControlStyle::csTheme && !VynXPVS::OpenThemeData) Style = TGridControlStyle::csClassic;
-  const Integer s = FControlLook->CheckSize();
+  const Integer s = St().FControlLook->CheckSize();
   const bool classic = Style == TGridControlStyle::csClassic || Style == TGridControlStyle::csFlat;
   // The box at the top-left of R, or centred in it for the classic looks.
   TRect b{R.Left, R.Top, R.Left + s, R.Top + s};
@@ -95,12 +96,12 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
   // drawn unmirrored (the footer's) it only shifts by the cell offset.
   bool unmirrored = false;
   if (UseRightToLeftAlignment()) {
-    if (!FNoRTLOrientation && gridcore::CanvasMirrored(C)) {
+    if (!St().FNoRTLOrientation && gridcore::CanvasMirrored(C)) {
       const Integer w = ClientWidth();
       b = TRect{w - b.Right, b.Top, w - b.Left, b.Bottom};
       unmirrored = true;
-    } else if (FNoRTLOrientation) {
-      b = TRect{b.Left + FXYOffset.X, b.Top, b.Right + FXYOffset.X, b.Bottom};
+    } else if (St().FNoRTLOrientation) {
+      b = TRect{b.Left + St().FXYOffset.X, b.Top, b.Right + St().FXYOffset.X, b.Bottom};
     }
   }
   const HWND wnd = HandleAllocated() ? Handle() : 0;
@@ -109,7 +110,8 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
     switch (Style) {
       case TGridControlStyle::csWinXP:
       case TGridControlStyle::csZUV:
-        DrawGlyph(C, GridGlyph(GlyphName(Style == TGridControlStyle::csWinXP ? kCheckWinXP : kCheckZUV, State, Enabled)),
+        DrawGlyph(C,
+                  GridGlyph(GlyphName(Style == TGridControlStyle::csWinXP ? kCheckWinXP : kCheckZUV, State, Enabled)),
                   b.Left, b.Top);
         return;
       case TGridControlStyle::csTesker: {
@@ -124,7 +126,7 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
         C->LineTo(b.Right - 1, b.Bottom - 1);
         C->LineTo(b.Left, b.Bottom - 1);
         if (State) {
-          C->Pen()->SetColor(Enabled ? FControlLook->Color() : static_cast<TColor>(0x808080));
+          C->Pen()->SetColor(Enabled ? St().FControlLook->Color() : static_cast<TColor>(0x808080));
           C->Pen()->SetWidth(1);
           const Integer L = b.Left, T = b.Top, Rr = b.Right, B = b.Bottom;
           C->MoveTo(L + 2, T + s / 2);
@@ -139,13 +141,12 @@ void TVynStringGrid::DrawCheckBox(const TRect& R, bool State, TGridControlStyle 
         return;
       }
       case TGridControlStyle::csGlyph:
-        DrawGlyph(C, State ? FControlLook->CheckedGlyph() : FControlLook->UnCheckedGlyph(), b.Left, b.Top);
+        DrawGlyph(C, State ? St().FControlLook->CheckedGlyph() : St().FControlLook->UnCheckedGlyph(), b.Left, b.Top);
         return;
       case TGridControlStyle::csTheme:
         if (DrawThemedButtonPart(wnd, C->Handle(), 3, State, Enabled, b)) return;
         break;  // no theme after all: the classic box (at the top-left here)
-      default:
-        break;
+      default: break;
     }
     // csClassic and csFlat.
     RECT box = b;
@@ -162,15 +163,15 @@ void TVynStringGrid::DrawRadioButton(TCanvas* Canvas, const TRect& R, Integer Co
                                      bool Horizontal, bool Disabled, TStrings* Options, bool Selected, Integer ACol,
                                      Integer ARow, TGridControlStyle Style, double Scale, bool Upward) {
   TCanvas* C = Canvas;
-  if (FControlLook->NoDisabledCheckRadioLook() || FControlLook->RadioAlwaysActive()) Disabled = false;
+  if (St().FControlLook->NoDisabledCheckRadioLook() || St().FControlLook->RadioAlwaysActive()) Disabled = false;
   const Integer d = Upward ? -1 : 1;
   SetBkMode(C->Handle(), TRANSPARENT);
-  if (Style == TGridControlStyle::csTheme && !(FIsWinXP && FIsComCtl6)) Style = TGridControlStyle::csClassic;
+  if (Style == TGridControlStyle::csTheme && !(St().FIsWinXP && St().FIsComCtl6)) Style = TGridControlStyle::csClassic;
   if (Style == TGridControlStyle::csTheme && !VynXPVS::OpenThemeData) Style = TGridControlStyle::csClassic;
   const bool classic = Style == TGridControlStyle::csClassic || Style == TGridControlStyle::csFlat;
-  const bool bitmaps = Style == TGridControlStyle::csWinXP || Style == TGridControlStyle::csZUV ||
-                       Style == TGridControlStyle::csGlyph;
-  const Integer rs = FControlLook->RadioSize();
+  const bool bitmaps =
+      Style == TGridControlStyle::csWinXP || Style == TGridControlStyle::csZUV || Style == TGridControlStyle::csGlyph;
+  const Integer rs = St().FControlLook->RadioSize();
   const TColor fontColor = C->Font()->Color();
   const String cellText = Count > 0 ? GetCell(ACol, ARow) : String();
   const HWND wnd = HandleAllocated() ? Handle() : 0;
@@ -180,7 +181,7 @@ void TVynStringGrid::DrawRadioButton(TCanvas* Canvas, const TRect& R, Integer Co
     const String label = Options && i - 1 < Options->Count() ? Options->Strings(i - 1) : String();
     const bool hasLabel = Options && i - 1 < Options->Count();
     const bool checked = i == CheckedIndex + 1 || (CheckedIndex == -1 && hasLabel && label == cellText);
-    C->Font()->SetColor(Selected && FShowSelection ? FSelectionTextColor : fontColor);
+    C->Font()->SetColor(Selected && FShowSelection ? St().FSelectionTextColor : fontColor);
     // Where the glyph and its label go.
     Integer gx = 0, gy = 0, g = 16, lx = 0, ly = 0;
     if (classic) {
@@ -219,12 +220,12 @@ void TVynStringGrid::DrawRadioButton(TCanvas* Canvas, const TRect& R, Integer Co
     switch (Style) {
       case TGridControlStyle::csWinXP:
       case TGridControlStyle::csZUV:
-        DrawGlyph(C, GridGlyph(GlyphName(Style == TGridControlStyle::csWinXP ? kRadioWinXP : kRadioZUV, checked,
-                                         !Disabled)),
-                  gx, gy);
+        DrawGlyph(
+            C, GridGlyph(GlyphName(Style == TGridControlStyle::csWinXP ? kRadioWinXP : kRadioZUV, checked, !Disabled)),
+            gx, gy);
         break;
       case TGridControlStyle::csGlyph:
-        DrawGlyph(C, checked ? FControlLook->RadioOnGlyph() : FControlLook->RadioOffGlyph(), gx, gy);
+        DrawGlyph(C, checked ? St().FControlLook->RadioOnGlyph() : St().FControlLook->RadioOffGlyph(), gx, gy);
         break;
       case TGridControlStyle::csTesker: {
         const TColor brush = C->Brush()->Color();
@@ -239,8 +240,8 @@ void TVynStringGrid::DrawRadioButton(TCanvas* Canvas, const TRect& R, Integer Co
         C->LineTo(gx + 8, gy + 14);
         C->LineTo(gx + 2, gy + 8);
         if (checked) {
-          C->Brush()->SetColor(FControlLook->Color());
-          C->Pen()->SetColor(FControlLook->Color());
+          C->Brush()->SetColor(St().FControlLook->Color());
+          C->Pen()->SetColor(St().FControlLook->Color());
           C->Polygon({{gx + 6, gy + 8}, {gx + 8, gy + 6}, {gx + 10, gy + 8}, {gx + 8, gy + 10}});
         }
         C->Brush()->SetColor(brush);

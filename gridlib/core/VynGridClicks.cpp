@@ -4,6 +4,7 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridCompanions.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 
 namespace {
@@ -37,8 +38,8 @@ void TVynStringGrid::HandleLeftDoubleClick(TWMMouse& Message) {
   struct TForceSelScope {
     bool& Flag;
     ~TForceSelScope() { Flag = false; }
-  } forceSel{FForceSel};
-  if (FMouseActions->RangeSelectAndEdit()) FForceSel = true;
+  } forceSel{St().FForceSel};
+  if (St().FMouseActions->RangeSelectAndEdit()) St().FForceSel = true;
   if (ACol == -1) {
     if (FixedRowAlways()) {
       InheritedMessage(Message);
@@ -61,26 +62,26 @@ void TVynStringGrid::HandleLeftDoubleClick(TWMMouse& Message) {
     if (c >= 0 && r >= 0) OnDblClickCell(this, r, c);
   }
   if (ACol >= 0 && ARow >= 0) EditOnDoubleClick(ACol, ARow);
-  FForceSel = false;
+  St().FForceSel = false;
   if (ACol < 0 || ARow < 0) return;
-  if (ARow < FixedRows() && FMouseActions->FixedRowsEdit() == TGridFixedCellEdit::fceDblClick)
+  if (ARow < FixedRows() && St().FMouseActions->FixedRowsEdit() == TGridFixedCellEdit::fceDblClick)
     EditFixedCell(ACol, ARow);
-  else if (ACol < FixedCols() && FMouseActions->FixedColsEdit() == TGridFixedCellEdit::fceDblClick)
+  else if (ACol < FixedCols() && St().FMouseActions->FixedColsEdit() == TGridFixedCellEdit::fceDblClick)
     EditFixedCell(ACol, ARow);
 }
 
 bool TVynStringGrid::AutoSizeOnDoubleClick(TWMMouse& Message, Integer X, Integer ACol, Integer ARow) {
   if (ARow < 0 || ARow >= FixedRows() || !Options().Contains(goColSizing) ||
-      !FMouseActions->AutoSizeColOnDblClick())
+      !St().FMouseActions->AutoSizeColOnDblClick())
     return false;
   const TRect cr = CellRect(ACol, ARow);
   Integer sized = -1;
   if (std::abs(X - cr.Left) < 4) {
-    FDblClk = true;
+    St().FDblClk = true;
     if (ACol - 1 >= FixedCols()) sized = ACol - 1;
   }
   if (sized < 0 && std::abs(X - cr.Right) < 4 && ACol >= FixedCols()) {
-    FDblClk = true;
+    St().FDblClk = true;
     sized = ACol;
   }
   if (sized < 0) return false;
@@ -95,24 +96,24 @@ bool TVynStringGrid::AutoSizeOnDoubleClick(TWMMouse& Message, Integer X, Integer
 }
 
 void TVynStringGrid::EditOnDoubleClick(Integer ACol, Integer ARow) {
-  if (FMouseActions->EditOnDblClickOnly()) {
-    const bool rangeSelect = FMouseActions->RangeSelectAndEdit();
-    FMouseActions->SetRangeSelectAndEdit(true);
+  if (St().FMouseActions->EditOnDblClickOnly()) {
+    const bool rangeSelect = St().FMouseActions->RangeSelectAndEdit();
+    St().FMouseActions->SetRangeSelectAndEdit(true);
     try {
       if (IsEditable(ACol, ARow)) {
         SetOptions(Options() + goEditing);
-        FOldCol = ACol;
-        FOldRow = ARow;
+        St().FOldCol = ACol;
+        St().FOldRow = ARow;
         ShowInplaceEdit();
       }
     } catch (...) {
-      FMouseActions->SetRangeSelectAndEdit(rangeSelect);
+      St().FMouseActions->SetRangeSelectAndEdit(rangeSelect);
       throw;
     }
-    FMouseActions->SetRangeSelectAndEdit(rangeSelect);
+    St().FMouseActions->SetRangeSelectAndEdit(rangeSelect);
     return;
   }
-  if (!FMouseActions->RangeSelectAndEdit() || !IsEditable(DisplayToRealCol(ACol), ARow)) return;
+  if (!St().FMouseActions->RangeSelectAndEdit() || !IsEditable(DisplayToRealCol(ACol), ARow)) return;
   SetOptions(Options() + goEditing);
   // The press that opens the editor, at the base cell's corner.
   const TPoint b = BaseCell(DisplayToRealCol(ACol), ARow);
@@ -123,8 +124,8 @@ void TVynStringGrid::EditOnDoubleClick(Integer ACol, Integer ARow) {
 // ---- The fixed-cell editor --------------------------------------------------------------------------
 
 void TVynStringGrid::EditFixedCell(Integer ACol, Integer ARow) {
-  if (!EditTrans || ACol < 0 || ARow < 0) return;
-  if (EditTrans->Visible() && !EditTrans->StopEdit()) return;
+  if (!St().EditTrans || ACol < 0 || ARow < 0) return;
+  if (St().EditTrans->Visible() && !St().EditTrans->StopEdit()) return;
   // The editor opens only while the answer stays false: the application
   // refuses the fixed cell's editing by allowing the click.
   bool allow = false;
@@ -134,13 +135,13 @@ void TVynStringGrid::EditFixedCell(Integer ACol, Integer ARow) {
   InflateRect(&r, -1, -1);
   const Integer realCol = RealColIndex(ACol);
   // The editor lies over the cell, in the grid's window.
-  if (EditTrans->Parent() != this) EditTrans->SetParent(this);
-  EditTrans->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
-  EditTrans->SetText(TBaseGrid::GetCell(realCol, ARow));
-  EditTrans->SetCol(realCol);
-  EditTrans->SetRow(ARow);
-  EditTrans->SetVisible(true);
-  if (EditTrans->CanFocus()) EditTrans->SetFocus();
+  if (St().EditTrans->Parent() != this) St().EditTrans->SetParent(this);
+  St().EditTrans->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  St().EditTrans->SetText(TBaseGrid::GetCell(realCol, ARow));
+  St().EditTrans->SetCol(realCol);
+  St().EditTrans->SetRow(ARow);
+  St().EditTrans->SetVisible(true);
+  if (St().EditTrans->CanFocus()) St().EditTrans->SetFocus();
 }
 
 // ---- Right button ---------------------------------------------------------------------------------
@@ -151,7 +152,7 @@ void TVynStringGrid::HandleRightButtonDown(TWMMouse& Message) {
   Integer ACol = -1, ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   const bool onCell = ACol >= 0 && ARow >= 0;
-  if (FMouseActions->SelectOnRightClick() && onCell && ACol >= FixedCols() && ARow >= FixedRows() &&
+  if (St().FMouseActions->SelectOnRightClick() && onCell && ACol >= FixedCols() && ARow >= FixedRows() &&
       !IsFixed(ACol, ARow))
     SelectOnRightClick(X, Y, ACol, ARow);
   if (OnRightClickCell) OnRightClickCell(this, ARow, ACol);
@@ -171,7 +172,7 @@ void TVynStringGrid::SelectOnRightClick(Integer X, Integer Y, Integer ACol, Inte
     if (OnSelectCell) OnSelectCell(this, ACol, ARow, canSelect);
   } else {
     const Integer left = LeftCol();
-    const bool keep = FNavigation->KeepHorizScroll();
+    const bool keep = St().FNavigation->KeepHorizScroll();
     if (keep) BeginUpdate();
     try {
       const TPoint b = BaseCell(DisplayToRealCol(ACol), ARow);
@@ -184,8 +185,8 @@ void TVynStringGrid::SelectOnRightClick(Integer X, Integer Y, Integer ACol, Inte
     SetLeftCol(left);
     if (keep) EndUpdate();
   }
-  if (!FMouseActions->DisjunctRowSelect()) return;
-  if (GetKeyState(VK_CONTROL) < 0 || FMouseActions->DisjunctRowSelectNoCtrl()) {
+  if (!St().FMouseActions->DisjunctRowSelect()) return;
+  if (GetKeyState(VK_CONTROL) < 0 || St().FMouseActions->DisjunctRowSelectNoCtrl()) {
     SetRowSelect(ARow, !GetRowSelect(ARow));
     return;
   }
@@ -212,22 +213,22 @@ void TVynStringGrid::HandleRightButtonUp(TWMMouse& Message) {
 // what the platform does not know of.
 void TVynStringGrid::ColumnWasMoved(Integer FromIndex, Integer ToIndex) {
   const Integer rFrom = DisplayToRealCol(FromIndex), rTo = DisplayToRealCol(ToIndex);
-  if (rFrom < FColumnOrder->Count() && rTo < FColumnOrder->Count()) {
-    const Integer v = FColumnOrder->Items(rFrom);
-    FColumnOrder->Delete(rFrom);
-    FColumnOrder->Insert(rTo, v);
+  if (rFrom < St().FColumnOrder->Count() && rTo < St().FColumnOrder->Count()) {
+    const Integer v = St().FColumnOrder->Items(rFrom);
+    St().FColumnOrder->Delete(rFrom);
+    St().FColumnOrder->Insert(rTo, v);
   }
-  const bool hidden = FNumHidden > 0;
+  const bool hidden = St().FNumHidden > 0;
   // The stored cells, the hidden rows' texts and the hidden-column flags
   // are by real column: they move together, so the mapping stays whole.
-  const Integer all = std::min(ColCount() + FNumHidden, kMaxHiddenCols);
+  const Integer all = std::min(ColCount() + St().FNumHidden, kMaxHiddenCols);
   if (hidden && rFrom < all && rTo < all) {
-    MoveEntry(FVisibleCol, rFrom, rTo);
-    MoveEntry(FAllColWidths, rFrom, rTo);
+    MoveEntry(St().FVisibleCol, rFrom, rTo);
+    MoveEntry(St().FAllColWidths, rFrom, rTo);
     RebuildColumnMap();
   }
   // Sizes moved on either path: the release that follows sorts nothing.
-  ColMoveFlg = true;
+  St().ColMoveFlg = true;
   const Integer cellFrom = hidden ? rFrom : FromIndex, cellTo = hidden ? rTo : ToIndex;
   if (NumHiddenRows() > 0) {
     TGridItems* items = HiddenItems();
@@ -237,13 +238,13 @@ void TVynStringGrid::ColumnWasMoved(Integer FromIndex, Integer ToIndex) {
       texts->Move(cellFrom, cellTo);
     }
   }
-  const Integer sortCol = FSortSettings->Column();
-  if (sortCol >= 0) FSortSettings->SetColumn(IndexAfterMove(sortCol, rFrom, rTo));
-  if (FSortSettings->IndexShow()) {
-    for (Integer i = 0; i < FSortIndexes->Count(); ++i) {
-      const Integer item = FSortIndexes->Items(i);
+  const Integer sortCol = St().FSortSettings->Column();
+  if (sortCol >= 0) St().FSortSettings->SetColumn(IndexAfterMove(sortCol, rFrom, rTo));
+  if (St().FSortSettings->IndexShow()) {
+    for (Integer i = 0; i < St().FSortIndexes->Count(); ++i) {
+      const Integer item = St().FSortIndexes->Items(i);
       const Integer direction = item & ~0x7FFFFFFF;
-      FSortIndexes->SetItems(i, IndexAfterMove(item & 0x7FFFFFFF, rFrom, rTo) | direction);
+      St().FSortIndexes->SetItems(i, IndexAfterMove(item & 0x7FFFFFFF, rFrom, rTo) | direction);
     }
   }
   if (hidden) {
@@ -254,17 +255,17 @@ void TVynStringGrid::ColumnWasMoved(Integer FromIndex, Integer ToIndex) {
   } else {
     TBaseGrid::ColumnWasMoved(FromIndex, ToIndex);
   }
-  if (FFloatingFooter->Visible()) FFooterPanel->Invalidate();
+  if (St().FFloatingFooter->Visible()) St().FFooterPanel->Invalidate();
 }
 
 void TVynStringGrid::RowWasMoved(Integer FromIndex, Integer ToIndex) {
   // Sizes moved on either path: the release that follows sorts nothing.
-  ColMoveFlg = true;
+  St().ColMoveFlg = true;
   // The platform moved the heights before this: the handler sees them.
   TBaseGrid::RowWasMoved(FromIndex, ToIndex);
 }
 
 bool TVynStringGrid::IsFooterRowTarget(Integer ToIndex) {
-  return FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
+  return St().FFloatingFooter->Visible() && St().FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
          ToIndex == RowCount() - 1;
 }

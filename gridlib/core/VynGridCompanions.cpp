@@ -1,12 +1,13 @@
 // The grid's companion controls: the form-control edit, the fixed-cell
 // edit and the filter drop-down list.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/FlagScope.h"
 
 // ---- TControlEdit --------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TControlEdit)
-MESSAGE_HANDLER(CM_WANTSPECIALKEY, CMWantSpecialKey)
+  MESSAGE_HANDLER(CM_WANTSPECIALKEY, CMWantSpecialKey)
 END_MESSAGE_MAP
 
 TControlEdit::TControlEdit(TComponent* AOwner) : TMaskEdit(AOwner), FGrid(DynCast<TVynStringGrid>(AOwner)) {
@@ -84,7 +85,7 @@ void TDropList::WndProc(TMessage& Message) {
     const TRect r = ClientRect();
     const bool inside = local.X >= r.Left && local.X < r.Right && local.Y >= r.Top && local.Y < r.Bottom;
     if (!inside) {
-      if (FGrid) FGrid->FFilterCol = -1;
+      if (FGrid) GridStateOf(*FGrid).FFilterCol = -1;
       SetVisible(false);
     }
   }
@@ -109,21 +110,21 @@ void TDropList::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, Integ
 // ---- The grid's side ------------------------------------------------------------------------
 
 void TVynStringGrid::CreateCompanions() {
-  FEditControl = new TControlEdit(this);
-  EditTrans = new TGridTransEdit(this);
-  FDropList = new TDropList(this);
+  St().FEditControl = new TControlEdit(this);
+  St().EditTrans = new TGridTransEdit(this);
+  St().FDropList = new TDropList(this);
 }
 
 void TVynStringGrid::ForgetLinkComponent(TComponent* AComponent) {
-  if (AComponent == FEditLink) FEditLink = nullptr;
-  if (AComponent == FGridControl) {
+  if (AComponent == St().FEditLink) St().FEditLink = nullptr;
+  if (AComponent == St().FGridControl) {
     // Its window procedure went with it: nothing to put back.
-    FGridControl = nullptr;
-    FGridControlWndProc = nullptr;
+    St().FGridControl = nullptr;
+    St().FGridControlWndProc = nullptr;
   }
-  if (AComponent == FEditControl) FEditControl = nullptr;
-  if (AComponent == EditTrans) EditTrans = nullptr;
-  if (AComponent == FDropList) FDropList = nullptr;
+  if (AComponent == St().FEditControl) St().FEditControl = nullptr;
+  if (AComponent == St().EditTrans) St().EditTrans = nullptr;
+  if (AComponent == St().FDropList) St().FDropList = nullptr;
 }
 
 // ---- Type information --------------------------------------------------------------------
@@ -146,8 +147,8 @@ IMPLEMENT_CLASS_WITH(TGridTransEdit, TCustomEdit, PublishTransEdit)
 IMPLEMENT_CLASS_WITH(TDropList, TListBox, PublishDropList)
 
 void RegisterGridCompanionClasses() {
-  RegisterClasses({TEditLink::StaticClass(), TControlEdit::StaticClass(), TGridTransEdit::StaticClass(),
-                   TDropList::StaticClass()});
+  RegisterClasses(
+      {TEditLink::StaticClass(), TControlEdit::StaticClass(), TGridTransEdit::StaticClass(), TDropList::StaticClass()});
   RegisterEventTypeName(TDropSelectEvent::StaticSignature(), u"TDropSelectEvent");
   RegisterEventTypeName(TControlComboListEvent::StaticSignature(), u"TControlComboListEvent");
   RegisterEventTypeName(TControlComboSelectEvent::StaticSignature(), u"TControlComboSelectEvent");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -28,10 +29,8 @@ bool TVynStringGrid::HasCellControl(Integer ACol, Integer ARow) {
     case TCellType::ctButton:
     case TCellType::ctVirtCheckBox:
     case TCellType::ctRowCheckBox:
-    case TCellType::ctRadioButton:
-      return true;
-    default:
-      return false;
+    case TCellType::ctRadioButton: return true;
+    default: return false;
   }
 }
 
@@ -66,32 +65,28 @@ bool TVynStringGrid::RatingChange(Integer ACol, Integer ARow, double& NewRate) {
 }
 
 void TVynStringGrid::ColorSelect(TObject*) {
-  auto* picker = dynamic_cast<IGridColorDropDown*>(EditColorPicker);
+  auto* picker = dynamic_cast<IGridColorDropDown*>(St().EditColorPicker);
   if (picker && OnColorSelect)
     OnColorSelect(this, Col(), Row(), picker->SelectedColor(), picker->GetSelectedColorText());
 }
 
 void TVynStringGrid::ImageSelect(TObject*) {
-  auto* picker = dynamic_cast<IGridImageDropDown*>(EditImagePicker);
+  auto* picker = dynamic_cast<IGridImageDropDown*>(St().EditImagePicker);
   if (picker && OnImageSelect) OnImageSelect(this, Col(), Row(), picker->ItemIndex());
 }
 
 // ---- Check boxes ----------------------------------------------------------------------------------
 
 TCellVAlign TVynStringGrid::CheckBoxPlacement() const {
-  switch (FVAlignment) {
-    case vtaCenter:
-      return vaCenter;
-    case vtaBottom:
-      return vaBottom;
-    default:
-      return vaTop;
+  switch (St().FVAlignment) {
+    case vtaCenter: return vaCenter;
+    case vtaBottom: return vaBottom;
+    default: return vaTop;
   }
 }
 
 void TVynStringGrid::AddCheckBox(Integer ACol, Integer ARow, bool State, bool Data) {
-  if (ACol >= ColCount() + NumHiddenColumns() || ARow >= RowCount() + NumHiddenRows())
-    throw Exception(u"Invalid cell");
+  if (ACol >= ColCount() + NumHiddenColumns() || ARow >= RowCount() + NumHiddenRows()) throw Exception(u"Invalid cell");
   CreateCellGraphic(ACol, ARow)->SetCheckBox(State, Data, true, haBeforeText, CheckBoxPlacement());
   if (!Data) return;
   const String text = GetCellsDirect(ACol, ARow);
@@ -107,12 +102,12 @@ void TVynStringGrid::RemoveCheckBox(Integer ACol, Integer ARow) {
 }
 
 void TVynStringGrid::AddCheckBoxColumn(Integer ACol, bool DefaultState, bool DataCheckBox) {
-  const Integer first = FMouseActions->CheckAllCheck() ? 0 : FixedRows();
+  const Integer first = St().FMouseActions->CheckAllCheck() ? 0 : FixedRows();
   for (Integer r = first; r < RowCount(); ++r) AddCheckBox(ACol, r, DefaultState, DataCheckBox);
 }
 
 void TVynStringGrid::RemoveCheckBoxColumn(Integer ACol) {
-  const Integer first = FMouseActions->CheckAllCheck() ? 0 : FixedRows();
+  const Integer first = St().FMouseActions->CheckAllCheck() ? 0 : FixedRows();
   for (Integer r = first; r < RowCount(); ++r)
     if (HasCheckBox(ACol, r)) RemoveCheckBox(ACol, r);
 }
@@ -221,7 +216,7 @@ bool TVynStringGrid::SetCheckBoxValue(Integer ACol, Integer ARow, bool Value) {
 
 void TVynStringGrid::CheckAll(Integer ACol) {
   for (Integer r = FixedRows(); r < RowCount(); ++r) SetCheckBoxValue(ACol, r, true);
-  if (FNumHidden > 0) RepaintCol(DisplColIndex(ACol));
+  if (St().FNumHidden > 0) RepaintCol(DisplColIndex(ACol));
 }
 
 void TVynStringGrid::UnCheckAll(Integer ACol) {
@@ -231,7 +226,7 @@ void TVynStringGrid::UnCheckAll(Integer ACol) {
 bool TVynStringGrid::ToggleCheckBoxCell(Integer ACol, Integer ARow, bool CheckClick) {
   TCellGraphic* g = GetCellGraphic(ACol, ARow);
   if (!g || !IsCheckBoxType(g->CellType())) return false;
-  if (CheckClick && !FControlLook->CheckAlwaysActive()) {
+  if (CheckClick && !St().FControlLook->CheckAlwaysActive()) {
     bool allow = true;
     CanClickCell(ACol, ARow, allow);
     if (!allow) return false;
@@ -267,24 +262,18 @@ bool TVynStringGrid::ToggleCheckBoxCell(Integer ACol, Integer ARow, bool CheckCl
 bool TVynStringGrid::IsInCheckBox(Integer ACol, Integer ARow, Integer XPos, Integer YPos) {
   TCellGraphic* g = GetCellGraphic(ACol, ARow);
   if (!g || !(IsCheckBoxType(g->CellType()) || g->CellType() == TCellType::ctRadioButton)) return false;
-  if (!FMouseActions->PreciseCheckBoxCheck()) return true;
+  if (!St().FMouseActions->PreciseCheckBoxCheck()) return true;
   const TRect R = CellRect(DisplColIndex(ACol), ARow);
-  const Integer s = FControlLook->CheckSize();
+  const Integer s = St().FControlLook->CheckSize();
   Integer top;
   switch (g->CellVAlign()) {
     // Above the text reads as the top, under it as the bottom, the whole
     // cell as its middle.
     case vaBottom:
-    case vaUnderText:
-      top = R.Bottom - s - 2;
-      break;
+    case vaUnderText: top = R.Bottom - s - 2; break;
     case vaCenter:
-    case vaFull:
-      top = R.Top + (R.Bottom - R.Top - s) / 2;
-      break;
-    default:
-      top = R.Top + 2;
-      break;
+    case vaFull: top = R.Top + (R.Bottom - R.Top - s) / 2; break;
+    default: top = R.Top + 2; break;
   }
   const auto ha = static_cast<TAlignment>(GetCellAlignment(ACol, ARow) & 0xFF);
   Integer left;
@@ -340,12 +329,14 @@ bool TVynStringGrid::IsRadio(Integer ACol, Integer ARow) {
   return GetCellType(b.X, b.Y) == TCellType::ctRadio;
 }
 
-void TVynStringGrid::RemoveRadio(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, TCellType::ctRadio); }
+void TVynStringGrid::RemoveRadio(Integer ACol, Integer ARow) {
+  RemoveCellGraphicOfType(ACol, ARow, TCellType::ctRadio);
+}
 
 void TVynStringGrid::AdvanceRadioCell(Integer ACol, Integer ARow, bool CheckClick) {
   TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctRadio);
   if (!g) return;
-  if (CheckClick && !FControlLook->RadioAlwaysActive()) {
+  if (CheckClick && !St().FControlLook->RadioAlwaysActive()) {
     bool allow = true;
     CanClickCell(ACol, ARow, allow);
     if (!allow) return;
@@ -363,8 +354,7 @@ void TVynStringGrid::AdvanceRadioCell(Integer ACol, Integer ARow, bool CheckClic
 // ---- Radio buttons -------------------------------------------------------------------------------
 
 void TVynStringGrid::AddRadioButton(Integer ACol, Integer ARow, bool State) {
-  if (ACol >= ColCount() + NumHiddenColumns() || ARow >= RowCount() + NumHiddenRows())
-    throw Exception(u"Invalid cell");
+  if (ACol >= ColCount() + NumHiddenColumns() || ARow >= RowCount() + NumHiddenRows()) throw Exception(u"Invalid cell");
   CreateCellGraphic(ACol, ARow)->SetRadioButton(State, true, haBeforeText, CheckBoxPlacement());
 }
 
@@ -415,7 +405,7 @@ Integer TVynStringGrid::GetRadioButtonColumnIndex(Integer ACol) {
 bool TVynStringGrid::SelectRadioButtonCell(Integer ACol, Integer ARow, bool CheckClick) {
   TCellGraphic* g = GraphicOfType(ACol, ARow, TCellType::ctRadioButton);
   if (!g) return false;
-  if (CheckClick && !FControlLook->CheckAlwaysActive()) {
+  if (CheckClick && !St().FControlLook->CheckAlwaysActive()) {
     bool allow = true;
     CanClickCell(ACol, ARow, allow);
     if (!allow) return false;

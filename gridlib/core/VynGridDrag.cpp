@@ -4,6 +4,7 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/render/qyrdd.h"
 #include "platform/ui/OleDrag.h"
@@ -14,16 +15,15 @@ constexpr DWORD kBothEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE;
 // The platform grid's move scroll timer.
 constexpr UINT_PTR kMoveScrollTimer = 1;
 
-
 }  // namespace
 
 // ---- The moving button and the arrows ------------------------------------------------------------
 
 void TVynStringGrid::CreateMoveButton() {
-  MoveButton = new TPopupButton(this);
-  MoveButton->SetParent(this);
-  MoveButton->SetEnabled(false);
-  MoveButton->SetVisible(false);
+  St().MoveButton = new TPopupButton(this);
+  St().MoveButton->SetParent(this);
+  St().MoveButton->SetEnabled(false);
+  St().MoveButton->SetVisible(false);
 }
 
 void TVynStringGrid::ApplyMoveButtonLook() {
@@ -40,38 +40,37 @@ void TVynStringGrid::ApplyMoveButtonLook() {
       mirrorFrom = ZUVGradientMirrorFrom();
       mirrorTo = ZUVGradientMirrorTo();
       break;
-    default:
-      break;
+    default: break;
   }
-  MoveButton->SetGradFrom(from);
-  MoveButton->SetGradTo(to);
-  MoveButton->SetGradMirrorFrom(mirrorFrom);
-  MoveButton->SetGradMirrorTo(mirrorTo);
+  St().MoveButton->SetGradFrom(from);
+  St().MoveButton->SetGradTo(to);
+  St().MoveButton->SetGradMirrorFrom(mirrorFrom);
+  St().MoveButton->SetGradMirrorTo(mirrorTo);
 }
 
-TColor TVynStringGrid::ArrowColor() const { return FArrowColor; }
+TColor TVynStringGrid::ArrowColor() const { return St().FArrowColor; }
 
 void TVynStringGrid::SetArrowColor(TColor Value) {
-  FArrowColor = Value;
-  for (TArrowWindow* a : {ArwU, ArwD, ArwL, ArwR})
+  St().FArrowColor = Value;
+  for (TArrowWindow* a : {St().ArwU, St().ArwD, St().ArwL, St().ArwR})
     if (a) a->SetColor(Value);
 }
 
 void TVynStringGrid::HideMoveArrows() {
-  for (TArrowWindow* a : {ArwU, ArwD, ArwL, ArwR})
+  for (TArrowWindow* a : {St().ArwU, St().ArwD, St().ArwL, St().ArwR})
     if (a) a->SetVisible(false);
 }
 
 // The picture, the button and the arrows of a move or a drag go; the
 // cursor is the default again.
 void TVynStringGrid::RemoveMoveFeedback() {
-  if (MoveButton) {
-    MoveButton->SetEnabled(false);
-    MoveButton->SetVisible(false);
+  if (St().MoveButton) {
+    St().MoveButton->SetEnabled(false);
+    St().MoveButton->SetVisible(false);
   }
-  if (MoveForm) {
-    TForm* f = MoveForm;
-    MoveForm = nullptr;
+  if (St().MoveForm) {
+    TForm* f = St().MoveForm;
+    St().MoveForm = nullptr;
     f->Free();
   }
   HideMoveArrows();
@@ -104,14 +103,14 @@ bool TVynStringGrid::EndRowColMove(Integer ACol, Integer ARow) {
   if (HandleAllocated()) KillTimer(Handle(), kMoveScrollTimer);
   SetGridState(gsNormal);
   if (refused) {
-    if (Movecell >= 0) {
+    if (St().Movecell >= 0) {
       if (colMove) RepaintRow(0);
       else RepaintCol(0);
     }
   } else if (colMove) {
-    if (Movecell >= 0 && ACol >= FixedCols() && ACol != Movecell) MoveColumn(Movecell, ACol);
-  } else if (Movecell >= 0 && ARow >= FixedRows() && ARow != Movecell) {
-    MoveRow(Movecell, ARow);
+    if (St().Movecell >= 0 && ACol >= FixedCols() && ACol != St().Movecell) MoveColumn(St().Movecell, ACol);
+  } else if (St().Movecell >= 0 && ARow >= FixedRows() && ARow != St().Movecell) {
+    MoveRow(St().Movecell, ARow);
   }
   return true;
 }
@@ -119,10 +118,10 @@ bool TVynStringGrid::EndRowColMove(Integer ACol, Integer ARow) {
 // ---- The drag start ----------------------------------------------------------------------------------
 
 bool TVynStringGrid::StartDragAtMove(Integer X, Integer Y, Integer ACol, Integer ARow, bool OverHandle) {
-  if (!FSelectionClick || ACol < 0 || ARow < 0) return false;
-  if (std::abs(Clickposx - X) <= 3 && std::abs(Clickposy - Y) <= 3) return false;
-  if (!FDragDropSettings->OleDropSource() || GridState() == gsColSizing || OverHandle) return false;
-  FSelectionClick = false;
+  if (!St().FSelectionClick || ACol < 0 || ARow < 0) return false;
+  if (std::abs(St().Clickposx - X) <= 3 && std::abs(St().Clickposy - Y) <= 3) return false;
+  if (!St().FDragDropSettings->OleDropSource() || GridState() == gsColSizing || OverHandle) return false;
+  St().FSelectionClick = false;
   const Integer realCol = DisplayToRealCol(ACol);
   bool allow = true;
   if (OnOleDrag) OnOleDrag(this, ARow, realCol, TBaseGrid::GetCell(realCol, ARow), allow);
@@ -139,11 +138,10 @@ bool TVynStringGrid::StartDragAtMove(Integer X, Integer Y, Integer ACol, Integer
   TComPtr<TQYRDropSource> source(NewDropSource());
   if (OnOleDragStart) OnOleDragStart(this, ARow, realCol);
   const TPoint p = ClientToScreen(TPoint{X, Y});
-  if (FDragDropSettings->ShowCells()) ShowDragPicture(p);
-  if (ARow < FixedRows() && realCol >= 0 && FDragDropSettings->OleColumnDragDrop())
+  if (St().FDragDropSettings->ShowCells()) ShowDragPicture(p);
+  if (ARow < FixedRows() && realCol >= 0 && St().FDragDropSettings->OleColumnDragDrop())
     DragColumn(source.get(), p, ACol, ARow);
-  else
-    DragText(source.get(), realCol, ARow);
+  else DragText(source.get(), realCol, ARow);
   return true;
 }
 
@@ -154,31 +152,31 @@ TQYRDropSource* TVynStringGrid::NewDropSource() {
 }
 
 void TVynStringGrid::RevokeOleDropTarget(bool Release) {
-  if (FOleDropTargetAssigned && HandleAllocated()) RevokeDragDrop(Handle());
-  FOleDropTargetAssigned = false;
-  if (Release && FGridDropTarget) {
-    TQYRDropTarget* t = FGridDropTarget;
-    FGridDropTarget = nullptr;
+  if (St().FOleDropTargetAssigned && HandleAllocated()) RevokeDragDrop(Handle());
+  St().FOleDropTargetAssigned = false;
+  if (Release && St().FGridDropTarget) {
+    TQYRDropTarget* t = St().FGridDropTarget;
+    St().FGridDropTarget = nullptr;
     t->Release();
   }
 }
 
 void TVynStringGrid::CopyOleAcceptFlags() {
-  if (!FGridDropTarget) return;
-  FGridDropTarget->SetAcceptText(FDragDropSettings->OleAcceptText());
-  FGridDropTarget->SetAcceptFiles(FDragDropSettings->OleAcceptFiles());
-  FGridDropTarget->SetAcceptURLs(FDragDropSettings->OleAcceptURLs());
+  if (!St().FGridDropTarget) return;
+  St().FGridDropTarget->SetAcceptText(St().FDragDropSettings->OleAcceptText());
+  St().FGridDropTarget->SetAcceptFiles(St().FDragDropSettings->OleAcceptFiles());
+  St().FGridDropTarget->SetAcceptURLs(St().FDragDropSettings->OleAcceptURLs());
 }
 
 void TVynStringGrid::PlaceMoveForm(TPoint P) {
-  if (!MoveForm) return;
-  if (BiDiMode() == TBiDiMode::bdRightToLeft) MoveForm->SetLeft(ColWidths(0) + P.X - MoveForm->Width());
-  else MoveForm->SetLeft(P.X);
-  MoveForm->SetTop(P.Y);
+  if (!St().MoveForm) return;
+  if (BiDiMode() == TBiDiMode::bdRightToLeft) St().MoveForm->SetLeft(ColWidths(0) + P.X - St().MoveForm->Width());
+  else St().MoveForm->SetLeft(P.X);
+  St().MoveForm->SetTop(P.Y);
 }
 
 void TVynStringGrid::ShowDragPicture(TPoint P) {
-  if (!MoveForm) {
+  if (!St().MoveForm) {
     // Only the visible part of the selection: the picture is taken from
     // the grid's window.
     const TGridRect s = Selection();
@@ -187,29 +185,29 @@ void TVynStringGrid::ShowDragPicture(TPoint P) {
                       std::min(s.Bottom, TopRow() + VisibleRowCount() - 1)};
     SetShowSelection(false);
     try {
-      MoveForm = SelectionToForm(v);
+      St().MoveForm = SelectionToForm(v);
     } catch (...) {
       SetShowSelection(true);
       throw;
     }
     SetShowSelection(true);
-    if (MoveForm) MoveForm->Show();
+    if (St().MoveForm) St().MoveForm->Show();
   }
   PlaceMoveForm(P);
 }
 
 void TVynStringGrid::DragColumn(TQYRDropSource* Source, TPoint P, Integer ACol, Integer ARow) {
   const Integer realCol = DisplayToRealCol(ACol);
-  if (MoveButton) {
+  if (St().MoveButton) {
     // As wide as the column shown where the drag began, whatever is hidden
     // before it.
-    MoveButton->SetBounds(P.X, P.Y, ColWidths(ACol), RowHeights(0));
-    MoveButton->SetCaption(TBaseGrid::GetCell(realCol, ARow));
+    St().MoveButton->SetBounds(P.X, P.Y, ColWidths(ACol), RowHeights(0));
+    St().MoveButton->SetCaption(TBaseGrid::GetCell(realCol, ARow));
     ApplyMoveButtonLook();
-    MoveButton->SetVisible(true);
-    MoveButton->SetImages(GridImages());
-    if (MoveButton->HandleAllocated())
-      SetWindowPos(MoveButton->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    St().MoveButton->SetVisible(true);
+    St().MoveButton->SetImages(GridImages());
+    if (St().MoveButton->HandleAllocated())
+      SetWindowPos(St().MoveButton->Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   DWORD effect = DROPEFFECT_NONE;
   const HRESULT r = StartColumnDrag(Source, realCol, kBothEffects, effect);
@@ -217,7 +215,7 @@ void TVynStringGrid::DragColumn(TQYRDropSource* Source, TPoint P, Integer ACol, 
 }
 
 void TVynStringGrid::DragText(TQYRDropSource* Source, Integer RealCol, Integer ARow) {
-  FDropSelection = Selection();
+  St().FDropSelection = Selection();
   DWORD effect = DROPEFFECT_NONE;
   const HRESULT r = StartTextDrag(Source, SelectedText(), TBaseGrid::GetCell(RealCol, ARow), kBothEffects, effect);
   if (!DragCompleted(r)) return;
@@ -230,12 +228,12 @@ void TVynStringGrid::DragText(TQYRDropSource* Source, Integer RealCol, Integer A
 bool TVynStringGrid::DragCompleted(HRESULT Result) { return Result != DRAGDROP_S_CANCEL && SUCCEEDED(Result); }
 
 void TVynStringGrid::GiveUpDraggedCells() {
-  const TGridRect d = FDropSelection;
-  const bool disjunct = FMouseActions->DisjunctRowSelect();
-  if (FDragDropSettings->OleRemoveRows() && Options().Contains(goRowSelect)) {
+  const TGridRect d = St().FDropSelection;
+  const bool disjunct = St().FMouseActions->DisjunctRowSelect();
+  if (St().FDragDropSettings->OleRemoveRows() && Options().Contains(goRowSelect)) {
     if (disjunct) RemoveSelectedRows();
     else RemoveRowBlock(d.Top, d.Bottom - d.Top + 1);
-  } else if (!FDragDropSettings->OleCopyAlways()) {
+  } else if (!St().FDragDropSettings->OleCopyAlways()) {
     if (disjunct) ClearSelection();
     else ClearRect(d.Left, d.Top, d.Right, d.Bottom);
   }
@@ -263,43 +261,43 @@ void TVynStringGrid::AbandonRowColMove() {
 void TVynStringGrid::ShowMoveFeedback(Integer X, Integer Y, Integer ACol, Integer ARow) {
   if (ComponentState().Contains(TComponentStateItem::csDesigning) || !MoveVetoed()) return;
   const TGridState state = GridState();
-  if ((state != gsColMoving && state != gsRowMoving) || (X == Clickposx && Y == Clickposy) || !EnhRowColMove() ||
-      FSizingFixed || FSizingFixedR || !MoveButton)
+  if ((state != gsColMoving && state != gsRowMoving) || (X == St().Clickposx && Y == St().Clickposy) ||
+      !EnhRowColMove() || St().FSizingFixed || St().FSizingFixedR || !St().MoveButton)
     return;
   const bool colMove = state == gsColMoving;
   bool canDrop = true;
-  if (colMove && Movecell >= FixedCols() && ARow >= 0) {
-    if (!MoveForm && FDragDropSettings->ShowCells())
-      ShowMovePicture(TGridRect{Movecell, 0, Movecell, TopRow() + VisibleRowCount() - FixedRows()});
-    MoveButton->SetCaption(TBaseGrid::GetCell(DisplayToRealCol(Movecell), 0));
-    MoveButton->SetWidth(ColWidths(Movecell));
-    MoveButton->SetHeight(RowHeights(ARow));
-    MoveButton->Invalidate();
-  } else if (!colMove && Movecell >= FixedRows() && ACol >= 0) {
-    if (!MoveForm && FDragDropSettings->ShowCells())
-      ShowMovePicture(TGridRect{0, Movecell, VisibleColCount() + LeftCol() - FixedCols(), Movecell});
-    MoveButton->SetCaption(TBaseGrid::GetCell(0, Movecell));
-    MoveButton->SetHeight(RowHeights(Movecell));
-    MoveButton->SetWidth(ColWidths(ACol));
-    MoveButton->Invalidate();
+  if (colMove && St().Movecell >= FixedCols() && ARow >= 0) {
+    if (!St().MoveForm && St().FDragDropSettings->ShowCells())
+      ShowMovePicture(TGridRect{St().Movecell, 0, St().Movecell, TopRow() + VisibleRowCount() - FixedRows()});
+    St().MoveButton->SetCaption(TBaseGrid::GetCell(DisplayToRealCol(St().Movecell), 0));
+    St().MoveButton->SetWidth(ColWidths(St().Movecell));
+    St().MoveButton->SetHeight(RowHeights(ARow));
+    St().MoveButton->Invalidate();
+  } else if (!colMove && St().Movecell >= FixedRows() && ACol >= 0) {
+    if (!St().MoveForm && St().FDragDropSettings->ShowCells())
+      ShowMovePicture(TGridRect{0, St().Movecell, VisibleColCount() + LeftCol() - FixedCols(), St().Movecell});
+    St().MoveButton->SetCaption(TBaseGrid::GetCell(0, St().Movecell));
+    St().MoveButton->SetHeight(RowHeights(St().Movecell));
+    St().MoveButton->SetWidth(ColWidths(ACol));
+    St().MoveButton->Invalidate();
   }
-  const TPoint p = ClientToScreen(TPoint{X - MoveOfsX, Y - MoveOfsY});
-  if (FDragDropSettings->ShowCells()) {
+  const TPoint p = ClientToScreen(TPoint{X - St().MoveOfsX, Y - St().MoveOfsY});
+  if (St().FDragDropSettings->ShowCells()) {
     PlaceMoveForm(p);
   } else {
-    MoveButton->SetLeft(p.X);
-    MoveButton->SetTop(p.Y);
+    St().MoveButton->SetLeft(p.X);
+    St().MoveButton->SetTop(p.Y);
   }
   if (colMove) PlaceColumnArrows(ACol, canDrop);
   else PlaceRowArrows(ARow, canDrop);
   ScrollAtMoveEdge(X, Y, colMove);
-  if (!MoveButton->Visible()) {
+  if (!St().MoveButton->Visible()) {
     ApplyMoveButtonLook();
-    MoveButton->SetVisible(!FDragDropSettings->ShowCells());
-    MoveButton->SetImages(GridImages());
+    St().MoveButton->SetVisible(!St().FDragDropSettings->ShowCells());
+    St().MoveButton->SetImages(GridImages());
     if (Parent() && Parent()->HandleAllocated()) ::SetFocus(Parent()->Handle());
   }
-  if (!MoveButton->Enabled()) MoveButton->SetEnabled(true);
+  if (!St().MoveButton->Enabled()) St().MoveButton->SetEnabled(true);
   Screen->SetCursor(canDrop ? crDrag : crNoDrop);
 }
 
@@ -308,9 +306,9 @@ bool TVynStringGrid::MoveVetoed() {
   if (state != gsColMoving && state != gsRowMoving) return true;
   bool allow = true;
   if (state == gsColMoving) {
-    if (OnColumnMove) OnColumnMove(this, Movecell, allow);
+    if (OnColumnMove) OnColumnMove(this, St().Movecell, allow);
   } else if (OnRowMove) {
-    OnRowMove(this, Movecell, allow);
+    OnRowMove(this, St().Movecell, allow);
   }
   if (allow) return true;
   AbandonRowColMove();
@@ -318,51 +316,51 @@ bool TVynStringGrid::MoveVetoed() {
 }
 
 void TVynStringGrid::ShowMovePicture(const TGridRect& R) {
-  MoveForm = SelectionToForm(R);
-  if (MoveForm) MoveForm->Show();
+  St().MoveForm = SelectionToForm(R);
+  if (St().MoveForm) St().MoveForm->Show();
 }
 
 void TVynStringGrid::PlaceColumnArrows(Integer ACol, bool& CanDrop) {
-  if (FMoveColInd >= FixedCols() && FMoveColInd >= 0 && ACol >= 0 && ArwU && ArwD) {
-    const TRect c = CellRect(FMoveColInd, 0);
+  if (St().FMoveColInd >= FixedCols() && St().FMoveColInd >= 0 && ACol >= 0 && St().ArwU && St().ArwD) {
+    const TRect c = CellRect(St().FMoveColInd, 0);
     const TPoint tl = ClientToScreen(TPoint{c.Left, c.Top}), br = ClientToScreen(TPoint{c.Right, c.Bottom});
-    const Integer xa = FMoveColInd < Movecell ? tl.X : tl.X + ColWidths(FMoveColInd);
-    ArwU->SetTop(br.Y);
-    ArwU->SetLeft(xa - 5);
-    ArwD->SetTop(tl.Y - 8);
-    ArwD->SetLeft(xa - 5);
-    const bool shown = FMoveColInd - LeftCol() < VisibleColCount();
-    ArwD->SetVisible(shown);
-    ArwU->SetVisible(shown);
+    const Integer xa = St().FMoveColInd < St().Movecell ? tl.X : tl.X + ColWidths(St().FMoveColInd);
+    St().ArwU->SetTop(br.Y);
+    St().ArwU->SetLeft(xa - 5);
+    St().ArwD->SetTop(tl.Y - 8);
+    St().ArwD->SetLeft(xa - 5);
+    const bool shown = St().FMoveColInd - LeftCol() < VisibleColCount();
+    St().ArwD->SetVisible(shown);
+    St().ArwU->SetVisible(shown);
   }
-  FMoveColInd = ACol;
-  FMoveRowInd = 0;
+  St().FMoveColInd = ACol;
+  St().FMoveRowInd = 0;
   if (OnColumnMoving) OnColumnMoving(this, ACol, CanDrop);
 }
 
 void TVynStringGrid::PlaceRowArrows(Integer ARow, bool& CanDrop) {
-  if (ArwL && ArwR) {
-    const bool onFooter = FFloatingFooter->Visible() &&
-                          FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
-                          FMoveRowInd == RowCount() - 1;
+  if (St().ArwL && St().ArwR) {
+    const bool onFooter = St().FFloatingFooter->Visible() &&
+                          St().FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow &&
+                          St().FMoveRowInd == RowCount() - 1;
     if (onFooter) {
       // Nothing lands on the footer row: no arrows there.
-      ArwL->SetVisible(false);
-      ArwR->SetVisible(false);
-    } else if (FMoveRowInd >= FixedRows() && FMoveRowInd - TopRow() < VisibleRowCount() && ARow >= 0) {
-      const TRect c = CellRect(0, FMoveRowInd);
+      St().ArwL->SetVisible(false);
+      St().ArwR->SetVisible(false);
+    } else if (St().FMoveRowInd >= FixedRows() && St().FMoveRowInd - TopRow() < VisibleRowCount() && ARow >= 0) {
+      const TRect c = CellRect(0, St().FMoveRowInd);
       const TPoint tl = ClientToScreen(TPoint{c.Left, c.Top}), br = ClientToScreen(TPoint{c.Right, c.Bottom});
-      const Integer ya = FMoveRowInd < Movecell ? tl.Y : tl.Y + RowHeights(FMoveRowInd);
-      ArwL->SetTop(ya - 5);
-      ArwL->SetLeft(tl.X - 10);
-      ArwR->SetTop(ya - 5);
-      ArwR->SetLeft(br.X);
-      ArwR->SetVisible(true);
-      ArwL->SetVisible(true);
+      const Integer ya = St().FMoveRowInd < St().Movecell ? tl.Y : tl.Y + RowHeights(St().FMoveRowInd);
+      St().ArwL->SetTop(ya - 5);
+      St().ArwL->SetLeft(tl.X - 10);
+      St().ArwR->SetTop(ya - 5);
+      St().ArwR->SetLeft(br.X);
+      St().ArwR->SetVisible(true);
+      St().ArwL->SetVisible(true);
     }
   }
-  FMoveColInd = 0;
-  FMoveRowInd = ARow;
+  St().FMoveColInd = 0;
+  St().FMoveRowInd = ARow;
   if (OnRowMoving) OnRowMoving(this, ARow, CanDrop);
 }
 

@@ -3,6 +3,7 @@
 // typing and closing are reported; commands of other windows go back to
 // them before the platform's own handling.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 
@@ -32,12 +33,11 @@ void TVynStringGrid::HandleCommandMessage(TWMCommand& Message) {
     CommandEditChange(Message);
     return;
   }
-  if (from && HandleAllocated() && from != Handle())
-    SendMessage(from, WM_COMMAND, Message.WParam, Message.LParam);
+  if (from && HandleAllocated() && from != Handle()) SendMessage(from, WM_COMMAND, Message.WParam, Message.LParam);
   if (code == CBN_SELCHANGE || code == CBN_EDITCHANGE) CommandComboChange(Message);
-  if (code == CBN_CLOSEUP && IsWindowOf(EditCombo, from)) CommandComboCloseUp();
+  if (code == CBN_CLOSEUP && IsWindowOf(St().EditCombo, from)) CommandComboCloseUp();
   if (code == CBN_EDITCHANGE && OnComboChange)
-    OnComboChange(this, Col(), Row(), -1, EditCombo ? EditCombo->Text() : String());
+    OnComboChange(this, Col(), Row(), -1, St().EditCombo ? St().EditCombo->Text() : String());
   InheritedMessage(Message);
 }
 
@@ -46,24 +46,28 @@ void TVynStringGrid::CommandEditChange(TWMCommand& Message) {
   if (TWinControl* edit = FindControl(Message.Ctl()); edit && edit != this)
     Message.Result = edit->Perform(CN_COMMAND, Message.WParam, Message.LParam);
   TInplaceEdit* plain = InplaceEditor();
-  const bool redrawOff = FShowEditProcess && plain && plain->HandleAllocated();
+  const bool redrawOff = St().FShowEditProcess && plain && plain->HandleAllocated();
   if (redrawOff) SendMessage(plain->Handle(), WM_SETREDRAW, 0, 0);
   try {
-    if (!FEditStart && EditMode) {
+    if (!St().FEditStart && St().EditMode) {
       TWinControl* source = nullptr;
-      switch (EditControl) {
-        case TEditorType::edNormal: case TEditorType::edNumeric: case TEditorType::edPositiveNumeric:
-        case TEditorType::edFloat: case TEditorType::edCapital: case TEditorType::edMixedCase:
-        case TEditorType::edPassword: case TEditorType::edLowerCase: case TEditorType::edUpperCase:
-          source = plain;
-          break;
-        case TEditorType::edSpinEdit: case TEditorType::edFloatSpinEdit: case TEditorType::edTimeSpinEdit:
-        case TEditorType::edDateSpinEdit:
-          source = EditSpin;
-          break;
-        case TEditorType::edEditBtn: case TEditorType::edNumericEditBtn: case TEditorType::edFloatEditBtn:
-          source = EditBtn;
-          break;
+      switch (St().EditControl) {
+        case TEditorType::edNormal:
+        case TEditorType::edNumeric:
+        case TEditorType::edPositiveNumeric:
+        case TEditorType::edFloat:
+        case TEditorType::edCapital:
+        case TEditorType::edMixedCase:
+        case TEditorType::edPassword:
+        case TEditorType::edLowerCase:
+        case TEditorType::edUpperCase: source = plain; break;
+        case TEditorType::edSpinEdit:
+        case TEditorType::edFloatSpinEdit:
+        case TEditorType::edTimeSpinEdit:
+        case TEditorType::edDateSpinEdit: source = St().EditSpin; break;
+        case TEditorType::edEditBtn:
+        case TEditorType::edNumericEditBtn:
+        case TEditorType::edFloatEditBtn: source = St().EditBtn; break;
         default: break;
       }
       if (source) SetEditText(Col(), Row(), source->Text());
@@ -77,7 +81,7 @@ void TVynStringGrid::CommandEditChange(TWMCommand& Message) {
 
 void TVynStringGrid::CommandComboChange(TWMCommand& Message) {
   const HWND from = Message.Ctl();
-  if (auto* combo = dynamic_cast<TCustomComboBox*>(EditCombo); combo && IsWindowOf(combo, from)) {
+  if (auto* combo = dynamic_cast<TCustomComboBox*>(St().EditCombo); combo && IsWindowOf(combo, from)) {
     const Integer index = combo->ItemIndex();
     const bool listed = index >= 0 && index < combo->Items()->Count();
     const String text = listed ? combo->Items()->Strings(index) : combo->Text();
@@ -88,15 +92,15 @@ void TVynStringGrid::CommandComboChange(TWMCommand& Message) {
     return;
   }
   // A custom link's own combo box is read through its window.
-  if (EditControl == TEditorType::edCustom && IsWindowOf(EditCtrl, from) && OnComboChange) {
+  if (St().EditControl == TEditorType::edCustom && IsWindowOf(St().EditCtrl, from) && OnComboChange) {
     const Integer index = static_cast<Integer>(SendMessage(from, CB_GETCURSEL, 0, 0));
     OnComboChange(this, Col(), Row(), index, ComboItemText(from, index));
   }
 }
 
 void TVynStringGrid::CommandComboCloseUp() {
-  if (FMouseActions->DirectComboClose()) {
-    if (auto* combo = dynamic_cast<TCustomComboBox*>(EditCombo)) {
+  if (St().FMouseActions->DirectComboClose()) {
+    if (auto* combo = dynamic_cast<TCustomComboBox*>(St().EditCombo)) {
       const Integer index = combo->ItemIndex();
       if (index >= 0 && index < combo->Items()->Count()) combo->SetText(combo->Items()->Strings(index));
     }

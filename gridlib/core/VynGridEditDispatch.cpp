@@ -2,6 +2,7 @@
 // current cell passes, the write-back and cancel paths, and the combo
 // editor's item list.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 
 IMPLEMENT_ENUM_INFO(TSpinType, u"sptNormal", u"sptFloat", u"sptDate", u"sptTime")
 
@@ -13,11 +14,17 @@ bool Has(const TGridOptions& O, TGridOption V) { return O.Contains(V); }
 bool IsPlainEditorKind(TEditorType K) {
   using E = TEditorType;
   switch (K) {
-    case E::edNormal: case E::edNumeric: case E::edPositiveNumeric: case E::edFloat: case E::edCapital:
-    case E::edMixedCase: case E::edPassword: case E::edLowerCase: case E::edUpperCase: case E::edValidChars:
-      return true;
-    default:
-      return false;
+    case E::edNormal:
+    case E::edNumeric:
+    case E::edPositiveNumeric:
+    case E::edFloat:
+    case E::edCapital:
+    case E::edMixedCase:
+    case E::edPassword:
+    case E::edLowerCase:
+    case E::edUpperCase:
+    case E::edValidChars: return true;
+    default: return false;
   }
 }
 
@@ -26,46 +33,46 @@ bool IsPlainEditorKind(TEditorType K) {
 // ---- Which editor opens -----------------------------------------------------------------------
 
 bool TVynStringGrid::CanShowEditor() {
-  if (FValidating) return false;
+  if (St().FValidating) return false;
   // A special editor holds the cell: neither a second special editor nor
   // the platform's plain one opens over it.
-  if (FSpecialEditor) return false;
+  if (St().FSpecialEditor) return false;
   bool result = TBaseGrid::CanShowEditor();
   if (ComponentState().Contains(TComponentStateItem::csDesigning)) return result;
   const Integer realCol = RealColIndex(Col());
   const TPoint b = BaseCell(realCol, Row());
-  if (result && !EditMode && HasCellControl(b.X, b.Y)) return false;
-  if (result && !EditMode) {
+  if (result && !St().EditMode && HasCellControl(b.X, b.Y)) return false;
+  if (result && !St().EditMode) {
     // An edit begins on the cell it edits: a current cell moved without
     // being entered (FocusCell, a move by code) is entered now, so that
     // validation never writes into the cell entered before.
-    if (!FEditing && (FOldCol != Col() || FOldRow != Row())) CellEntered(Col(), Row());
-    FNoEditChange = true;
-    FCellCache = GetCurrentDisplText();
+    if (!St().FEditing && (St().FOldCol != Col() || St().FOldRow != Row())) CellEntered(Col(), Row());
+    St().FNoEditChange = true;
+    St().FCellCache = GetCurrentDisplText();
     // The stored text beside the shown one: a cancel puts this back, so
     // that a display handler's text never replaces the stored value.
-    FCellCacheRaw = GetCellsDirect(b.X, b.Y);
-    EditControl = DefaultEditor();
-    GetCellEditor(b.X, b.Y, EditControl);
-    if (EditControl == TEditorType::edNone) return false;
-    EditMode = true;
-    if (IsPlainEditorKind(EditControl)) {
-      FShowEditProcess = true;
+    St().FCellCacheRaw = GetCellsDirect(b.X, b.Y);
+    St().EditControl = DefaultEditor();
+    GetCellEditor(b.X, b.Y, St().EditControl);
+    if (St().EditControl == TEditorType::edNone) return false;
+    St().EditMode = true;
+    if (IsPlainEditorKind(St().EditControl)) {
+      St().FShowEditProcess = true;
     } else {
       ShowEditControl(RealToDisplayCol(b.X), b.Y);
-      FEntered = true;
+      St().FEntered = true;
       result = false;
     }
   }
   if (result) {
-    FEntered = true;
-    FEditing = true;
+    St().FEntered = true;
+    St().FEditing = true;
   }
   return result;
 }
 
 bool TVynStringGrid::IsEditable(Integer ACol, Integer ARow) {
-  if (!Has(Options(), goEditing) && !FMouseActions->RangeSelectAndEdit() && !FEditDisable) return false;
+  if (!Has(Options(), goEditing) && !St().FMouseActions->RangeSelectAndEdit() && !St().FEditDisable) return false;
   const Integer realCol = RealColIndex(ACol);
   const TPoint b = BaseCell(realCol, ARow);
   bool allow = true;
@@ -84,7 +91,7 @@ void TVynStringGrid::StoreEditorText(Integer ACol, Integer ARow, const String& V
 
 void TVynStringGrid::RestoreCellText() {
   const Integer realCol = RealColIndex(Col());
-  TBaseGrid::SetCell(realCol, Row(), FCellCacheRaw);
+  TBaseGrid::SetCell(realCol, Row(), St().FCellCacheRaw);
   RepaintCell(Col(), Row());
 }
 
@@ -109,8 +116,8 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
     RepaintCell(C1, R1);
     RepaintCell(C2, R2);
   };
-  const bool indicator = FRowIndicator && !FRowIndicator->Empty() && FixedCols() > 0;
-  if (FForceSel) {
+  const bool indicator = St().FRowIndicator && !St().FRowIndicator->Empty() && FixedCols() > 0;
+  if (St().FForceSel) {
     if (indicator) repaint2(0, Row(), 0, ARow);
     return true;
   }
@@ -124,9 +131,9 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
   if (!allow) return false;
 
   // An edit that showed nothing ends when the current cell moves.
-  if (FEditWithoutEditor && EditMode && (ACol != Col() || ARow != Row())) {
-    FEditWithoutEditor = false;
-    EditMode = FSpecialEditor = FEditActive = FEditing = false;
+  if (St().FEditWithoutEditor && St().EditMode && (ACol != Col() || ARow != Row())) {
+    St().FEditWithoutEditor = false;
+    St().EditMode = St().FSpecialEditor = St().FEditActive = St().FEditing = false;
   }
 
   const TGridRect oldSel = Selection();
@@ -138,11 +145,12 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
   if (SwitchEditingOption(ACol, ARow)) newText = TBaseGrid::GetCell(realCol, ARow);
 
   bool result;
-  if (FEditing && !plainFocused) {
-    const bool valid = IsWideCell(RealColIndex(Col()), Row()) ? ValidateCellWide(GetWideCell(RealColIndex(Col()), Row()))
-                                                              : ValidateCell(GetCurrentCell());
+  if (St().FEditing && !plainFocused) {
+    const bool valid = IsWideCell(RealColIndex(Col()), Row())
+                           ? ValidateCellWide(GetWideCell(RealColIndex(Col()), Row()))
+                           : ValidateCell(GetCurrentCell());
     result = valid && TBaseGrid::AllowSelectCell(ACol, ARow);
-  } else if (FEditing && plainFocused && GridState() == gsSelecting && (ACol != oldCol || ARow != oldRow)) {
+  } else if (St().FEditing && plainFocused && GridState() == gsSelecting && (ACol != oldCol || ARow != oldRow)) {
     // A press on another cell leaves the focus in the plain editor, which
     // would then write its text back unchecked: the press validates it as
     // Enter does. A refusal also ends the mouse's selecting, whose release
@@ -165,20 +173,20 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
     RepaintRow(ARow);
     RepaintRow(oldSel.Top);
   }
-  if (FSelectionRectangle) RepaintRect(TRect{oldSel.Left, oldSel.Top, oldSel.Right, oldSel.Bottom});
+  if (St().FSelectionRectangle) RepaintRect(TRect{oldSel.Left, oldSel.Top, oldSel.Right, oldSel.Bottom});
 
   // A refused move is no change of row: the row event waits for the move.
-  if (result && !ComponentState().Contains(TComponentStateItem::csLoading) && ARow != FOldRowSel && OnRowUpdate) {
-    OnRowUpdate(this, FOldRowSel, ARow);
-    FOldRowSel = ARow;
+  if (result && !ComponentState().Contains(TComponentStateItem::csLoading) && ARow != St().FOldRowSel && OnRowUpdate) {
+    OnRowUpdate(this, St().FOldRowSel, ARow);
+    St().FOldRowSel = ARow;
   }
   // The cache is the current cell's text at edit start: a refused move
   // keeps the cell (and an editor reopened on it has cached it already), so
   // the target's text must not become what Escape puts back.
   if (result || (ACol == oldCol && ARow == oldRow)) {
-    FCellCache = newText;
+    St().FCellCache = newText;
     const TPoint b = BaseCell(realCol, ARow);
-    FCellCacheRaw = GetCellsDirect(b.X, b.Y);
+    St().FCellCacheRaw = GetCellsDirect(b.X, b.Y);
   }
   return result;
 }
@@ -187,19 +195,20 @@ bool TVynStringGrid::AllowSelectCell(Integer ACol, Integer ARow) {
 // footer's own row never becomes current.
 bool TVynStringGrid::AllowSelectCellScrolls(Integer ACol, Integer ARow) {
   auto cellBottom = [&] { return CellRect(ACol, ARow).Bottom; };
-  if (FFloatingFooter->Visible() && FFooterPanel) {
-    const Integer footerTop = ClientHeight() - FFooterPanel->Height() + 2;
-    if (FFloatingFooter->FooterStyle() != TFooterStyle::fsFixedLastRow) {
-      FFloatingFooter->Invalidate();
+  if (St().FFloatingFooter->Visible() && St().FFooterPanel) {
+    const Integer footerTop = ClientHeight() - St().FFooterPanel->Height() + 2;
+    if (St().FFloatingFooter->FooterStyle() != TFooterStyle::fsFixedLastRow) {
+      St().FFloatingFooter->Invalidate();
       if (footerTop < cellBottom() && ARow < RowCount()) SetTopRow(TopRow() + 1);
     } else {
-      if (ARow >= TopRow() + VisibleRowCount()) SetTopRow(std::max(FixedRows(), ARow - VisibleRowCount() + FixedRows()));
+      if (ARow >= TopRow() + VisibleRowCount())
+        SetTopRow(std::max(FixedRows(), ARow - VisibleRowCount() + FixedRows()));
       if (footerTop < cellBottom() && ARow < RowCount() - 1) SetTopRow(TopRow() + 1);
       if (ARow == RowCount() - 1) return false;
     }
   }
-  if (FSearchFooter->Visible() && FSearchPanel) {
-    while (ClientHeight() - FSearchPanel->Height() + 2 < cellBottom() && ARow <= RowCount() - 1 &&
+  if (St().FSearchFooter->Visible() && St().FSearchPanel) {
+    while (ClientHeight() - St().FSearchPanel->Height() + 2 < cellBottom() && ARow <= RowCount() - 1 &&
            TopRow() < RowCount()) {
       const Integer top = TopRow();
       SetTopRow(top + 1);
@@ -219,7 +228,7 @@ bool TVynStringGrid::RedirectCoveredCell(Integer ACol, Integer ARow) {
   const Integer baseCol = RealToDisplayCol(b.X);
   MoveColRow(baseCol, b.Y, true, true);
   RepaintCell(baseCol, b.Y);
-  if (FMouseActions->DirectEdit() || (FControlLook->DropDownAlwaysVisible() && HasComboBox(ACol, ARow)))
+  if (St().FMouseActions->DirectEdit() || (St().FControlLook->DropDownAlwaysVisible() && HasComboBox(ACol, ARow)))
     ShowInplaceEdit();
   return true;
 }
@@ -228,7 +237,7 @@ bool TVynStringGrid::RedirectCoveredCell(Integer ACol, Integer ARow) {
 void TVynStringGrid::FireChangingEvents(Integer ACol, Integer ARow, bool& Allow) {
   if (ARow != Row() && OnRowChanging) OnRowChanging(this, Row(), ARow, Allow);
   if (ACol != Col() && OnColChanging) OnColChanging(this, Col(), ACol, Allow);
-  if ((ARow != Row() || ACol != Col()) && !FDisableChange && OnCellChanging)
+  if ((ARow != Row() || ACol != Col()) && !St().FDisableChange && OnCellChanging)
     OnCellChanging(this, Row(), Col(), ARow, ACol, Allow);
 }
 
@@ -237,41 +246,41 @@ void TVynStringGrid::FireChangingEvents(Integer ACol, Integer ARow, bool& Allow)
 bool TVynStringGrid::SwitchEditingOption(Integer ACol, Integer ARow) {
   const Integer realCol = RealColIndex(ACol);
   const bool editing = Has(Options(), goEditing);
-  const bool rangeEdit = FMouseActions->RangeSelectAndEdit();
+  const bool rangeEdit = St().FMouseActions->RangeSelectAndEdit();
   if (HasCellControl(realCol, ARow)) {
     bool a = true;
     CanClickCell(realCol, ARow, a);
-    FEditDisable = !a && (editing || rangeEdit);
+    St().FEditDisable = !a && (editing || rangeEdit);
     if (!editing && !Has(Options(), goRowSelect) && a) {
-      FEditChange = true;
+      St().FEditChange = true;
       SetOptions(Options() + goEditing);
     }
     return false;
   }
-  bool a = editing || FEditDisable;
+  bool a = editing || St().FEditDisable;
   CanClickCell(realCol, ARow, a);
-  if (FMouseActions->EditOnDblClickOnly()) a = false;
+  if (St().FMouseActions->EditOnDblClickOnly()) a = false;
   bool closed = false;
   if (a) {
-    FEditDisable = false;
+    St().FEditDisable = false;
     if (!editing) {
-      if (FEditing) {
+      if (St().FEditing) {
         HideInplaceEdit();
         closed = true;
       }
-      FEditChange = true;
-      if (!FEditing) CellEntered(ACol, ARow);
+      St().FEditChange = true;
+      if (!St().FEditing) CellEntered(ACol, ARow);
       TGridOptions opts = Options();
       if (Has(opts, goRowSelect) && rangeEdit) opts -= goRowSelect;
       SetOptions(opts + goEditing);
     }
   } else if (editing) {
-    if (FEditing) {
+    if (St().FEditing) {
       HideInplaceEdit();
       closed = true;
     }
-    FEditDisable = true;
-    FEditChange = true;
+    St().FEditDisable = true;
+    St().FEditChange = true;
     SetOptions(Options() - goEditing);
   }
   return closed;
@@ -280,7 +289,7 @@ bool TVynStringGrid::SwitchEditingOption(Integer ACol, Integer ARow) {
 // ---- The combo editor's items -----------------------------------------------------------------
 
 TCustomComboBox* TVynStringGrid::ComboItems() {
-  auto* seam = dynamic_cast<IGridComboEditor*>(EditCombo);
+  auto* seam = dynamic_cast<IGridComboEditor*>(St().EditCombo);
   return seam ? seam->ComboBox() : nullptr;
 }
 
@@ -308,7 +317,7 @@ bool TVynStringGrid::SetComboSelectionString(const String& S) {
   TCustomComboBox* c = ComboItems();
   const Integer i = c ? c->Items()->IndexOf(S) : -1;
   if (i < 0) return false;
-  FComboIdx = i;
+  St().FComboIdx = i;
   return true;
 }
 
@@ -321,16 +330,16 @@ Integer TVynStringGrid::GetComboCount() {
 
 // Bound to the date-time editor's time change: its value is the one to report.
 void TVynStringGrid::DatePickerTimeChange(TObject*) {
-  auto* seam = dynamic_cast<IGridDateTimeEditor*>(EditDateTime);
+  auto* seam = dynamic_cast<IGridDateTimeEditor*>(St().EditDateTime);
   if (seam && OnDateTimeChange) OnDateTimeChange(this, Col(), Row(), seam->DateTime());
 }
 
 void TVynStringGrid::DatePickerCloseUp(TObject*) {
   if (OnDatePickerCloseUp) OnDatePickerCloseUp(this, Row(), Col());
-  if (FMouseActions->DirectDateClose()) HideInplaceEdit();
+  if (St().FMouseActions->DirectDateClose()) HideInplaceEdit();
 }
 
 void TVynStringGrid::DatePickerDropDown(TObject*) {
-  if (auto* seam = dynamic_cast<IGridDateEditor*>(EditDate)) seam->PrepareCalendar();
+  if (auto* seam = dynamic_cast<IGridDateEditor*>(St().EditDate)) seam->PrepareCalendar();
   if (OnDatePickerDropDown) OnDatePickerDropDown(this, Row(), Col());
 }

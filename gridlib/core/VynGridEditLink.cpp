@@ -1,6 +1,7 @@
 // The custom editor link: TEditLink's base behaviour and the grid's side of
 // showing and hiding an edCustom editor.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/Forms.h"
 
 namespace {
@@ -42,25 +43,17 @@ void TEditLink::SetPopupFormRef(TForm* AForm) {
 
 bool TEditLink::EndsEdit(Word Key) const {
   switch (Key) {
-    case VK_TAB:
-      return true;
-    case VK_RETURN:
-      return !FWantKeyReturn;
-    case VK_ESCAPE:
-      return !FWantKeyEscape;
+    case VK_TAB: return true;
+    case VK_RETURN: return !FWantKeyReturn;
+    case VK_ESCAPE: return !FWantKeyEscape;
     case VK_PRIOR:
-    case VK_NEXT:
-      return !FWantKeyPriorNext;
-    case VK_END:
-      return !FWantKeyHomeEnd;
+    case VK_NEXT: return !FWantKeyPriorNext;
+    case VK_END: return !FWantKeyHomeEnd;
     case VK_LEFT:
-    case VK_RIGHT:
-      return !FWantKeyLeftRight;
+    case VK_RIGHT: return !FWantKeyLeftRight;
     case VK_UP:
-    case VK_DOWN:
-      return !FWantKeyUpDown;
-    default:
-      return false;
+    case VK_DOWN: return !FWantKeyUpDown;
+    default: return false;
   }
 }
 
@@ -68,27 +61,27 @@ void TEditLink::EditKeyDown(TObject*, Word& Key, TShiftState Shift) {
   TVynStringGrid* g = FOwner;
   if (!g || !EndsEdit(Key)) return;
   if (Key == VK_ESCAPE) {
-    SetEditorValue(g->FCellCache);
-    g->FLinkCancelled = true;
+    SetEditorValue(GridStateOf(*g).FCellCache);
+    GridStateOf(*g).FLinkCancelled = true;
   }
   FForcedExit = true;
   g->SetFocus();
   FForcedExit = false;
   g->HideEditControl(g->Col(), g->Row());
-  g->FLinkCancelled = false;
-  g->EditMode = false;
+  GridStateOf(*g).FLinkCancelled = false;
+  GridStateOf(*g).EditMode = false;
   g->AllowSelectCell(g->Col(), g->Row());
-  if (Key == VK_RETURN && g->FLastValidation) {
+  if (Key == VK_RETURN && GridStateOf(*g).FLastValidation) {
     g->AdvanceEdit(g->Col(), g->Row(), false, true, !Shift.Contains(ssShift), false, true);
     Key = 0;
     return;
   }
-  if (!g->FLastValidation) {
-    g->FLastValidation = true;
+  if (!GridStateOf(*g).FLastValidation) {
+    GridStateOf(*g).FLastValidation = true;
     g->ShowEditControl(g->Col(), g->Row());
     return;
   }
-  g->FLastValidation = true;
+  GridStateOf(*g).FLastValidation = true;
   if (Key == VK_ESCAPE) {
     Key = 0;
     return;
@@ -151,7 +144,7 @@ void TEditLink::RestoreWinProc() {
   if (FEditStyle != esInplace) return;
   TWinControl* c = GetEditControl();
   if (!c) return;
-  if (FOwner && FOwner->FGridControl == c) FOwner->RouteLinkControl(nullptr);
+  if (FOwner && GridStateOf(*FOwner).FGridControl == c) FOwner->RouteLinkControl(nullptr);
   if (c->HandleAllocated()) ShowWindow(c->Handle(), SW_HIDE);
 }
 
@@ -170,40 +163,40 @@ void TEditLink::FormExit(TObject* Sender) {
     return;
   }
   EditExit(Sender);
-  if (FOwner) FOwner->InvokedFocusChange = true;
+  if (FOwner) GridStateOf(*FOwner).InvokedFocusChange = true;
 }
 
 // ---- The grid's side ------------------------------------------------------------------------
 
 void TVynStringGrid::SetEditLink(TEditLink* Value) {
-  if (FEditLink == Value) return;
-  if (FEditLink) RemoveFreeNotification(FEditLink);
-  FEditLink = Value;
-  if (FEditLink) FreeNotification(FEditLink);
+  if (St().FEditLink == Value) return;
+  if (St().FEditLink) RemoveFreeNotification(St().FEditLink);
+  St().FEditLink = Value;
+  if (St().FEditLink) FreeNotification(St().FEditLink);
 }
 
 void TVynStringGrid::RouteLinkControl(TWinControl* Control) {
-  if (FGridControl == Control) return;
-  if (FGridControl) {
-    FGridControl->WindowProc = FGridControlWndProc;
-    RemoveFreeNotification(FGridControl);
+  if (St().FGridControl == Control) return;
+  if (St().FGridControl) {
+    St().FGridControl->WindowProc = St().FGridControlWndProc;
+    RemoveFreeNotification(St().FGridControl);
   }
-  FGridControl = Control;
-  FGridControlWndProc = nullptr;
+  St().FGridControl = Control;
+  St().FGridControlWndProc = nullptr;
   if (!Control) return;
   // Told when the control goes, so that no saved procedure outlives it.
   FreeNotification(Control);
-  FGridControlWndProc = Control->WindowProc;
+  St().FGridControlWndProc = Control->WindowProc;
   Control->WindowProc = TWndMethod(this, &TVynStringGrid::CustomEditorWndProc);
 }
 
 void TVynStringGrid::CustomEditorWndProc(TMessage& Message) {
-  if (!FGridControlWndProc) return;
+  if (!St().FGridControlWndProc) return;
   if (Message.Msg == WM_GETDLGCODE && Options().Contains(goTabs)) {
     Message.Result |= DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTARROWS;
     return;
   }
-  FGridControlWndProc(Message);
+  St().FGridControlWndProc(Message);
 }
 
 void TVynStringGrid::LinkEditorLook(Integer ACol, TColor& AColor, TFont* AFont) {
@@ -238,21 +231,19 @@ TForm* TVynStringGrid::LinkPopupForm(TEditLink* L, const TRect& R) {
 }
 
 void TVynStringGrid::ShowLinkEditor(Integer ACol, Integer ARow) {
-  TEditLink* L = FEditLink;
+  TEditLink* L = St().FEditLink;
   if (!L) return;
-  EditMode = true;
+  St().EditMode = true;
   const Integer c = RealColIndex(ACol);
   L->SetGrid(this);
   L->EditCell = TPoint{c, ARow};
   const TPoint base = BaseCell(c, ARow);
-  FCellCacheRaw = GetCellsDirect(base.X, base.Y);
-  FLinkCancelled = false;
+  St().FCellCacheRaw = GetCellsDirect(base.X, base.Y);
+  St().FLinkCancelled = false;
   TRect R = CellRect(ACol, ARow);
   if (UseRightToLeftAlignment()) ++R.Left;
-  if (L->EditStyle() == esPopup)
-    L->CreateEditor(LinkPopupForm(L, R));
-  else
-    L->CreateEditor(this);
+  if (L->EditStyle() == esPopup) L->CreateEditor(LinkPopupForm(L, R));
+  else L->CreateEditor(this);
   L->SetRect(L->EditStyle() == esPopup ? TRect{0, 0, L->PopupWidth(), L->PopupHeight()} : R);
   L->SetVisible(true);
   TColor color = clWindow;
@@ -262,17 +253,17 @@ void TVynStringGrid::ShowLinkEditor(Integer ACol, Integer ARow) {
   L->SetProperties();
   GetEditorProp(c, ARow, L);
   L->SetEditorValue(GetEditText(ACol, ARow));
-  const Char start = FStartEditChar;
+  const Char start = St().FStartEditChar;
   L->SetFocus(true);
-  FStartEditChar = start;
-  FEditActive = true;
+  St().FStartEditChar = start;
+  St().FEditActive = true;
   TWinControl* control = L->GetEditControl();
   if (start != 0 && control) PostMessage(control->Handle(), WM_CHAR, start, 0);
-  EditCtrl = control;
+  St().EditCtrl = control;
 }
 
 void TVynStringGrid::HideLinkEditor(Integer ACol, Integer ARow) {
-  TEditLink* L = FEditLink;
+  TEditLink* L = St().FEditLink;
   if (!L) return;
   StoreEditorText(RealColIndex(ACol), ARow, LinkValueToStore(L));
   if (L->EditStyle() != esPopup) L->SetVisible(false);
@@ -280,7 +271,7 @@ void TVynStringGrid::HideLinkEditor(Integer ACol, Integer ARow) {
 }
 
 String TVynStringGrid::LinkValueToStore(TEditLink* L) {
-  return FLinkCancelled ? FCellCacheRaw : L->GetEditorValue();
+  return St().FLinkCancelled ? St().FCellCacheRaw : L->GetEditorValue();
 }
 
 void TVynStringGrid::SendKeyToGrid(Word Key) {

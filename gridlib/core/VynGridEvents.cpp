@@ -1,6 +1,7 @@
 // TVynStringGrid: the event-dispatch virtuals (the grid's default answer,
 // then the event, with the argument order of each event type).
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
 
@@ -25,8 +26,7 @@ void TVynStringGrid::GetCellEditor(Integer ACol, Integer ARow, TEditorType& AEdi
   if (OnGetEditorType) OnGetEditorType(this, ACol, ARow, AEditor);
 }
 
-void TVynStringGrid::SearchFooterAction(const String& Value, Integer ACol, Integer ARow,
-                                        TSearchAction SearchAction) {
+void TVynStringGrid::SearchFooterAction(const String& Value, Integer ACol, Integer ARow, TSearchAction SearchAction) {
   if (OnSearchFooterAction) OnSearchFooterAction(this, Value, ACol, ARow, SearchAction);
 }
 
@@ -52,7 +52,6 @@ void TVynStringGrid::EditorTextPosChanged(const String&, Integer) {}
 void TVynStringGrid::SpareHookA(TObject*) {}
 void TVynStringGrid::SpareHookB(TObject*) {}
 
-
 void TVynStringGrid::GridHint(Integer ACol, Integer ARow, String& Hint, WideString& WideHint) {
   if (OnGridHint) OnGridHint(this, ARow, ACol, Hint);
   if (OnGridWideHint) {
@@ -66,7 +65,7 @@ void TVynStringGrid::GetCellColor(Integer ACol, Integer ARow, TGridDrawState ASt
     const Integer d = DisplColIndex(ACol);
     if ((ARow == Row() && d == FixedCols() - 1 && FixedCols() > 0) ||
         (d == Col() && ARow == FixedRows() - 1 && FixedRows() > 0)) {
-      AFont->Assign(FActiveCellFont);
+      AFont->Assign(St().FActiveCellFont);
       ABrush->SetColor(ActiveCellColor());
     }
   }
@@ -84,29 +83,29 @@ void TVynStringGrid::GetCellColor(Integer ACol, Integer ARow, TGridDrawState ASt
 }
 
 void TVynStringGrid::GetCellBorder(Integer ACol, Integer ARow, TPen* APen, TCellBorders& Borders) {
-  if (FGrouping->HeaderUnderline() && IsNode(ARow) && ACol > 0) {
+  if (St().FGrouping->HeaderUnderline() && IsNode(ARow) && ACol > 0) {
     Borders = TCellBorders{TCellBorder::cbBottom};
-    APen->SetColor(FGrouping->HeaderLineColor());
-    APen->SetWidth(FGrouping->HeaderLineWidth());
+    APen->SetColor(St().FGrouping->HeaderLineColor());
+    APen->SetWidth(St().FGrouping->HeaderLineWidth());
   }
-  if (FGrouping->SummaryLine() && IsSummary(ARow) && ACol > 0) {
+  if (St().FGrouping->SummaryLine() && IsSummary(ARow) && ACol > 0) {
     Borders = TCellBorders{TCellBorder::cbTop};
-    APen->SetColor(FGrouping->SummaryLineColor());
-    APen->SetWidth(FGrouping->SummaryLineWidth());
+    APen->SetColor(St().FGrouping->SummaryLineColor());
+    APen->SetWidth(St().FGrouping->SummaryLineWidth());
   }
   if (OnGetCellBorder) OnGetCellBorder(this, ARow, ACol, APen, Borders);
 }
 
 void TVynStringGrid::GetCellAlignmentEvent(Integer ACol, Integer ARow, TAlignment& HAlign, TVAlignment& VAlign) {
-  if (ACol == 0 && FMouseActions->HotmailRowSelect()) HAlign = TAlignment::taCenter;
+  if (ACol == 0 && St().FMouseActions->HotmailRowSelect()) HAlign = TAlignment::taCenter;
   if (OnGetAlignment) OnGetAlignment(this, ARow, ACol, HAlign, VAlign);
 }
 
 void TVynStringGrid::IsFixedCellEvent(Integer ACol, Integer ARow, bool& IsFixedCell) {
   if (IsFixedCell) return;
-  IsFixedCell = (FixedRowAlways() && ARow <= FFixedRowsMin && RowCount() == FFixedRowsMin) ||
-                (FixedColAlways() && ACol < FFixedColsMin && ColCount() == FFixedColsMin) || ACol < FixedCols() ||
-                ARow < FixedRows();
+  IsFixedCell = (FixedRowAlways() && ARow <= St().FFixedRowsMin && RowCount() == St().FFixedRowsMin) ||
+                (FixedColAlways() && ACol < St().FFixedColsMin && ColCount() == St().FFixedColsMin) ||
+                ACol < FixedCols() || ARow < FixedRows();
   if (!IsFixedCell && OnIsFixedCell) OnIsFixedCell(this, ARow, ACol, IsFixedCell);
 }
 
@@ -114,7 +113,7 @@ void TVynStringGrid::CanClickCell(Integer ACol, Integer ARow, bool& Allow) {
   const TPoint b = BaseCell(ACol, ARow);
   if (TCellProperties* p = CellRecord(b.X, b.Y); p && Allow) {
     Allow = !p->ReadOnly();
-    if (!Options().Contains(goEditing) && !FMouseActions->RangeSelectAndEdit()) Allow = false;
+    if (!Options().Contains(goEditing) && !St().FMouseActions->RangeSelectAndEdit()) Allow = false;
   }
   CanEditCell(b.X, b.Y, Allow);
 }
@@ -125,7 +124,7 @@ bool TVynStringGrid::HasComboBox(Integer ACol, Integer ARow) {
     OnHasComboBox(this, ACol, ARow, result);
     return result;
   }
-  if (FControlLook->DropDownAlwaysVisible()) {
+  if (St().FControlLook->DropDownAlwaysVisible()) {
     TEditorType e = DefaultEditor();
     GetCellEditor(ACol, ARow, e);
     result = e == TEditorType::edComboEdit || e == TEditorType::edComboList || e == TEditorType::edUniComboEdit ||
@@ -141,11 +140,11 @@ bool TVynStringGrid::HasSpinEdit(Integer ACol, Integer ARow) {
     OnHasSpinEdit(this, ACol, ARow, result);
     return result;
   }
-  if (FControlLook->SpinButtonsAlwaysVisible()) {
+  if (St().FControlLook->SpinButtonsAlwaysVisible()) {
     TEditorType e = DefaultEditor();
     GetCellEditorForSpin(ACol, ARow, e);
-    result = e == TEditorType::edSpinEdit || e == TEditorType::edFloatSpinEdit ||
-             e == TEditorType::edTimeSpinEdit || e == TEditorType::edDateSpinEdit;
+    result = e == TEditorType::edSpinEdit || e == TEditorType::edFloatSpinEdit || e == TEditorType::edTimeSpinEdit ||
+             e == TEditorType::edDateSpinEdit;
   }
   return result;
 }
@@ -161,21 +160,19 @@ void TVynStringGrid::GetCheckFalse(Integer ACol, Integer ARow, String& Value) {
 }
 
 bool TVynStringGrid::GetColumnFilterList(Integer Column) {
-  FFilterList->Clear();
+  St().FFilterList->Clear();
   if (FilterDropDownAuto() && Column >= FixedCols()) {
-    FFilterList->SetSorted(true);
+    St().FFilterList->SetSorted(true);
     for (Integer r = FixedRows(); r < AllRowCount(); ++r) {
       const String s = Trim(GetAllCell(Column, r));
-      if (s.find(u' ') != String::npos)
-        FFilterList->Add(s + u"=\"" + s + u"\"");
-      else
-        FFilterList->Add(s);
+      if (s.find(u' ') != String::npos) St().FFilterList->Add(s + u"=\"" + s + u"\"");
+      else St().FFilterList->Add(s);
     }
-    FFilterList->SetSorted(false);
-    if (!FilterDropDownClear().empty()) FFilterList->Insert(0, FilterDropDownClear());
+    St().FFilterList->SetSorted(false);
+    if (!FilterDropDownClear().empty()) St().FFilterList->Insert(0, FilterDropDownClear());
   }
-  if (OnGetColumnFilter) OnGetColumnFilter(this, Column, FFilterList);
-  return FFilterList->Count() > 0;
+  if (OnGetColumnFilter) OnGetColumnFilter(this, Column, St().FFilterList);
+  return St().FFilterList->Count() > 0;
 }
 
 void TVynStringGrid::SelectionChanged(Integer ALeft, Integer ATop, Integer ARight, Integer ABottom) {

@@ -7,6 +7,7 @@
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
@@ -16,8 +17,8 @@
 // ---- TFooterPanel -------------------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TFooterPanel)
-MESSAGE_HANDLER(CM_HINTSHOW, HandleHintShow)
-MESSAGE_HANDLER(CM_MOUSELEAVE, HandleMouseLeave)
+  MESSAGE_HANDLER(CM_HINTSHOW, HandleHintShow)
+  MESSAGE_HANDLER(CM_MOUSELEAVE, HandleMouseLeave)
 END_MESSAGE_MAP
 
 TFooterPanel::TFooterPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
@@ -112,15 +113,13 @@ void TFooterPanel::Paint() {
   C->FillRect(Mirrored(TRect{0, 0, w, ch}, cw, rtl));
   // Cells drawn here take no selection colour and are not mirrored by the
   // grid's cell painter (the rectangles are mirrored here).
-  const TColor selText = g->FSelectionTextColor;
-  const bool noRtl = g->FNoRTLOrientation;
-  g->FSelectionTextColor = 0;
-  g->FNoRTLOrientation = true;
+  const TColor selText = GridStateOf(*g).FSelectionTextColor;
+  const bool noRtl = GridStateOf(*g).FNoRTLOrientation;
+  GridStateOf(*g).FSelectionTextColor = 0;
+  GridStateOf(*g).FNoRTLOrientation = true;
   try {
     switch (g->FloatingFooter()->FooterStyle()) {
-      case TFooterStyle::fsFixedLastRow:
-        PaintLastRow(C, cw, rtl);
-        break;
+      case TFooterStyle::fsFixedLastRow: PaintLastRow(C, cw, rtl); break;
       case TFooterStyle::fsColumnPreview: {
         PaintFrame(C, w);
         const Integer col = g->FloatingFooter()->Column();
@@ -152,12 +151,12 @@ void TFooterPanel::Paint() {
       }
     }
   } catch (...) {
-    g->FSelectionTextColor = selText;
-    g->FNoRTLOrientation = noRtl;
+    GridStateOf(*g).FSelectionTextColor = selText;
+    GridStateOf(*g).FNoRTLOrientation = noRtl;
     throw;
   }
-  g->FSelectionTextColor = selText;
-  g->FNoRTLOrientation = noRtl;
+  GridStateOf(*g).FSelectionTextColor = selText;
+  GridStateOf(*g).FNoRTLOrientation = noRtl;
   if (g->FloatingFooter()->BorderColor() != clNone) {
     const TRect top = Mirrored(TRect{0, 0, w, 1}, cw, rtl);
     Line(C, g->FloatingFooter()->BorderColor(), top.Left, 0, top.Right, 0);
@@ -182,9 +181,9 @@ void TFooterPanel::PaintLastRow(TCanvas* C, Integer Width, bool RightToLeft) {
   const Integer ch = ClientHeight();
   const bool vert = g->Options().Contains(goFixedVertLine), horz = g->Options().Contains(goFixedHorzLine);
   const TGridLook look = g->Look();
-  const bool whiteEdge = vert && !g->Flat() &&
-                         (look == TGridLook::glSoft || look == TGridLook::glZUV || look == TGridLook::glXP ||
-                          look == TGridLook::glVista);
+  const bool whiteEdge =
+      vert && !g->Flat() &&
+      (look == TGridLook::glSoft || look == TGridLook::glZUV || look == TGridLook::glXP || look == TGridLook::glVista);
   std::vector<Integer> cols;
   for (Integer c = 0; c < g->FixedCols() && c < g->ColCount(); ++c) cols.push_back(c);
   for (Integer c = std::max(g->LeftCol(), g->FixedCols()); c < g->ColCount(); ++c) cols.push_back(c);
@@ -196,8 +195,8 @@ void TFooterPanel::PaintLastRow(TCanvas* C, Integer Width, bool RightToLeft) {
     if (whiteEdge) Line(C, clWhite, r.Left, 0, r.Left, ch);
     if (horz) Line(C, g->GridLineColor(), r.Left, 0, r.Right, 0);
     if (vert)
-      Line(C, c < g->FixedCols() || look == TGridLook::glVista ? g->GridLineColor() : TColor(0x808080), r.Right - 1,
-           0, r.Right - 1, ch);
+      Line(C, c < g->FixedCols() || look == TGridLook::glVista ? g->GridLineColor() : TColor(0x808080), r.Right - 1, 0,
+           r.Right - 1, ch);
     x = right;
   }
   x = 0;
@@ -448,8 +447,8 @@ void TVynStringGrid::SearchPanelHighlightClick(TObject* Sender) {
 }
 
 void TVynStringGrid::UpdateSearchFooter(TObject*) {
-  TSearchFooter* f = FSearchFooter;
-  TSearchPanel* p = FSearchPanel;
+  TSearchFooter* f = St().FSearchFooter;
+  TSearchPanel* p = St().FSearchPanel;
   // Hiding the footer while highlighting removes the highlight.
   if (p->HiliteButton && p->HiliteButton->Down() && p->Visible() && !f->Visible()) UnHilightInGrid(false);
   // Panel colours
@@ -477,10 +476,8 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
         b->SetFlat(true);
         continue;
       }
-      switch (FControlLook->ControlStyle()) {
-        case TGridControlStyle::csFlat:
-          b->SetFlat(true);
-          break;
+      switch (St().FControlLook->ControlStyle()) {
+        case TGridControlStyle::csFlat: b->SetFlat(true); break;
         case TGridControlStyle::csWinXP:
         case TGridControlStyle::csTheme:
           b->SetAutoXPStyle(true);
@@ -490,8 +487,7 @@ void TVynStringGrid::UpdateSearchFooter(TObject*) {
           b->SetAutoXPStyle(false);
           b->SetFlat(false);
           break;
-        default:
-          break;
+        default: break;
       }
     }
     // Button visibility

@@ -3,6 +3,7 @@
 // that control's tag.
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 
 namespace {
@@ -21,19 +22,19 @@ void TVynStringGrid::StartControlEdit(const String& HTML, const String& CtrlType
                                       const String& CtrlVal, TRect CtrlRect, Integer ACol, Integer RealCol,
                                       Integer ARow) {
   const bool isEdit = IsEditType(CtrlType);
-  auto* combo = DynCast<TCustomComboBox>(FComboControl);
+  auto* combo = DynCast<TCustomComboBox>(St().FComboControl);
   if (!isEdit && !(CtrlType == u"COMBO" && combo)) return;
-  if (isEdit && !FEditControl) return;
+  if (isEdit && !St().FEditControl) return;
   if (!HasControl(HTML, CtrlID)) return;
   // One form control at a time: an open one keeps its value.
-  if (FCtrlEditing) ControlEditExit(this);
+  if (St().FCtrlEditing) ControlEditExit(this);
   const TRect& R = CtrlRect;
-  FCtrlXY = TPoint{RealCol, ARow};
-  FCtrlID = CtrlID;
-  FCtrlType = CtrlType;
-  FCtrlEditing = true;
+  St().FCtrlXY = TPoint{RealCol, ARow};
+  St().FCtrlID = CtrlID;
+  St().FCtrlType = CtrlType;
+  St().FCtrlEditing = true;
   if (isEdit) {
-    TControlEdit* e = FEditControl;
+    TControlEdit* e = St().FEditControl;
     e->SetWidth(0);
     e->SetPasswordChar(CtrlType == u"PASSWORD" ? u'*' : Char(0));
     e->SetEditMask(CtrlType == u"MASK" ? GetMarkupControlProp(HTML, CtrlID) : String());
@@ -56,8 +57,7 @@ void TVynStringGrid::StartControlEdit(const String& HTML, const String& CtrlType
   combo->SetParent(this);
   // Items of an earlier control stay unless the handler clears them.
   if (OnControlComboList)
-    OnControlComboList(this, ARow, ACol, CtrlID, CtrlType, CtrlVal, combo->Items(), edit,
-                       dropCount);
+    OnControlComboList(this, ARow, ACol, CtrlID, CtrlType, CtrlVal, combo->Items(), edit, dropCount);
   combo->SetStyle(edit ? TComboBoxStyle::csDropDown : TComboBoxStyle::csDropDownList);
   const Integer found = combo->Items()->IndexOf(CtrlVal);
   if (found >= 0) combo->SetItemIndex(found);
@@ -72,30 +72,28 @@ void TVynStringGrid::StartControlEdit(const String& HTML, const String& CtrlType
 }
 
 void TVynStringGrid::ControlEditExit(TObject*) {
-  if (!FCtrlEditing) return;
-  FCtrlEditing = false;
+  if (!St().FCtrlEditing) return;
+  St().FCtrlEditing = false;
   TWinControl* editor = nullptr;
-  if (IsEditType(FCtrlType))
-    editor = FEditControl;
-  else if (FCtrlType == u"COMBO")
-    editor = FComboControl;
+  if (IsEditType(St().FCtrlType)) editor = St().FEditControl;
+  else if (St().FCtrlType == u"COMBO") editor = St().FComboControl;
   String value;
   if (editor) {
     value = editor->Text();
-    String html = GetCell(FCtrlXY.X, FCtrlXY.Y);
-    if (SetMarkupControlValue(html, FCtrlID, value)) SetCell(FCtrlXY.X, FCtrlXY.Y, html);
+    String html = GetCell(St().FCtrlXY.X, St().FCtrlXY.Y);
+    if (SetMarkupControlValue(html, St().FCtrlID, value)) SetCell(St().FCtrlXY.X, St().FCtrlXY.Y, html);
     editor->SetVisible(false);
   }
-  if (OnControlEditDone) OnControlEditDone(this, FCtrlXY.Y, FCtrlXY.X, FCtrlID, FCtrlType, value);
-  FCtrlType.clear();
+  if (OnControlEditDone) OnControlEditDone(this, St().FCtrlXY.Y, St().FCtrlXY.X, St().FCtrlID, St().FCtrlType, value);
+  St().FCtrlType.clear();
 }
 
 void TVynStringGrid::ControlComboSelect(TObject*) {
-  auto* combo = DynCast<TCustomComboBox>(FComboControl);
+  auto* combo = DynCast<TCustomComboBox>(St().FComboControl);
   if (!combo || !OnControlComboSelect) return;
   const Integer i = combo->ItemIndex();
   const String text = i >= 0 && i < combo->Items()->Count() ? combo->Items()->Strings(i) : String();
-  OnControlComboSelect(this, FCtrlXY.Y, FCtrlXY.X, i, FCtrlID, text);
+  OnControlComboSelect(this, St().FCtrlXY.Y, St().FCtrlXY.X, i, St().FCtrlID, text);
 }
 
 bool TVynStringGrid::ControlEditorWantsKey(Word Key, bool IsEdit, LRESULT& Result) {
@@ -119,12 +117,10 @@ void TVynStringGrid::ControlEditorKeyPress(Char& Key) {
   }
   if (Key != VK_TAB) return;
   Key = 0;
-  const String id = FCtrlID;
+  const String id = St().FCtrlID;
   ControlEditExit(this);
-  if (Navigation()->AdvanceAuto())
-    AdvanceEdit(Col(), Row(), true, true, true, false, false);
-  else
-    FocusNextCellControl(Col(), Row(), id);
+  if (Navigation()->AdvanceAuto()) AdvanceEdit(Col(), Row(), true, true, true, false, false);
+  else FocusNextCellControl(Col(), Row(), id);
 }
 
 void TVynStringGrid::FilterDropDownSelect(TObject* Sender, Integer ItemIndex) {
@@ -138,5 +134,5 @@ bool TVynStringGrid::MatchFilter(Integer ARow) {
 
 void TVynStringGrid::SetFilterActive(bool Value) {
   if (const auto& set = GridServices().SetFilterActive) set(this, Value);
-  else FFilterActive = Value;
+  else St().FFilterActive = Value;
 }

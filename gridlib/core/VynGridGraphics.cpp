@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 // ---- The record ------------------------------------------------------------------------------
@@ -16,11 +17,11 @@ TCellGraphic* TVynStringGrid::GetCellGraphic(Integer ACol, Integer ARow) {
   if (ACol < 0 || ARow < 0) return nullptr;
   TObject* o = GetGraphicObject(ACol, ARow);
   auto* g = DynCast<TCellGraphic>(o);
-  if (ACol == 0 && FMouseActions->HotmailRowSelect() && (!o || g)) {
-    FCellGraphic->SetCellType(TCellType::ctRowCheckBox);
-    FCellGraphic->SetCellTransparent(FControlLook->ControlStyle() == TGridControlStyle::csFlat);
-    FCellGraphic->SetCellBoolean(GetRowSelect(ARow));
-    return FCellGraphic;
+  if (ACol == 0 && St().FMouseActions->HotmailRowSelect() && (!o || g)) {
+    St().FCellGraphic->SetCellType(TCellType::ctRowCheckBox);
+    St().FCellGraphic->SetCellTransparent(St().FControlLook->ControlStyle() == TGridControlStyle::csFlat);
+    St().FCellGraphic->SetCellBoolean(GetRowSelect(ARow));
+    return St().FCellGraphic;
   }
   return g;
 }
@@ -30,7 +31,7 @@ TCellType TVynStringGrid::GetCellType(Integer ACol, Integer ARow) {
   TObject* o = GetGraphicObject(ACol, ARow);
   auto* g = DynCast<TCellGraphic>(o);
   if (o && !g) return TCellType::ctEmpty;
-  if (ACol == 0 && FMouseActions->HotmailRowSelect()) return TCellType::ctRowCheckBox;
+  if (ACol == 0 && St().FMouseActions->HotmailRowSelect()) return TCellType::ctRowCheckBox;
   return g ? g->CellType() : TCellType::ctEmpty;
 }
 
@@ -74,7 +75,7 @@ TCellGraphic* TVynStringGrid::CreateCellGraphic(Integer ACol, Integer ARow) {
     g->Free();
     throw;
   }
-  if (FNumHidden > 0 && RealToDisplayCol(ACol) != ACol) RepaintCell(RealToDisplayCol(ACol), ARow);
+  if (St().FNumHidden > 0 && RealToDisplayCol(ACol) != ACol) RepaintCell(RealToDisplayCol(ACol), ARow);
   return g;
 }
 
@@ -102,14 +103,10 @@ std::int64_t TVynStringGrid::GetCellImageKey(Integer ACol, Integer ARow) {
   TCellGraphic* g = GetCellGraphic(ACol, ARow);
   if (!g) return -1;
   switch (g->CellType()) {
-    case TCellType::ctBitmap:
-      return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(g->CellBitmap()));
-    case TCellType::ctIcon:
-      return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(g->CellIcon()));
-    case TCellType::ctImageList:
-      return g->CellIndex();
-    default:
-      return -1;
+    case TCellType::ctBitmap: return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(g->CellBitmap()));
+    case TCellType::ctIcon: return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(g->CellIcon()));
+    case TCellType::ctImageList: return g->CellIndex();
+    default: return -1;
   }
 }
 
@@ -172,12 +169,8 @@ TPoint TVynStringGrid::GraphicSize(Integer ACol, Integer ARow, bool Print, Integ
     case TCellType::ctCheckBox:
     case TCellType::ctDataCheckBox:
     case TCellType::ctVirtCheckBox:
-    case TCellType::ctRowCheckBox:
-      w = h = FControlLook->CheckSize();
-      break;
-    case TCellType::ctRadioButton:
-      w = h = FControlLook->RadioSize();
-      break;
+    case TCellType::ctRowCheckBox: w = h = St().FControlLook->CheckSize(); break;
+    case TCellType::ctRadioButton: w = h = St().FControlLook->RadioSize(); break;
     case TCellType::ctRadio:
       if (options) {
         const Integer th = canvas->TextHeight(u"gh");
@@ -216,9 +209,7 @@ TPoint TVynStringGrid::GraphicSize(Integer ACol, Integer ARow, bool Print, Integ
       w = g->CellIndex() & 0xFFFF;
       h = (static_cast<std::uint32_t>(g->CellIndex()) >> 16) & 0xFFFF;
       break;
-    case TCellType::ctProgressPie:
-      w = h = 20;
-      break;
+    case TCellType::ctProgressPie: w = h = 20; break;
     case TCellType::ctInterface:
       if (auto* o = DynCast<TInterfacedPersistent>(g->CellBitmap())) {
         void* p = nullptr;
@@ -239,10 +230,9 @@ TPoint TVynStringGrid::GraphicSize(Integer ACol, Integer ARow, bool Print, Integ
       }
       break;
     case TCellType::ctShape:
-      if (Print) w = h = RowHeights(ARow) - 2 * FXYOffset.Y;
+      if (Print) w = h = RowHeights(ARow) - 2 * St().FXYOffset.Y;
       break;
-    default:
-      break;
+    default: break;
   }
   if (Print) return {w, h};
 
@@ -284,12 +274,12 @@ void TVynStringGrid::GetDisplText(Integer ACol, Integer ARow, String& Value) {
       }
     }
   }
-  if (FGrouping->ShowGroupCount() && ACol == 1 && IsNode(ARow)) {
+  if (St().FGrouping->ShowGroupCount() && ACol == 1 && IsNode(ARow)) {
     const Integer n = GetNodeSpan(ARow) - GetSubNodeCount(ARow) - 1;
     String count = u" (" + IntToStr(n) + u")";
-    if (!FGrouping->GroupCountFormat().empty()) {
+    if (!St().FGrouping->GroupCountFormat().empty()) {
       try {
-        count = Format(FGrouping->GroupCountFormat(), {n});
+        count = Format(St().FGrouping->GroupCountFormat(), {n});
       } catch (Exception&) {
         // A format that does not take the count shows it as usual rather
         // than failing every repaint and export of the header.
@@ -306,8 +296,7 @@ void TVynStringGrid::AddBitmap(Integer ACol, Integer ARow, TBitmap* ABmp, bool T
   CreateCellGraphic(ACol, ARow)->SetBitmap(ABmp, Transparent, hal, val);
 }
 
-TBitmap* TVynStringGrid::CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal,
-                                      TCellVAlign val) {
+TBitmap* TVynStringGrid::CreateBitmap(Integer ACol, Integer ARow, bool Transparent, TCellHAlign hal, TCellVAlign val) {
   return CreateOwnedGraphic(ACol, ARow, &TCellGraphic::SetBitmap, Transparent, hal, val);
 }
 
@@ -315,7 +304,9 @@ TBitmap* TVynStringGrid::GetBitmap(Integer ACol, Integer ARow) {
   return GraphicObjectOfType<TBitmap>(ACol, ARow, TCellType::ctBitmap);
 }
 
-void TVynStringGrid::RemoveBitmap(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, TCellType::ctBitmap); }
+void TVynStringGrid::RemoveBitmap(Integer ACol, Integer ARow) {
+  RemoveCellGraphicOfType(ACol, ARow, TCellType::ctBitmap);
+}
 
 void TVynStringGrid::AddPicture(Integer ACol, Integer ARow, TPicture* APicture, bool Transparent,
                                 TStretchMode StretchMode, Integer Padding, TCellHAlign hal, TCellVAlign val) {
@@ -340,11 +331,9 @@ void TVynStringGrid::AddFilePicture(Integer ACol, Integer ARow, TFilePicture* AF
   CreateCellGraphic(ACol, ARow)->SetFilePicture(AFilePicture, Transparent, StretchMode, Padding, hal, val);
 }
 
-TFilePicture* TVynStringGrid::CreateFilePicture(Integer ACol, Integer ARow, bool Transparent,
-                                                TStretchMode StretchMode, Integer Padding, TCellHAlign hal,
-                                                TCellVAlign val) {
-  return CreateOwnedGraphic(ACol, ARow, &TCellGraphic::SetFilePicture, Transparent, StretchMode, Padding, hal,
-                            val);
+TFilePicture* TVynStringGrid::CreateFilePicture(Integer ACol, Integer ARow, bool Transparent, TStretchMode StretchMode,
+                                                Integer Padding, TCellHAlign hal, TCellVAlign val) {
+  return CreateOwnedGraphic(ACol, ARow, &TCellGraphic::SetFilePicture, Transparent, StretchMode, Padding, hal, val);
 }
 
 TFilePicture* TVynStringGrid::GetFilePicture(Integer ACol, Integer ARow) {
@@ -479,8 +468,8 @@ void TVynStringGrid::RemoveProgressPie(Integer ACol, Integer ARow) {
   RemoveCellGraphicOfType(ACol, ARow, TCellType::ctProgressPie);
 }
 
-void TVynStringGrid::AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor,
-                                       TColor PosColor, bool ShowValue) {
+void TVynStringGrid::AddRangeIndicator(Integer ACol, Integer ARow, Integer Range, TColor NegColor, TColor PosColor,
+                                       bool ShowValue) {
   TCellGraphic* g = CreatePlacedGraphic(ACol, ARow, TCellType::ctRangeIndicator);
   g->SetCellIndex(Range);
   g->SetCellBitmapColor(NegColor);
@@ -535,7 +524,9 @@ TColor TVynStringGrid::GetShapeColor(Integer ACol, Integer ARow) {
   return g ? static_cast<TColor>(g->CellIndex()) : clNone;
 }
 
-void TVynStringGrid::RemoveShape(Integer ACol, Integer ARow) { RemoveCellGraphicOfType(ACol, ARow, TCellType::ctShape); }
+void TVynStringGrid::RemoveShape(Integer ACol, Integer ARow) {
+  RemoveCellGraphicOfType(ACol, ARow, TCellType::ctShape);
+}
 
 void TVynStringGrid::AddRating(Integer ACol, Integer ARow, Integer Scale, TColor FillColor, TColor EmptyColor) {
   TCellGraphic* g = CreateCellGraphic(ACol, ARow);

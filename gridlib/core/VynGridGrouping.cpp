@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -43,26 +44,26 @@ void TVynStringGrid::SetGroupColumn(Integer Value) {
 void TVynStringGrid::Group(Integer Colindex) {
   // Column 0 holds the node records: grouping on it would lose its values.
   if (Colindex < std::max(1, FixedCols())) return;
-  if (FGroupColumn != -1) UnGroup();
+  if (St().FGroupColumn != -1) UnGroup();
   if (RowCount() - FixedRows() < 1) return;
   BeginUpdate();
-  FIsGrouping = true;
+  St().FIsGrouping = true;
   auto done = [&] {
-    FIsGrouping = false;
+    St().FIsGrouping = false;
     EndUpdate();
-    if (FSearchFooter->Visible() && FSearchPanel) {
-      FSearchPanel->SetWidth(FSearchPanel->Width() + 1);
-      FSearchPanel->SetWidth(FSearchPanel->Width() - 1);
+    if (St().FSearchFooter->Visible() && St().FSearchPanel) {
+      St().FSearchPanel->SetWidth(St().FSearchPanel->Width() + 1);
+      St().FSearchPanel->SetWidth(St().FSearchPanel->Width() - 1);
     }
   };
   try {
-    TGrouping* g = FGrouping;
-    FGroupColumn = Colindex;
-    FGroupWidth = ColWidths(Colindex);
-    if (FixedRows() > 0) FGroupCaption = GetCellsDirect(Colindex, 0);
-    if (FFixedFooters > 0) FGroupFooter = GetCellsDirect(Colindex, RowCount() - 1);
-    if (FSortSettings->AutoSortForGrouping()) {
-      FSortSettings->SetColumn(Colindex);
+    TGrouping* g = St().FGrouping;
+    St().FGroupColumn = Colindex;
+    St().FGroupWidth = ColWidths(Colindex);
+    if (FixedRows() > 0) St().FGroupCaption = GetCellsDirect(Colindex, 0);
+    if (St().FFixedFooters > 0) St().FGroupFooter = GetCellsDirect(Colindex, RowCount() - 1);
+    if (St().FSortSettings->AutoSortForGrouping()) {
+      St().FSortSettings->SetColumn(Colindex);
       QSort();
     }
     const Integer t = Colindex == 1 ? 2 : 1;
@@ -84,7 +85,7 @@ void TVynStringGrid::Group(Integer Colindex) {
       AddNode(RealRowIndex(h), r - h);
     };
     String previous = kNoGroup;
-    while (r <= RowCount() - 1 - FFixedFooters) {
+    while (r <= RowCount() - 1 - St().FFixedFooters) {
       const String v = GetCellsDirect(Colindex, r);
       if (v != previous) {
         if (h != -1) closeGroup();
@@ -124,15 +125,15 @@ void TVynStringGrid::Group(Integer Colindex) {
 }
 
 void TVynStringGrid::UnGroup() {
-  if (FGroupColumn <= 0) return;
+  if (St().FGroupColumn <= 0) return;
   ExpandAll();
-  TGrouping* g = FGrouping;
-  InsertCols(FGroupColumn, 1);
-  SetColWidths(RealToDisplayCol(FGroupColumn), FGroupWidth);
-  if (FixedRows() > 0) SetCell(FGroupColumn, 0, FGroupCaption);
-  if (FFixedFooters > 0) SetCell(FGroupColumn, RowCount() - 1, FGroupFooter);
-  const Integer t = FGroupColumn == 1 ? 2 : 1;
-  FIsGrouping = true;
+  TGrouping* g = St().FGrouping;
+  InsertCols(St().FGroupColumn, 1);
+  SetColWidths(RealToDisplayCol(St().FGroupColumn), St().FGroupWidth);
+  if (FixedRows() > 0) SetCell(St().FGroupColumn, 0, St().FGroupCaption);
+  if (St().FFixedFooters > 0) SetCell(St().FGroupColumn, RowCount() - 1, St().FGroupFooter);
+  const Integer t = St().FGroupColumn == 1 ? 2 : 1;
+  St().FIsGrouping = true;
   try {
     // Takes a header or summary row out: its merge or colours, its cells,
     // the row. A merged row's area starts at the text column, which the
@@ -145,9 +146,9 @@ void TVynStringGrid::UnGroup() {
     };
     String current;
     Integer r = FixedRows();
-    while (r <= RowCount() - 1 - FFixedFooters) {
+    while (r <= RowCount() - 1 - St().FFixedFooters) {
       if (!IsNode(r)) {
-        SetCell(FGroupColumn, r, current);
+        SetCell(St().FGroupColumn, r, current);
         ++r;
         continue;
       }
@@ -162,11 +163,11 @@ void TVynStringGrid::UnGroup() {
       takeOut(r, g->MergeHeader(), g->HeaderColor(), g->HeaderColorTo());
     }
   } catch (...) {
-    FIsGrouping = false;
+    St().FIsGrouping = false;
     throw;
   }
-  FGroupColumn = -1;
-  FIsGrouping = false;
+  St().FGroupColumn = -1;
+  St().FIsGrouping = false;
   Invalidate();
 }
 
@@ -176,7 +177,7 @@ void TVynStringGrid::SubGroup(Integer Colindex) {
   if (Colindex < FixedCols()) return;
   BeginUpdate();
   try {
-    TGrouping* g = FGrouping;
+    TGrouping* g = St().FGrouping;
     const Integer textCol = Colindex + 1;
     auto dataRow = [&](Integer row) { return !IsNode(row) && !IsSummary(row); };
     auto close = [&](Integer last, Integer end) {
@@ -196,7 +197,7 @@ void TVynStringGrid::SubGroup(Integer Colindex) {
     Integer last = -1, r = FixedRows() + 1;
     String previous = kNoGroup;
     bool boundaryMet = false;
-    while (r < RowCount() - FFixedFooters) {
+    while (r < RowCount() - St().FFixedFooters) {
       const String v = GetCell(Colindex, r);
       if (v != previous || !dataRow(r)) {
         boundaryMet = true;
@@ -251,7 +252,7 @@ void TVynStringGrid::SubUnGroup(Integer Colindex) {
   ExpandAll();
   String current;
   Integer r = FixedRows();
-  while (r <= RowCount() - 1 - FFixedFooters) {
+  while (r <= RowCount() - 1 - St().FFixedFooters) {
     if (IsNode(r)) {
       TCellGraphic* node = SlotGraphic(0, r);
       if (!node || node->CellVar.IsEmpty() || node->CellVar.AsInteger() != Colindex) {
@@ -260,8 +261,8 @@ void TVynStringGrid::SubUnGroup(Integer Colindex) {
       }
       current = GetCellsDirect(Colindex + 1, r);
       RemoveNode(RealRowIndex(r));
-      if (FGrouping->MergeHeader()) SplitCells(Colindex + 1, r);
-      else UncolorRow(r, FGrouping->HeaderColor(), FGrouping->HeaderColorTo());
+      if (St().FGrouping->MergeHeader()) SplitCells(Colindex + 1, r);
+      else UncolorRow(r, St().FGrouping->HeaderColor(), St().FGrouping->HeaderColorTo());
       RemoveChildRow(RealRowIndex(r));
       continue;
     }
@@ -284,12 +285,15 @@ void TVynStringGrid::GroupCalc(Integer Colindex, Integer Method) {
       ++r;
       continue;
     }
-    const Integer target = FGrouping->Summary() ? r + s : r;
+    const Integer target = St().FGrouping->Summary() ? r + s : r;
     const Integer from = r + 1, to = r + s - 1;
     // Methods 1 to 4 and 6: sum, average, minimum, maximum, custom; 5 counts.
-    static constexpr double (TVynStringGrid::*kCalc[])(Integer, Integer, Integer) = {
-        &TVynStringGrid::ColumnSum, &TVynStringGrid::ColumnAvg, &TVynStringGrid::ColumnMin,
-        &TVynStringGrid::ColumnMax, nullptr, &TVynStringGrid::ColumnCustomCalc};
+    static constexpr double (TVynStringGrid::*kCalc[])(Integer, Integer, Integer) = {&TVynStringGrid::ColumnSum,
+                                                                                     &TVynStringGrid::ColumnAvg,
+                                                                                     &TVynStringGrid::ColumnMin,
+                                                                                     &TVynStringGrid::ColumnMax,
+                                                                                     nullptr,
+                                                                                     &TVynStringGrid::ColumnCustomCalc};
     if (target < RowCount()) {
       if (Method == 5) {
         SetCellInt(Colindex, target, s - 1);
@@ -314,7 +318,7 @@ double TVynStringGrid::ColumnCalc(Integer ACol, Integer FromRow, Integer ToRow, 
   for (Integer R = FromRow; R <= ToRow; ++R) {
     const bool hidden = RealRows && IsHiddenRow(R);
     const Integer row = RealRows ? DisplRowIndex(R) : R;
-    if (!hidden && FGroupColumn != -1 && (IsNode(row) || IsSummary(row))) continue;
+    if (!hidden && St().FGroupColumn != -1 && (IsNode(row) || IsSummary(row))) continue;
     if (hidden) {
       TObject* o = GetAllObject(ACol, R);
       if (o && IsGridRecord(o) && !static_cast<TCellProperties*>(o)->IsBaseCell()) continue;
@@ -335,15 +339,9 @@ double TVynStringGrid::ColumnCalc(Integer ACol, Integer FromRow, Integer ToRow, 
       continue;
     }
     switch (Calc) {
-      case TColumnCalc::Sum:
-        result += v;
-        break;
-      case TColumnCalc::Min:
-        result = std::min(result, v);
-        break;
-      case TColumnCalc::Max:
-        result = std::max(result, v);
-        break;
+      case TColumnCalc::Sum: result += v; break;
+      case TColumnCalc::Min: result = std::min(result, v); break;
+      case TColumnCalc::Max: result = std::max(result, v); break;
     }
   }
   ExportNotification(TGridExportState::esExportDone, -1);

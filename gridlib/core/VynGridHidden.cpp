@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 // ---- The hidden rows' collection and the disjunct cell list ----------------------------------------
@@ -34,42 +35,42 @@ void TCellKeyList::Clear() {
 // ---- Column mapping ------------------------------------------------------------------------------
 
 void TVynStringGrid::RebuildColumnMap() {
-  FShownCols.clear();
+  St().FShownCols.clear();
   Integer hidden = 0;
   for (Integer c = 0; c <= kMaxHiddenCols; ++c) {
-    FHiddenBefore[static_cast<std::size_t>(c)] = static_cast<SmallInt>(hidden);
+    St().FHiddenBefore[static_cast<std::size_t>(c)] = static_cast<SmallInt>(hidden);
     if (c == kMaxHiddenCols) break;
-    if (FVisibleCol[static_cast<std::size_t>(c)]) FShownCols.push_back(static_cast<SmallInt>(c));
+    if (St().FVisibleCol[static_cast<std::size_t>(c)]) St().FShownCols.push_back(static_cast<SmallInt>(c));
     else ++hidden;
   }
 }
 
 Integer TVynStringGrid::RealToDisplayCol(Integer ACol) const {
-  if (FNumHidden == 0 || ACol < 0 || ACol >= kMaxHiddenCols) return ACol;
-  return ACol - FHiddenBefore[static_cast<std::size_t>(ACol)];
+  if (St().FNumHidden == 0 || ACol < 0 || ACol >= kMaxHiddenCols) return ACol;
+  return ACol - St().FHiddenBefore[static_cast<std::size_t>(ACol)];
 }
 
 Integer TVynStringGrid::DisplayToRealCol(Integer ACol) const {
-  if (FNumHidden == 0 || ACol < 0) return ACol;
-  if (ACol < static_cast<Integer>(FShownCols.size())) return FShownCols[static_cast<std::size_t>(ACol)];
+  if (St().FNumHidden == 0 || ACol < 0) return ACol;
+  if (ACol < static_cast<Integer>(St().FShownCols.size())) return St().FShownCols[static_cast<std::size_t>(ACol)];
   // Past the shown columns below 512 every column is shown.
-  return ACol + FNumHidden;
+  return ACol + St().FNumHidden;
 }
 
 bool TVynStringGrid::IsHiddenColumn(Integer Colindex) const {
-  return Colindex >= 0 && Colindex < kMaxHiddenCols && !FVisibleCol[static_cast<std::size_t>(Colindex)];
+  return Colindex >= 0 && Colindex < kMaxHiddenCols && !St().FVisibleCol[static_cast<std::size_t>(Colindex)];
 }
 
 // ---- Row mapping -----------------------------------------------------------------------------------
 
 TGridItems* TVynStringGrid::HiddenItems() const {
-  if (FListedLevels.empty()) return FGridItems;
+  if (St().FListedLevels.empty()) return St().FGridItems;
   // Each listed row becomes the item HideRowList would have made for it,
   // its cells moved out of their parked place.
   auto* self = const_cast<TVynStringGrid*>(this);
-  for (TListedLevel& level : FListedLevels) {
+  for (TListedLevel& level : St().FListedLevels) {
     for (std::size_t k = 0; k < level.Rows.size(); ++k) {
-      TGridItem* item = FGridItems->Add();
+      TGridItem* item = St().FGridItems->Add();
       item->SetIdx(level.Rows[k]);
       item->SetHeight(level.Heights[k]);
       item->SetLevel(level.Level);
@@ -79,20 +80,20 @@ TGridItems* TVynStringGrid::HiddenItems() const {
     }
     self->ReleaseParked(level.Places);
   }
-  FListedLevels.clear();
-  FListedRows = 0;
-  ++FListedVersion;
-  return FGridItems;
+  St().FListedLevels.clear();
+  St().FListedRows = 0;
+  ++St().FListedVersion;
+  return St().FGridItems;
 }
 
 const THiddenIndex& TVynStringGrid::HiddenIndex() const {
-  THiddenIndex& x = FHiddenIndex;
-  if (x.Version == FGridItems->Version() && x.ListedVersion == FListedVersion) return x;
+  THiddenIndex& x = St().FHiddenIndex;
+  if (x.Version == St().FGridItems->Version() && x.ListedVersion == St().FListedVersion) return x;
   x.Items.clear();
-  const Integer n = FGridItems->Count();
+  const Integer n = St().FGridItems->Count();
   x.Items.reserve(static_cast<std::size_t>(n));
   for (Integer i = 0; i < n; ++i) {
-    TGridItem* item = FGridItems->Items(i);
+    TGridItem* item = St().FGridItems->Items(i);
     x.Items.push_back({item->Idx(), item});
   }
   // By Idx, then collection order.
@@ -101,7 +102,7 @@ const THiddenIndex& TVynStringGrid::HiddenIndex() const {
   for (const auto& e : x.Items) x.Idx.push_back(e.first);
   // The listed levels' rows are ascending already: merged in.
   std::vector<Integer> merged;
-  for (const TListedLevel& level : FListedLevels) {
+  for (const TListedLevel& level : St().FListedLevels) {
     merged.resize(x.Idx.size() + level.Rows.size());
     std::merge(x.Idx.begin(), x.Idx.end(), level.Rows.begin(), level.Rows.end(), merged.begin());
     x.Idx.swap(merged);
@@ -110,8 +111,8 @@ const THiddenIndex& TVynStringGrid::HiddenIndex() const {
   x.Distinct.erase(std::unique(x.Distinct.begin(), x.Distinct.end()), x.Distinct.end());
   x.Shifted.resize(x.Distinct.size());
   for (std::size_t i = 0; i < x.Distinct.size(); ++i) x.Shifted[i] = x.Distinct[i] - static_cast<Integer>(i);
-  x.Version = FGridItems->Version();
-  x.ListedVersion = FListedVersion;
+  x.Version = St().FGridItems->Version();
+  x.ListedVersion = St().FListedVersion;
   return x;
 }
 
@@ -159,8 +160,8 @@ std::vector<TGridItem*> TVynStringGrid::HiddenItemsIn(Integer From, Integer To) 
   HiddenItems();
   const THiddenIndex& x = HiddenIndex();
   std::vector<TGridItem*> out;
-  auto it = std::lower_bound(x.Items.begin(), x.Items.end(), From,
-                             [](const auto& e, Integer v) { return e.first < v; });
+  auto it =
+      std::lower_bound(x.Items.begin(), x.Items.end(), From, [](const auto& e, Integer v) { return e.first < v; });
   for (; it != x.Items.end() && it->first <= To; ++it) out.push_back(it->second);
   return out;
 }
@@ -170,12 +171,13 @@ std::vector<TGridItem*> TVynStringGrid::HiddenItemsIn(Integer From, Integer To) 
 void TVynStringGrid::HideColumns(Integer FromCol, Integer ToCol) {
   HideInplaceEdit();
   for (Integer c = std::max(FromCol, 0); c <= ToCol && c < kMaxHiddenCols; ++c) {
-    if (!FVisibleCol[static_cast<std::size_t>(c)] || c >= ColCount() + FNumHidden || ColCount() <= 1) continue;
+    if (!St().FVisibleCol[static_cast<std::size_t>(c)] || c >= ColCount() + St().FNumHidden || ColCount() <= 1)
+      continue;
     const Integer d = RealToDisplayCol(c);
-    FAllColWidths[static_cast<std::size_t>(c)] = static_cast<SmallInt>(ColWidths(d));
+    St().FAllColWidths[static_cast<std::size_t>(c)] = static_cast<SmallInt>(ColWidths(d));
     for (Integer i = d; i < ColCount() - 1; ++i) SetColWidths(i, ColWidths(i + 1));
-    ++FNumHidden;
-    FVisibleCol[static_cast<std::size_t>(c)] = false;
+    ++St().FNumHidden;
+    St().FVisibleCol[static_cast<std::size_t>(c)] = false;
     RebuildColumnMap();
     SetColCount(ColCount() - 1);
   }
@@ -185,19 +187,19 @@ void TVynStringGrid::HideColumns(Integer FromCol, Integer ToCol) {
 void TVynStringGrid::UnHideColumns(Integer FromCol, Integer ToCol) {
   HideInplaceEdit();
   for (Integer c = std::max(FromCol, 0); c <= ToCol && c < kMaxHiddenCols; ++c) {
-    if (FVisibleCol[static_cast<std::size_t>(c)]) continue;
-    --FNumHidden;
-    FVisibleCol[static_cast<std::size_t>(c)] = true;
+    if (St().FVisibleCol[static_cast<std::size_t>(c)]) continue;
+    --St().FNumHidden;
+    St().FVisibleCol[static_cast<std::size_t>(c)] = true;
     RebuildColumnMap();
     SetColCount(ColCount() + 1);
     const Integer d = RealToDisplayCol(c);
     for (Integer i = ColCount() - 1; i > d; --i) SetColWidths(i, ColWidths(i - 1));
-    SetColWidths(d, FAllColWidths[static_cast<std::size_t>(c)]);
+    SetColWidths(d, St().FAllColWidths[static_cast<std::size_t>(c)]);
   }
   Invalidate();
 }
 
-void TVynStringGrid::UnHideColumnsAll() { UnHideColumns(0, ColCount() + FNumHidden); }
+void TVynStringGrid::UnHideColumnsAll() { UnHideColumns(0, ColCount() + St().FNumHidden); }
 
 // ---- Moving rows in and out of hidden-row items ------------------------------------------------------
 
@@ -236,15 +238,13 @@ void TVynStringGrid::ShowItems(std::vector<TGridItem*>& Items) {
   for (std::size_t k = 0; k < Items.size(); ++k) {
     // The hidden rows below this one that stay hidden.
     const Integer r = Items[k]->Idx();
-    while (shownBelow < static_cast<Integer>(k) && Items[static_cast<std::size_t>(shownBelow)]->Idx() < r)
-      ++shownBelow;
+    while (shownBelow < static_cast<Integer>(k) && Items[static_cast<std::size_t>(shownBelow)]->Idx() < r) ++shownBelow;
     places.push_back(r - (HiddenBelow(r) - shownBelow));
   }
   // A row past a visible floating footer's comes in before it, where
   // InsertRowPlaces puts it: its cells must be written there.
-  const Integer blank = RowCount() - (FFloatingFooter->Visible() && RowCount() > 0 ? 1 : 0);
-  for (std::size_t k = 0; k < places.size(); ++k)
-    places[k] = std::clamp(places[k], 0, blank + static_cast<Integer>(k));
+  const Integer blank = RowCount() - (St().FFloatingFooter->Visible() && RowCount() > 0 ? 1 : 0);
+  for (std::size_t k = 0; k < places.size(); ++k) places[k] = std::clamp(places[k], 0, blank + static_cast<Integer>(k));
   InsertRowPlaces(places);
   for (std::size_t k = 0; k < Items.size(); ++k) RestoreStoreRow(Items[k], places[k]);
   for (auto it = Items.rbegin(); it != Items.rend(); ++it) (*it)->Free();
@@ -316,11 +316,11 @@ void TVynStringGrid::HideAscendingRows(std::vector<Integer> rows) {
   // real index, so that rows hidden one by one before, between or after
   // the levels keep their places among them.
   TListedLevel level;
-  level.Level = FFilterLevel;
+  level.Level = St().FFilterLevel;
   level.Cols = AllColCount();
   level.Heights.reserve(rows.size());
   for (Integer r : rows) level.Heights.push_back(RowHeights(r));
-  ++FFilterLevel;
+  ++St().FFilterLevel;
   if (!rows.empty()) {
     RemoveStoreRows(rows, [&](Integer Tail) {
       level.Places = ParkStoredRows(Tail, static_cast<Integer>(rows.size()), level.Cols);
@@ -336,9 +336,9 @@ void TVynStringGrid::HideAscendingRows(std::vector<Integer> rows) {
       }
     }
     level.Rows = std::move(rows);
-    FListedRows += static_cast<Integer>(level.Rows.size());
-    FListedLevels.push_back(std::move(level));
-    ++FListedVersion;
+    St().FListedRows += static_cast<Integer>(level.Rows.size());
+    St().FListedLevels.push_back(std::move(level));
+    ++St().FListedVersion;
   }
   CellControlsUpdate();
 }
@@ -351,8 +351,8 @@ void TVynStringGrid::UnHideRow(Integer Rowindex) {
   // about).
   items.erase(items.begin() + 1, items.end());
   ShowItems(items);
-  for (Integer i = 0; i < FControlList->Count(); ++i)
-    if (TControlItem* c = FControlList->GetItem(i); c->Y == Rowindex && c->Control) c->Control->SetVisible(true);
+  for (Integer i = 0; i < St().FControlList->Count(); ++i)
+    if (TControlItem* c = St().FControlList->GetItem(i); c->Y == Rowindex && c->Control) c->Control->SetVisible(true);
   CellControlsUpdate();
 }
 
@@ -370,12 +370,12 @@ void TVynStringGrid::UnHideRows(Integer FromRow, Integer ToRow) {
 }
 
 bool TVynStringGrid::ShowListedLevel(Integer Level) {
-  if (FListedLevels.empty() || FListedLevels.back().Level != Level) return false;
-  for (std::size_t i = 0; i + 1 < FListedLevels.size(); ++i)
-    if (FListedLevels[i].Level == Level) return false;
-  for (Integer i = 0; i < FGridItems->Count(); ++i)
-    if (FGridItems->Items(i)->Level() == Level) return false;
-  TListedLevel& level = FListedLevels.back();
+  if (St().FListedLevels.empty() || St().FListedLevels.back().Level != Level) return false;
+  for (std::size_t i = 0; i + 1 < St().FListedLevels.size(); ++i)
+    if (St().FListedLevels[i].Level == Level) return false;
+  for (Integer i = 0; i < St().FGridItems->Count(); ++i)
+    if (St().FGridItems->Items(i)->Level() == Level) return false;
+  TListedLevel& level = St().FListedLevels.back();
   // The places UnHideRowList gives the rows (each real row less the hidden
   // rows below it that stay hidden, as ShowItems places items); they must
   // be where the rows land (inside the rows then), since the items would
@@ -390,7 +390,7 @@ bool TVynStringGrid::ShowListedLevel(Integer Level) {
     // Of the hidden rows below r, k are the level's own.
     places.push_back(r - (static_cast<Integer>(below) - static_cast<Integer>(k)));
   }
-  const Integer blank = RowCount() - (FFloatingFooter->Visible() && RowCount() > 0 ? 1 : 0);
+  const Integer blank = RowCount() - (St().FFloatingFooter->Visible() && RowCount() > 0 ? 1 : 0);
   for (std::size_t k = 0; k < places.size(); ++k)
     if (places[k] > blank + static_cast<Integer>(k)) return false;
   InsertRowPlaces(places);
@@ -400,17 +400,17 @@ bool TVynStringGrid::ShowListedLevel(Integer Level) {
   for (std::size_t k = 0; k < places.size(); ++k)
     if (level.Heights[k] != RowHeights(places[k])) SetRowHeights(places[k], level.Heights[k]);
   if (HandleAllocated()) Invalidate();
-  FListedRows -= static_cast<Integer>(level.Rows.size());
-  FListedLevels.pop_back();
-  ++FListedVersion;
+  St().FListedRows -= static_cast<Integer>(level.Rows.size());
+  St().FListedLevels.pop_back();
+  ++St().FListedVersion;
   return true;
 }
 
 void TVynStringGrid::UnHideRowList() {
   // Without a level there is nothing of a list to show (and clearing the
   // items would lose every hidden row).
-  if (FFilterLevel <= 0) return;
-  const Integer level = FFilterLevel - 1;
+  if (St().FFilterLevel <= 0) return;
+  const Integer level = St().FFilterLevel - 1;
   if (ShowListedLevel(level)) {
     CellControlsUpdate();
     return;
@@ -439,11 +439,11 @@ void TVynStringGrid::UnHideRowsAll() {
 
 void TVynStringGrid::SetRow(Integer Value) {
   TCustomGrid::SetRow(Value);
-  if (Row() != FOldRowSel && OnRowUpdate) {
-    OnRowUpdate(this, FOldRowSel, Row());
-    FOldRowSel = Row();
+  if (Row() != St().FOldRowSel && OnRowUpdate) {
+    OnRowUpdate(this, St().FOldRowSel, Row());
+    St().FOldRowSel = Row();
   }
-  if (FMouseActions->DisjunctRowSelect()) SelectionToRowSelect(false);
+  if (St().FMouseActions->DisjunctRowSelect()) SelectionToRowSelect(false);
 }
 
 void TVynStringGrid::ScrollInView(Integer ColIndex, Integer RowIndex) {
@@ -462,7 +462,7 @@ void TVynStringGrid::ScrollInView(Integer ColIndex, Integer RowIndex) {
   if (FixedCols() + vc < ColCount()) SetLeftCol(std::max(left, FixedCols()));
   top = std::min(top, RowCount() - (vr - 1));
   if (FixedRows() + vr < RowCount()) {
-    if (FSearchFooter->Visible() && top == RowCount() - vr) ++top;
+    if (St().FSearchFooter->Visible() && top == RowCount() - vr) ++top;
     SetTopRow(std::max(top, FixedRows()));
   }
 }
@@ -470,15 +470,15 @@ void TVynStringGrid::ScrollInView(Integer ColIndex, Integer RowIndex) {
 void TVynStringGrid::HideSelection() {
   // The platform keeps its current cell inside the grid, so the selection
   // stays where it is: while it is hidden no cell shows as selected.
-  FOldSelection = Selection();
-  FSelHidden = true;
+  St().FOldSelection = Selection();
+  St().FSelHidden = true;
   Invalidate();
 }
 
 void TVynStringGrid::UnHideSelection() {
-  FSelHidden = false;
-  if (FOldSelection.Top < RowCount() && FOldSelection.Left < ColCount()) {
-    SetSelection(FOldSelection);
+  St().FSelHidden = false;
+  if (St().FOldSelection.Top < RowCount() && St().FOldSelection.Left < ColCount()) {
+    SetSelection(St().FOldSelection);
   } else {
     const Integer top = FixedRowAlways() && FixedRows() == RowCount() ? 0 : FixedRows();
     const Integer left = FixedColAlways() && FixedCols() == ColCount() ? 0 : FixedCols();
@@ -505,16 +505,16 @@ void ControlsFollowMove(TControlList* List, Integer TControlItem::*Axis, Integer
 }  // namespace
 
 void TVynStringGrid::MoveColumn(Integer FromIndex, Integer ToIndex) {
-  if (FColumnOrder->Count() == 0) SetColumnOrder();
+  if (St().FColumnOrder->Count() == 0) SetColumnOrder();
   TCustomGrid::MoveColumn(FromIndex, ToIndex);
-  ControlsFollowMove(FControlList, &TControlItem::X, FromIndex, ToIndex);
+  ControlsFollowMove(St().FControlList, &TControlItem::X, FromIndex, ToIndex);
   CellControlsUpdate();
 }
 
 void TVynStringGrid::MoveRow(Integer FromIndex, Integer ToIndex) {
   if (IsFooterRowTarget(ToIndex)) return;
   TCustomGrid::MoveRow(FromIndex, ToIndex);
-  ControlsFollowMove(FControlList, &TControlItem::Y, FromIndex, ToIndex);
+  ControlsFollowMove(St().FControlList, &TControlItem::Y, FromIndex, ToIndex);
   CellControlsUpdate();
 }
 

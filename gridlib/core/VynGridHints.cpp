@@ -5,13 +5,14 @@
 #include <memory>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/ui/ExtCtrls.h"
 
 // ---- Hint window class ----------------------------------------------------------------------
 
 void TVynStringGrid::SetUseHTMLHints(bool V) {
-  FUseHTMLHints = V;
+  St().FUseHTMLHints = V;
   HintWindowClass = V ? THTMLHintWindow::StaticClass() : THintWindow::StaticClass();
 }
 
@@ -20,33 +21,35 @@ void TVynStringGrid::SetUseHTMLHints(bool V) {
 void TVynStringGrid::BalloonInit() {
   // Without a window there is nothing to register as the tool yet; the
   // window's creation comes back here.
-  if (FBalloonSettings->Created || !HandleAllocated()) return;
-  FBalloonSettings->Created = true;
+  if (St().FBalloonSettings->Created || !HandleAllocated()) return;
+  St().FBalloonSettings->Created = true;
   CreateToolTipWindow();
   AddToolTip(3, String(), u"ToolTipText");
-  const std::pair<Integer, int> delays[] = {{FBalloonSettings->InitialDelay(), TTDT_INITIAL},
-                                            {FBalloonSettings->ReshowDelay(), TTDT_RESHOW},
-                                            {FBalloonSettings->AutoHideDelay(), TTDT_AUTOPOP}};
+  const std::pair<Integer, int> delays[] = {{St().FBalloonSettings->InitialDelay(), TTDT_INITIAL},
+                                            {St().FBalloonSettings->ReshowDelay(), TTDT_RESHOW},
+                                            {St().FBalloonSettings->AutoHideDelay(), TTDT_AUTOPOP}};
   for (const auto& [ms, which] : delays)
-    if (ms != -1) SendMessage(FHToolTip, TTM_SETDELAYTIME, static_cast<WPARAM>(which), MAKELPARAM(ms, 0));
-  if (const Byte t = FBalloonSettings->Transparency(); t != 0) FadeLayeredWindow(FHToolTip, static_cast<Byte>(255 - t));
+    if (ms != -1) SendMessage(St().FHToolTip, TTM_SETDELAYTIME, static_cast<WPARAM>(which), MAKELPARAM(ms, 0));
+  if (const Byte t = St().FBalloonSettings->Transparency(); t != 0)
+    FadeLayeredWindow(St().FHToolTip, static_cast<Byte>(255 - t));
 }
 
 void TVynStringGrid::BalloonDone() {
-  if (!FBalloonSettings || !FBalloonSettings->Created) return;
+  if (!St().FBalloonSettings || !St().FBalloonSettings->Created) return;
   DestroyToolTipWindow();
-  FBalloonSettings->Created = false;
+  St().FBalloonSettings->Created = false;
 }
 
 void TVynStringGrid::CreateToolTipWindow() {
-  FHToolTip = CreateWindowExW(0, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), 0, HInstance, nullptr);
-  if (FHToolTip) SetWindowPos(FHToolTip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  St().FHToolTip =
+      CreateWindowExW(0, TOOLTIPS_CLASS, nullptr, TTS_ALWAYSTIP | TTS_NOPREFIX | TTS_BALLOON, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), 0, HInstance, nullptr);
+  if (St().FHToolTip) SetWindowPos(St().FHToolTip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void TVynStringGrid::DestroyToolTipWindow() {
-  if (FHToolTip) DestroyWindow(FHToolTip);
-  FHToolTip = 0;
+  if (St().FHToolTip) DestroyWindow(St().FHToolTip);
+  St().FHToolTip = 0;
 }
 
 void TVynStringGrid::AddToolTip(Integer Icon, const String&, const String& Title) {
@@ -60,13 +63,13 @@ void TVynStringGrid::AddToolTip(Integer Icon, const String&, const String& Title
   ti.rect = client;
   ti.hinst = HInstance;
   ti.lpszText = LPSTR_TEXTCALLBACK;
-  SendMessage(FHToolTip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
+  SendMessage(St().FHToolTip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti));
   // The title goes through a buffer of 512 bytes, cut to fit.
   std::array<Char, 256> title{};
   const std::size_t n = std::min(Title.size(), title.size() - 1);
   std::copy_n(Title.begin(), n, title.begin());
   if (Icon < 0 || Icon > 3) Icon = 0;
-  SendMessage(FHToolTip, TTM_SETTITLE, static_cast<WPARAM>(Icon), reinterpret_cast<LPARAM>(title.data()));
+  SendMessage(St().FHToolTip, TTM_SETTITLE, static_cast<WPARAM>(Icon), reinterpret_cast<LPARAM>(title.data()));
 }
 
 void TVynStringGrid::FadeLayeredWindow(HWND Wnd, Byte Alpha) {

@@ -2,6 +2,7 @@
 // typing over a range selection, and the footer panel's canvas.
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/ui/Windows.h"
@@ -86,9 +87,8 @@ struct TClipboardKey {
   TClipboardOp Op;
 };
 constexpr TClipboardKey kClipboardKeys[] = {
-    {'X', true, TClipboardOp::Cut},          {'V', true, TClipboardOp::Paste},
-    {VK_INSERT, true, TClipboardOp::Copy},   {'C', true, TClipboardOp::Copy},
-    {VK_INSERT, false, TClipboardOp::Paste}, {VK_DELETE, false, TClipboardOp::Cut},
+    {'X', true, TClipboardOp::Cut},  {'V', true, TClipboardOp::Paste},        {VK_INSERT, true, TClipboardOp::Copy},
+    {'C', true, TClipboardOp::Copy}, {VK_INSERT, false, TClipboardOp::Paste}, {VK_DELETE, false, TClipboardOp::Cut},
 };
 
 }  // namespace
@@ -98,7 +98,7 @@ constexpr TClipboardKey kClipboardKeys[] = {
 void TVynStringGrid::HandleKeyDownMessage(TWMKey& Message) {
   TKeyDownEntry K;
   K.LeftCol0 = LeftCol();
-  FMoveSelection = Selection();
+  St().FMoveSelection = Selection();
   K.Row0 = Row();
   K.Col0 = Col();
   K.RealCol0 = DisplayToRealCol(K.Col0);
@@ -111,7 +111,7 @@ void TVynStringGrid::HandleKeyDownMessage(TWMKey& Message) {
   if (K.Shift) K.ShiftState.Include(ssShift);
   if (K.Alt) K.ShiftState.Include(ssAlt);
   K.KeepHoriz = (key0 == VK_PRIOR || key0 == VK_NEXT || key0 == VK_UP || key0 == VK_DOWN) &&
-                Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll();
+                Options().Contains(goRowSelect) && St().FNavigation->KeepHorizScroll();
 
   if (KeyScrollOnly(Message, K)) return;
   TKeyLock keepHoriz(this);
@@ -130,19 +130,20 @@ void TVynStringGrid::HandleKeyDownMessage(TWMKey& Message) {
     return;
   }
   KeySkipFixedCells(Message, K);
-  if (K.WasDown && IsLastNormalRow() && FNavigation->AppendOnArrowDown()) AutoAppendRow();
-  if (SelectionRectangle() && !(Selection() == FMoveSelection)) {
+  if (K.WasDown && IsLastNormalRow() && St().FNavigation->AppendOnArrowDown()) AutoAppendRow();
+  if (SelectionRectangle() && !(Selection() == St().FMoveSelection)) {
     const TGridRect s = Selection();
     InvalidateCellRange(s.Left, s.Top, s.Right, s.Bottom);
-    FMoveSelection = s;
+    St().FMoveSelection = s;
   }
   if (KeyStandardProcessing(Message, K, keepHoriz)) return;
   if (K.KeepHoriz) {
     SetLeftCol(K.LeftCol0);
     keepHoriz.Release();
   }
-  const Integer rowSel =
-      FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent() ? DisplayToRealRow(Row()) : Row();
+  const Integer rowSel = St().FMouseActions->DisjunctRowSelect() && St().FMouseActions->RowSelectPersistent()
+                             ? DisplayToRealRow(Row())
+                             : Row();
   const Word key = Message.CharCode();
   if (KeyClipboard(key, K) || KeyInsertRow(key, K)) return;
   if (key == 'A' && K.Ctrl) {
@@ -173,7 +174,7 @@ void TVynStringGrid::ReportKey(Word Key, const TKeyDownEntry& K) {
 // whether it did.
 bool TVynStringGrid::SelectionMovedByKey() {
   const TGridRect s = Selection();
-  if (s == FMoveSelection) return false;
+  if (s == St().FMoveSelection) return false;
   SelectionChanged(s.Left, s.Top, s.Right, s.Bottom);
   return true;
 }
@@ -182,31 +183,24 @@ bool TVynStringGrid::SelectionMovedByKey() {
 
 bool TVynStringGrid::KeyScrollOnly(TWMKey& Message, const TKeyDownEntry&) {
   const Word key = Message.CharCode();
-  const bool scrollKey = key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || key == VK_UP ||
-                         key == VK_DOWN;
-  if (!FNavigation->MoveScrollOnly() || !scrollKey) return false;
+  const bool scrollKey =
+      key == VK_PRIOR || key == VK_NEXT || key == VK_END || key == VK_HOME || key == VK_UP || key == VK_DOWN;
+  if (!St().FNavigation->MoveScrollOnly() || !scrollKey) return false;
   const Integer T = TopRow(), V = VisibleRowCount();
   switch (key) {
-    case VK_PRIOR:
-      SetTopRow(V + FixedRows() < T ? T - V : FixedRows());
-      break;
+    case VK_PRIOR: SetTopRow(V + FixedRows() < T ? T - V : FixedRows()); break;
     case VK_NEXT:
       if (T + V < RowCount()) SetTopRow(T + V);
       break;
-    case VK_END:
-      SetTopRow(RowCount() - V);
-      break;
-    case VK_HOME:
-      SetTopRow(FixedRows());
-      break;
+    case VK_END: SetTopRow(RowCount() - V); break;
+    case VK_HOME: SetTopRow(FixedRows()); break;
     case VK_UP:
       if (T > FixedRows()) SetTopRow(T - 1);
       break;
     case VK_DOWN:
       if (T + V < RowCount()) SetTopRow(T + 1);
       break;
-    default:
-      break;
+    default: break;
   }
   Message.Result = 1;
   return true;
@@ -222,21 +216,21 @@ bool TVynStringGrid::KeyEnterOrF2(TWMKey& Message, const TKeyDownEntry& K) {
     Message.Result = 1;
     return true;
   };
-  if (IsEnterOrF2(key) && FMouseActions->EditOnDblClickOnly()) {
-    TRangeEditOverride rangeEdit(FMouseActions, true);
+  if (IsEnterOrF2(key) && St().FMouseActions->EditOnDblClickOnly()) {
+    TRangeEditOverride rangeEdit(St().FMouseActions, true);
     if (IsEditable(K.Col0, Row())) {
       SetOptions(Options() + goEditing);
       ShowInplaceEdit();
     }
   }
-  if (IsEnterOrF2(key) && FMouseActions->RangeSelectAndEdit() && !Options().Contains(goEditing)) {
+  if (IsEnterOrF2(key) && St().FMouseActions->RangeSelectAndEdit() && !Options().Contains(goEditing)) {
     if (!IsEditable(K.Col0, Row())) return swallow(true);
     SetOptions(Options() + goEditing);
     ShowInplaceEdit();
   }
-  if (key == 'F' && K.Ctrl && FSearchFooter->Visible() && FSearchPanel && FSearchPanel->EditControl &&
-      FSearchPanel->EditControl->CanFocus())
-    FSearchPanel->EditControl->SetFocus();
+  if (key == 'F' && K.Ctrl && St().FSearchFooter->Visible() && St().FSearchPanel && St().FSearchPanel->EditControl &&
+      St().FSearchPanel->EditControl->CanFocus())
+    St().FSearchPanel->EditControl->SetFocus();
   if (!IsEnterOrF2(key)) return false;
   if (Options().Contains(goEditing) && !IsEditable(K.Col0, Row())) return swallow(true);
   // Keys of a cell holding form controls belong to those controls.
@@ -257,12 +251,12 @@ bool TVynStringGrid::KeyEnterOrF2(TWMKey& Message, const TKeyDownEntry& K) {
 void TVynStringGrid::KeyCellControl(Word Key, const TKeyDownEntry& K) {
   if ((Key != VK_RETURN && Key != VK_SPACE) || !HasCellControl(K.RealCol0, Row())) return;
   const Integer c = K.RealCol0, r = Row();
-  bool allow = Options().Contains(goEditing) || FMouseActions->RangeSelectAndEdit();
+  bool allow = Options().Contains(goEditing) || St().FMouseActions->RangeSelectAndEdit();
   CanClickCell(c, r, allow);
   const bool space = Key == VK_SPACE;
-  if (space && (allow || FControlLook->CheckAlwaysActive()) && HasCheckBox(c, r)) {
+  if (space && (allow || St().FControlLook->CheckAlwaysActive()) && HasCheckBox(c, r)) {
     ToggleCheckBoxCell(c, r, true);
-    if (FShowModified->Enabled()) {
+    if (St().FShowModified->Enabled()) {
       SetRowModified(r, true);
       RepaintCell(0, r);
     }
@@ -270,13 +264,13 @@ void TVynStringGrid::KeyCellControl(Word Key, const TKeyDownEntry& K) {
     GetCheckBoxState(c, RealRowIndex(r), state);
     if (OnCheckBoxClick) OnCheckBoxClick(this, c, r, state);
   }
-  if (space && (allow || FControlLook->RadioAlwaysActive()) && IsRadio(c, r)) {
+  if (space && (allow || St().FControlLook->RadioAlwaysActive()) && IsRadio(c, r)) {
     AdvanceRadioCell(c, r, true);
     Integer idx = -1;
     GetRadioIdx(c, r, idx);
     if (OnRadioClick) OnRadioClick(this, c, r, idx);
   }
-  if (space && (allow || FControlLook->RadioAlwaysActive()) && HasRadioButton(c, r)) {
+  if (space && (allow || St().FControlLook->RadioAlwaysActive()) && HasRadioButton(c, r)) {
     SetRadioButtonColumnIndex(c, r);
     if (OnRadioButtonClick) OnRadioButtonClick(this, c, r);
   }
@@ -289,7 +283,7 @@ void TVynStringGrid::KeyCellControl(Word Key, const TKeyDownEntry& K) {
 bool TVynStringGrid::KeyHomeEnd(TWMKey& Message, const TKeyDownEntry& K) {
   const Word key = Message.CharCode();
   if (key != VK_HOME && key != VK_END) return false;
-  const bool byRow = FNavigation->HomeEndKey() == THomeEndAction::heFirstLastRow;
+  const bool byRow = St().FNavigation->HomeEndKey() == THomeEndAction::heFirstLastRow;
   const bool rowSelect = Options().Contains(goRowSelect);
   if (!byRow && !rowSelect) return false;
   if (FixedRowAlways() && RowCount() == 1) {
@@ -312,19 +306,19 @@ bool TVynStringGrid::KeyHomeEnd(TWMKey& Message, const TKeyDownEntry& K) {
   }
   Integer target = FixedRows();
   if (key == VK_END) {
-    const bool floating = FFloatingFooter->Visible();
-    target = floating && RowCount() > 2 ? RowCount() - 2 : RowCount() - 1 - FFixedFooters;
+    const bool floating = St().FFloatingFooter->Visible();
+    target = floating && RowCount() > 2 ? RowCount() - 2 : RowCount() - 1 - St().FFixedFooters;
     SetRow(target);
-    if (FFixedFooters > 0 && !floating) SetTopRow(RowCount() - VisibleRowCount());
+    if (St().FFixedFooters > 0 && !floating) SetTopRow(RowCount() - VisibleRowCount());
   } else {
     SetRow(target);
   }
   MoveToBaseCell();
   KeyHomeEndSelection(K, target);
-  if (key == VK_END && FFloatingFooter->Visible()) SetTopRow(RowCount() - VisibleRowCount());
+  if (key == VK_END && St().FFloatingFooter->Visible()) SetTopRow(RowCount() - VisibleRowCount());
   ReportKey(key, K);
   Message.Result = 0;
-  if (rowSelect && FNavigation->KeepHorizScroll()) {
+  if (rowSelect && St().FNavigation->KeepHorizScroll()) {
     StartUpdate();
     SetLeftCol(K.LeftCol0);
     ResetUpdate();
@@ -335,7 +329,7 @@ bool TVynStringGrid::KeyHomeEnd(TWMKey& Message, const TKeyDownEntry& K) {
 // Shift extends the selection from the row the key started on; the
 // disjunct row flags follow the selection.
 void TVynStringGrid::KeyHomeEndSelection(const TKeyDownEntry& K, Integer NewRow) {
-  const bool disjunct = FMouseActions->DisjunctRowSelect();
+  const bool disjunct = St().FMouseActions->DisjunctRowSelect();
   if (disjunct && !K.Shift) ClearRowSelect();
   if (K.Shift) SetSelection({0, K.Row0, ColCount() - 1, NewRow});
   if (disjunct) SelectionToRowSelect(false);
@@ -348,7 +342,7 @@ bool TVynStringGrid::KeyRowSelectScroll(TWMKey& Message, const TKeyDownEntry& K)
   if ((key != VK_LEFT && key != VK_RIGHT) || !Options().Contains(goRowSelect) || IsNode(Row()) ||
       ColCount() <= VisibleColCount())
     return false;
-  const bool plainKeys = !FNavigation->LeftRightRowSelect();
+  const bool plainKeys = !St().FNavigation->LeftRightRowSelect();
   if (!plainKeys && !K.Ctrl) return false;
   if (key == VK_LEFT && LeftCol() > FixedCols()) SetLeftCol(LeftCol() - 1);
   if (key == VK_RIGHT && LeftCol() + VisibleColCount() < ColCount()) SetLeftCol(LeftCol() + 1);
@@ -361,12 +355,12 @@ bool TVynStringGrid::KeyRowSelectScroll(TWMKey& Message, const TKeyDownEntry& K)
 // ---- Skipping fixed cells ---------------------------------------------------------------------
 
 void TVynStringGrid::KeySkipFixedCells(TWMKey& Message, const TKeyDownEntry& K) {
-  if (!FNavigation->SkipFixedCells()) return;
+  if (!St().FNavigation->SkipFixedCells()) return;
   const Word key = Message.CharCode();
   const bool rtl = UseRightToLeftAlignment();
   const Word higher = rtl ? VK_LEFT : VK_RIGHT, lower = rtl ? VK_RIGHT : VK_LEFT;
   const Integer c = Col(), r = Row();
-  const Integer colEnd = ColCount() - FFixedRightCols, rowEnd = RowCount() - FFixedFooters;
+  const Integer colEnd = ColCount() - St().FFixedRightCols, rowEnd = RowCount() - St().FFixedFooters;
   bool handled = false;
   if (key == higher && c < colEnd && c + 1 < ColCount() && IsFixed(c + 1, r)) {
     Integer n = c + 1;
@@ -399,7 +393,7 @@ void TVynStringGrid::KeySkipFixedCells(TWMKey& Message, const TKeyDownEntry& K) 
 bool TVynStringGrid::KeyStandardProcessing(TWMKey& Message, const TKeyDownEntry& K, TKeyLock& KeepHoriz) {
   const Word key = Message.CharCode();
   const Integer T0 = TopRow();
-  const bool footer = FSearchFooter->Visible();
+  const bool footer = St().FSearchFooter->Visible();
   TKeyLock own(this);
   if (footer && TopRow() >= RowCount() - VisibleRowCount()) {
     const bool lastRow = Row() >= RowCount() - 1;
@@ -424,8 +418,8 @@ bool TVynStringGrid::KeyStandardProcessing(TWMKey& Message, const TKeyDownEntry&
     if (TopRow() >= RowCount() - VisibleRowCount() && !KeepsSearchView(key)) SetTopRow(T0);
     own.Release();
   }
-  if (MovesTowardLastRow(key) && FSearchFooter->Visible() && Row() == RowCount() - 1 && FSearchPanel) {
-    const Integer limit = ClientHeight() - FSearchPanel->Height() + 2;
+  if (MovesTowardLastRow(key) && St().FSearchFooter->Visible() && Row() == RowCount() - 1 && St().FSearchPanel) {
+    const Integer limit = ClientHeight() - St().FSearchPanel->Height() + 2;
     // Stops when the view cannot go further down.
     for (Integer top = TopRow(); CellRect(Col(), Row()).Bottom > limit; top = TopRow()) {
       SetTopRow(top + 1);
@@ -438,7 +432,7 @@ bool TVynStringGrid::KeyStandardProcessing(TWMKey& Message, const TKeyDownEntry&
 // ---- Clipboard shortcuts ----------------------------------------------------------------------
 
 bool TVynStringGrid::KeyClipboard(Word Key, const TKeyDownEntry& K) {
-  if (!FNavigation->AllowClipboardShortCuts()) return false;
+  if (!St().FNavigation->AllowClipboardShortCuts()) return false;
   for (const TClipboardKey& s : kClipboardKeys) {
     if (s.Key != Key || !(s.Ctrl ? K.Ctrl : K.Shift)) continue;
     bool allow = true;
@@ -465,12 +459,11 @@ bool TVynStringGrid::KeyClipboard(Word Key, const TKeyDownEntry& K) {
 // ---- Insert, Ctrl+A, disjunct selection, Delete -----------------------------------------------
 
 bool TVynStringGrid::KeyInsertRow(Word Key, const TKeyDownEntry& K) {
-  if (Key != VK_INSERT || !FNavigation->AllowInsertRow() || K.Ctrl || K.Shift || KeyDownNow(VK_MENU))
-    return false;
+  if (Key != VK_INSERT || !St().FNavigation->AllowInsertRow() || K.Ctrl || K.Shift || KeyDownNow(VK_MENU)) return false;
   bool allow = true;
   CanInsertRow(Row(), allow);
   if (!allow) return true;
-  if (FNavigation->InsertPosition() == TInsertPosition::pInsertAfter) {
+  if (St().FNavigation->InsertPosition() == TInsertPosition::pInsertAfter) {
     if (FixedRowAlways() && FixedRows() == RowCount()) {
       AutoInsertRow(RealRowIndex(Row()));
       SetRow(1);
@@ -487,9 +480,9 @@ bool TVynStringGrid::KeyInsertRow(Word Key, const TKeyDownEntry& K) {
 
 void TVynStringGrid::KeySelectAll() {
   if (!Options().Contains(goRowSelect) && !Options().Contains(goRangeSelect)) return;
-  const Integer lastRow = RowCount() - FFixedFooters - 1;
-  TGridRect R{GetFirstCol(), FixedRows(), ColCount() - FFixedRightCols - 1, lastRow};
-  if (FMouseActions->DisjunctRowSelect())
+  const Integer lastRow = RowCount() - St().FFixedFooters - 1;
+  TGridRect R{GetFirstCol(), FixedRows(), ColCount() - St().FFixedRightCols - 1, lastRow};
+  if (St().FMouseActions->DisjunctRowSelect())
     for (Integer r = FixedRows(); r <= lastRow; ++r) SetRowSelect(r, true);
   SelectionChangingByKey(R);
   SetSelection(R);
@@ -504,21 +497,17 @@ void TVynStringGrid::KeySelectAll() {
 }
 
 void TVynStringGrid::KeyDisjunctSelect(Word Key, const TKeyDownEntry& K, Integer RowSel) {
-  const bool rows = FMouseActions->DisjunctRowSelect(), cols = FMouseActions->DisjunctColSelect();
+  const bool rows = St().FMouseActions->DisjunctRowSelect(), cols = St().FMouseActions->DisjunctColSelect();
   if (IsNavigationKey(Key)) {
     if (rows) {
       if (!K.Shift && !K.Ctrl) ClearRowSelect();
-      if (K.Shift)
-        SelectionToRowSelect(true);
-      else
-        SetRowSelect(RowSel, true);
+      if (K.Shift) SelectionToRowSelect(true);
+      else SetRowSelect(RowSel, true);
     }
     if (cols) {
       if (!K.Shift && !K.Ctrl) ClearColSelect();
-      if (K.Shift)
-        SelectionToColSelect(true);
-      else
-        SetColSelect(Col(), true);
+      if (K.Shift) SelectionToColSelect(true);
+      else SetColSelect(Col(), true);
     }
   }
   if (Key == VK_SPACE) {
@@ -528,14 +517,14 @@ void TVynStringGrid::KeyDisjunctSelect(Word Key, const TKeyDownEntry& K, Integer
 }
 
 bool TVynStringGrid::KeyDeleteRow(Word Key) {
-  if (Key != VK_DELETE || !FNavigation->AllowDeleteRow() || KeyDownNow(VK_MENU) ||
-      RowCount() - FFixedFooters - FixedRows() < 1)
+  if (Key != VK_DELETE || !St().FNavigation->AllowDeleteRow() || KeyDownNow(VK_MENU) ||
+      RowCount() - St().FFixedFooters - FixedRows() < 1)
     return false;
   bool allow = true;
   if (OnCanDeleteRow) OnCanDeleteRow(this, Row(), allow);
   if (!allow) return true;
   AutoDeleteRow(Row());
-  if (FFloatingFooter->Visible() && Row() == RowCount() - 1) SetRow(RowCount() - 2);
+  if (St().FFloatingFooter->Visible() && Row() == RowCount() - 1) SetRow(RowCount() - 2);
   CellEntered(Col(), Row());
   CalcFooter(-1);
   return false;
@@ -545,12 +534,12 @@ bool TVynStringGrid::KeyDeleteRow(Word Key) {
 
 bool TVynStringGrid::RangeSelectTyping(TWMKey& Message, Char Ch) {
   const Integer realCol = DisplayToRealCol(Col());
-  if (!FMouseActions->RangeSelectAndEdit() || HasCellControl(realCol, Row()) || !IsEditable(Col(), Row()) ||
+  if (!St().FMouseActions->RangeSelectAndEdit() || HasCellControl(realCol, Row()) || !IsEditable(Col(), Row()) ||
       Ch == 9 || Ch == 27 || KeyDownNow(VK_CONTROL))
     return false;
   if (OnKeyPress) OnKeyPress(this, Ch);
   if (Ch == 0) return true;
-  FStartEditChar = Ch;
+  St().FStartEditChar = Ch;
   SetOptions(Options() + goEditing);
   const bool inView = LeftCol() <= Col() && Col() <= LeftCol() + VisibleColCount() && TopRow() <= Row() &&
                       Row() <= TopRow() + VisibleRowCount();
@@ -565,4 +554,4 @@ bool TVynStringGrid::RangeSelectTyping(TWMKey& Message, Char Ch) {
 
 // ---- The footer panel's canvas ----------------------------------------------------------------
 
-TCanvas* TVynStringGrid::FooterCanvas() const { return FFooterPanel ? FFooterPanel->Canvas() : nullptr; }
+TCanvas* TVynStringGrid::FooterCanvas() const { return St().FFooterPanel ? St().FFooterPanel->Canvas() : nullptr; }

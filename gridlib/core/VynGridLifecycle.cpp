@@ -3,6 +3,7 @@
 // and its posted message, the click and key-release rules that touch
 // editing, and the invalid-entry balloon.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 
@@ -35,12 +36,12 @@ class TFlagRestore {
 // current cell entered afresh and the guard dropped.
 template <class F>
 bool TVynStringGrid::RunValidation(F Body) {
-  if (!FEditing || FValidating) return true;
-  FEditing = false;
-  FValidating = true;
+  if (!St().FEditing || St().FValidating) return true;
+  St().FEditing = false;
+  St().FValidating = true;
   auto finish = [this] {
     CellEntered(Col(), Row());
-    FValidating = false;
+    St().FValidating = false;
   };
   bool valid = true;
   try {
@@ -57,52 +58,54 @@ bool TVynStringGrid::RunValidation(F Body) {
 
 bool TVynStringGrid::ValidateCell(const String& NewValue) {
   return RunValidation([&](bool& valid) {
-    const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
-    FNewCellText = NewValue;
-    if (NewValue == FOldCellText && !AlwaysValidate()) return;
-    const bool changed = NewValue != FOldCellText;
+    const Integer ACol = DisplayToRealCol(St().FOldCol), ARow = St().FOldRow;
+    St().FNewCellText = NewValue;
+    if (NewValue == St().FOldCellText && !AlwaysValidate()) return;
+    const bool changed = NewValue != St().FOldCellText;
     String value = NewValue;
     {
-      TFlagRestore advance(FNavigation, &TNavigation::AdvanceOnEnter, &TNavigation::SetAdvanceOnEnter);
-      if (FCellChecker && FCellChecker->AutoCorrect()) value = FCellChecker->Correct(ACol, ARow, value);
+      TFlagRestore advance(St().FNavigation, &TNavigation::AdvanceOnEnter, &TNavigation::SetAdvanceOnEnter);
+      if (St().FCellChecker && St().FCellChecker->AutoCorrect()) value = St().FCellChecker->Correct(ACol, ARow, value);
       if (OnCellValidate) OnCellValidate(this, ACol, ARow, value, valid);
-      if (value != FOldCellText) {
-        FGridModified = true;
+      if (value != St().FOldCellText) {
+        St().FGridModified = true;
         if (FixedCols() > 0) {
           SetRowModified(Row(), true);
-          if (FShowModified->Enabled()) RepaintCell(0, Row());
+          if (St().FShowModified->Enabled()) RepaintCell(0, Row());
         }
       }
       if (valid) CellValidated(ACol, ARow);
-      if (FCellChecker && FCellChecker->AutoMarkError()) value = FCellChecker->MarkError(ACol, ARow, value);
-      if (valid && UndoRedo()) UndoRedo()->RegisterChange(ACol, ARow, FOldCellText, value);
+      if (St().FCellChecker && St().FCellChecker->AutoMarkError())
+        value = St().FCellChecker->MarkError(ACol, ARow, value);
+      if (valid && UndoRedo()) UndoRedo()->RegisterChange(ACol, ARow, St().FOldCellText, value);
       if (valid && changed) CellsChanged(TGridRect{ACol, ARow, ACol, ARow});
     }
-    FNewCellText = value;
+    St().FNewCellText = value;
     if (valid) {
       SetCell(ACol, ARow, value);
       const TPoint base = BaseCell(ACol, ARow);
       if (base.X != ACol || base.Y != ARow) SetCell(base.X, base.Y, value);
     } else {
-      FLastValidation = false;
-      const bool reopened = ReopenAfterRefusal(ACol, ARow, value == NewValue ? FOldCellText : value, value == NewValue);
-      FModified = FOldModifiedValue;
+      St().FLastValidation = false;
+      const bool reopened =
+          ReopenAfterRefusal(ACol, ARow, value == NewValue ? St().FOldCellText : value, value == NewValue);
+      St().FModified = St().FOldModifiedValue;
       if (reopened) ShowInvalidEntryBalloon();
     }
-    FOldCellText = GetCellsDirect(ACol, ARow);
+    St().FOldCellText = GetCellsDirect(ACol, ARow);
   });
 }
 
 bool TVynStringGrid::ReopenAfterRefusal(Integer ACol, Integer ARow, const String& Restore, bool Unchanged) {
-  if (Unchanged && EditMode) FValidating = false;
+  if (Unchanged && St().EditMode) St().FValidating = false;
   HideEditor();
   SetCell(ACol, ARow, Restore);
   if (!CanReopenEditor()) return false;
-  MoveColRow(FOldCol, ARow, true, true);
-  FValidating = false;
-  FEditing = true;
+  MoveColRow(St().FOldCol, ARow, true, true);
+  St().FValidating = false;
+  St().FEditing = true;
   ShowInplaceEdit();
-  if (Unchanged && FOldCol != Col()) InvalidateEditor();
+  if (Unchanged && St().FOldCol != Col()) InvalidateEditor();
   return true;
 }
 
@@ -112,15 +115,15 @@ bool TVynStringGrid::CanReopenEditor() {
   // stays, and the edit ends.
   const TCustomForm* form = GetParentForm(this);
   if (!Destroying() && form && form->Visible() && form->Enabled() && CanFocus()) return true;
-  FValidating = false;
-  FEditing = false;
+  St().FValidating = false;
+  St().FEditing = false;
   return false;
 }
 
 bool TVynStringGrid::ValidateCellWide(const WideString& NewValue) {
   return RunValidation([&](bool& valid) {
-    const Integer ACol = DisplayToRealCol(FOldCol), ARow = FOldRow;
-    const bool changed = FOldCellTextWide != NewValue;
+    const Integer ACol = DisplayToRealCol(St().FOldCol), ARow = St().FOldRow;
+    const bool changed = St().FOldCellTextWide != NewValue;
     if (!changed && !AlwaysValidate()) return;
     CellValidated(ACol, ARow);
     WideString value = NewValue;
@@ -132,26 +135,26 @@ bool TVynStringGrid::ValidateCellWide(const WideString& NewValue) {
       HideEditor();
       // Unchanged, the cell gets back its stored text as it was (the
       // recorded wide text is the decoded one).
-      if (unchanged) SetCell(ACol, ARow, FOldCellText);
+      if (unchanged) SetCell(ACol, ARow, St().FOldCellText);
       else SetWideCell(ACol, ARow, value);
       if (CanReopenEditor()) {
-        MoveColRow(FOldCol, FOldRow, true, true);
-        FEditing = true;
-        FValidating = false;
+        MoveColRow(St().FOldCol, St().FOldRow, true, true);
+        St().FEditing = true;
+        St().FValidating = false;
         ShowInplaceEdit();
-        if (unchanged && FOldCol != Col()) InvalidateEditor();
+        if (unchanged && St().FOldCol != Col()) InvalidateEditor();
       }
-      FModified = FOldModifiedValue;
+      St().FModified = St().FOldModifiedValue;
     }
     if (changed) {
-      FGridModified = true;
-      if (FShowModified->Enabled() && FixedCols() > 0) {
-        SetRowModified(FOldRow, true);
-        RepaintCell(0, FOldRow);
+      St().FGridModified = true;
+      if (St().FShowModified->Enabled() && FixedCols() > 0) {
+        SetRowModified(St().FOldRow, true);
+        RepaintCell(0, St().FOldRow);
       }
       if (valid) CellsChanged(TGridRect{ACol, ARow, ACol, ARow});
     }
-    FOldCellTextWide = GetWideCell(ACol, ARow);
+    St().FOldCellTextWide = GetWideCell(ACol, ARow);
   });
 }
 
@@ -161,12 +164,12 @@ void TVynStringGrid::ShowInvalidEntryBalloon() {
   const String title = InvalidEntryTitle(), text = InvalidEntryText();
   if (title.empty() && text.empty()) return;
   HWND target = 0;
-  if (!FSpecialEditor && EditMode) {
+  if (!St().FSpecialEditor && St().EditMode) {
     if (InplaceEditor() && InplaceEditor()->HandleAllocated()) target = InplaceEditor()->Handle();
-  } else if (EditCtrl && EditCtrl->HandleAllocated()) {
-    target = EditCtrl->Handle();
+  } else if (St().EditCtrl && St().EditCtrl->HandleAllocated()) {
+    target = St().EditCtrl->Handle();
     // A combo box shows the balloon on its edit field.
-    if (dynamic_cast<TCustomComboBox*>(EditCtrl)) {
+    if (dynamic_cast<TCustomComboBox*>(St().EditCtrl)) {
       COMBOBOXINFO info;
       target = GetComboBoxInfo(target, &info) ? info.hwndItem : 0;
     }
@@ -182,38 +185,36 @@ void TVynStringGrid::ShowInvalidEntryBalloon() {
 // ---- Closing and ending an edit ---------------------------------------------------------------
 
 void TVynStringGrid::DoneInplaceEdit(Word Key, TShiftState) {
-  FBlockFocus = true;
-  FEditing = false;
+  St().FBlockFocus = true;
+  St().FEditing = false;
   try {
     HideInplaceEdit();
-    if (Key == VK_DOWN && FNavigation->AppendOnArrowDown() && IsLastNormalRow()) AutoAppendRow();
+    if (Key == VK_DOWN && St().FNavigation->AppendOnArrowDown() && IsLastNormalRow()) AutoAppendRow();
     // The grid's own key handling, with the modifiers of the key-state
     // table, moves on for Tab and the arrows.
     if ((Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN)) && HandleAllocated()) SendKeyToGrid(Key);
-    TFlagRestore alwaysEdit(FNavigation, &TNavigation::AlwaysEdit, &TNavigation::SetAlwaysEdit);
+    TFlagRestore alwaysEdit(St().FNavigation, &TNavigation::AlwaysEdit, &TNavigation::SetAlwaysEdit);
     if (CanFocus()) SetFocus();
     if (Key == VK_RETURN) AdvanceEdit(Col(), Row(), false, true, true, false, false);
   } catch (...) {
-    FBlockFocus = false;
+    St().FBlockFocus = false;
     throw;
   }
-  FBlockFocus = false;
+  St().FBlockFocus = false;
 }
 
 void TVynStringGrid::PostEditingDone(Integer ACol, Integer ARow) {
   if (OnEditingDone) OnEditingDone(this);
-  EditMode = false;
+  St().EditMode = false;
   const UINT done = VynGridEditDoneMessage();
-  if (done != 0 && HandleAllocated())
-    PostMessage(Handle(), done, static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
+  if (done != 0 && HandleAllocated()) PostMessage(Handle(), done, static_cast<WPARAM>(ACol), static_cast<LPARAM>(ARow));
 }
 
 void TVynStringGrid::EditDoneReceived(const TMessage& Message) {
-  if (OnEditCellDone)
-    OnEditCellDone(this, static_cast<Integer>(Message.WParam), static_cast<Integer>(Message.LParam));
-  if (!FMouseActions->EditOnDblClickOnly()) return;
+  if (OnEditCellDone) OnEditCellDone(this, static_cast<Integer>(Message.WParam), static_cast<Integer>(Message.LParam));
+  if (!St().FMouseActions->EditOnDblClickOnly()) return;
   HideInplaceEdit();
-  EditMode = false;
+  St().EditMode = false;
   SetOptions(Options() - goEditing);
 }
 
@@ -241,19 +242,19 @@ void TVynStringGrid::DropDownFooterButtonClick(TObject*, Integer ButtonIndex) {
 
 void TVynStringGrid::Click() {
   TBaseGrid::Click();
-  FEntered = false;
+  St().FEntered = false;
   CellEntered(Col(), Row());
 }
 
 void TVynStringGrid::KeyUp(Word& Key, TShiftState Shift) {
   const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
   if (arrow || Key == VK_PRIOR || Key == VK_NEXT || Key == VK_END || Key == VK_INSERT || Key == VK_DELETE)
-    SearchInc.clear();
+    St().SearchInc.clear();
   TBaseGrid::KeyUp(Key, Shift);
-  if (FNavigation->AlwaysEdit() && (arrow || (Key == VK_TAB && Options().Contains(goTabs))) &&
+  if (St().FNavigation->AlwaysEdit() && (arrow || (Key == VK_TAB && Options().Contains(goTabs))) &&
       !HasCellControl(RealCol(), Row()))
     ShowInplaceEdit();
-  if (FMouseActions->DisjunctCellSelect() && Key == VK_SPACE && !Options().Contains(goEditing))
+  if (St().FMouseActions->DisjunctCellSelect() && Key == VK_SPACE && !Options().Contains(goEditing))
     AddDisjunctCell(Shift.Contains(ssCtrl));
 }
 
@@ -265,26 +266,25 @@ void TVynStringGrid::AddDisjunctCell(bool Toggle) {
   if (OnSelectCell) OnSelectCell(this, C, R, canSelect);
   if (!canSelect) return;
   auto repaintListed = [this] {
-    for (Integer i = 0; i < FSelectedCells->Count(); ++i) {
-      const std::int64_t key = FSelectedCells->Items(i);
-      RepaintCell(static_cast<Integer>(static_cast<std::int32_t>(key & 0xFFFFFFFF)),
-                  static_cast<Integer>(key >> 32));
+    for (Integer i = 0; i < St().FSelectedCells->Count(); ++i) {
+      const std::int64_t key = St().FSelectedCells->Items(i);
+      RepaintCell(static_cast<Integer>(static_cast<std::int32_t>(key & 0xFFFFFFFF)), static_cast<Integer>(key >> 32));
     }
   };
   const std::int64_t key = DisjunctCellKey(C, R);
   if (Toggle) {
-    if (FSelectedCells->Contains(key)) FSelectedCells->Remove(key);
-    else FSelectedCells->Add(key);
+    if (St().FSelectedCells->Contains(key)) St().FSelectedCells->Remove(key);
+    else St().FSelectedCells->Add(key);
   } else {
     repaintListed();
-    FSelectedCells->Clear();
-    FSelectedCells->Add(key);
+    St().FSelectedCells->Clear();
+    St().FSelectedCells->Add(key);
   }
   const TGridRect s = Selection();
   if (s.Left != s.Right || s.Top != s.Bottom) {
     for (Integer r = std::min(s.Top, s.Bottom); r <= std::max(s.Top, s.Bottom); ++r)
       for (Integer c = std::min(s.Left, s.Right); c <= std::max(s.Left, s.Right); ++c)
-        if (c != C || r != R) FSelectedCells->Add(DisjunctCellKey(c, r));
+        if (c != C || r != R) St().FSelectedCells->Add(DisjunctCellKey(c, r));
     repaintListed();
   }
   RepaintCell(Col(), Row());

@@ -1,6 +1,7 @@
 // TVynStringGrid: named looks, the link and image-list writers, the 13
 // styles, the desktop colour schemes and the theme change.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Windows.h"
@@ -13,9 +14,11 @@ struct TLookName {
 };
 // By TGridLook up to glOffice2007; glCustom has none.
 constexpr TLookName kLookNames[] = {
-    {u"glStandard", u"Standard"},  {u"glSoft", u"Soft"},         {u"glClassic", u"Classic"},
-    {u"glZUV", u"ZUV"},            {u"glXP", u"Windows XP"},     {u"glListView", u"ListView"},
-    {u"glVista", u"Windows Vista"}, {u"glWin7", u"Windows 7"},   {u"glOffice2007", u"Office2007"},
+    {u"glStandard", u"Standard"},     {u"glSoft", u"Soft"},
+    {u"glClassic", u"Classic"},       {u"glZUV", u"ZUV"},
+    {u"glXP", u"Windows XP"},         {u"glListView", u"ListView"},
+    {u"glVista", u"Windows Vista"},   {u"glWin7", u"Windows 7"},
+    {u"glOffice2007", u"Office2007"},
 };
 
 bool IsLoading(const TComponent* C) { return C->ComponentState().Contains(TComponentStateItem::csLoading); }
@@ -109,10 +112,10 @@ struct TSchemeRow {
   TColor From, To, MirrorFrom, MirrorTo, Active, ActiveTo, Footer, FooterTo;
 };
 constexpr TSchemeRow kSchemes[] = {
-    {0xFFFFFF, clBtnFace, kNone, kNone, 0xFFFFFF, 0xFFD9B3, 0xFFFFFF, 0xFFD9B3},  // xpNone
-    {0xFCE1CB, 0xE0A57D, kNone, kNone, 0x94E6FB, 0x1595EE, 0xFCE1CB, 0xE0A57D},   // xpBlue
-    {0xCFF0EA, 0x8CC0B1, kNone, kNone, 0x94E6FB, 0x1595EE, 0xCFF0EA, 0x8CC0B1},   // xpGreen
-    {0xECE2E1, 0xB39698, kNone, kNone, 0x94E6FB, 0x1595EE, 0xECE2E1, 0xB39698},   // xpGray
+    {0xFFFFFF, clBtnFace, kNone, kNone, 0xFFFFFF, 0xFFD9B3, 0xFFFFFF, 0xFFD9B3},       // xpNone
+    {0xFCE1CB, 0xE0A57D, kNone, kNone, 0x94E6FB, 0x1595EE, 0xFCE1CB, 0xE0A57D},        // xpBlue
+    {0xCFF0EA, 0x8CC0B1, kNone, kNone, 0x94E6FB, 0x1595EE, 0xCFF0EA, 0x8CC0B1},        // xpGreen
+    {0xECE2E1, 0xB39698, kNone, kNone, 0x94E6FB, 0x1595EE, 0xECE2E1, 0xB39698},        // xpGray
     {0xFFFFFF, 0xFFFFFF, 0xFAF8F7, 0xF4F2F1, 0x94E6FB, 0x1595EE, 0xECE2E1, 0xB39698},  // vistaAero
 };
 
@@ -130,8 +133,8 @@ void TVynStringGrid::GetLookCaption(TGridLook ALook, String& Target) {
 
 void TVynStringGrid::SetLook(TGridLook Value) {
   // Take the new look
-  if (Value == FLook) return;
-  FLook = Value;
+  if (Value == St().FLook) return;
+  St().FLook = Value;
   // While loading only the look and its selection style are taken; the
   // colours come from the layout.
   if (IsLoading(this)) {
@@ -145,10 +148,10 @@ void TVynStringGrid::SetLook(TGridLook Value) {
   }
   // Reset the custom gradients
   if (Value != TGridLook::glCustom) {
-    FControlLook->SetFixedGradientMirrorFrom(clNone);
-    FControlLook->SetFixedGradientMirrorTo(clNone);
-    FControlLook->SetFixedGradientFrom(clNone);
-    FControlLook->SetFixedGradientTo(clNone);
+    St().FControlLook->SetFixedGradientMirrorFrom(clNone);
+    St().FControlLook->SetFixedGradientMirrorTo(clNone);
+    St().FControlLook->SetFixedGradientFrom(clNone);
+    St().FControlLook->SetFixedGradientTo(clNone);
     SetZUVGradientFrom(clNone);
     SetZUVGradientTo(clNone);
     SetZUVGradientMirrorFrom(clNone);
@@ -158,41 +161,39 @@ void TVynStringGrid::SetLook(TGridLook Value) {
   switch (Value) {
     case TGridLook::glVista:
       SetStyle(TVynGridStyle::gsWindowsVista);
-      FStyle = TZUVStyle::tsWindowsVista;
+      St().FStyle = TZUVStyle::tsWindowsVista;
       SetSelectionStyle(TGridSelectionStyle::ssVista);
       break;
     case TGridLook::glWin7:
       SetStyle(TVynGridStyle::gsWindows7);
-      FStyle = TZUVStyle::tsWindows7;
+      St().FStyle = TZUVStyle::tsWindows7;
       SetSelectionStyle(TGridSelectionStyle::ssWin7);
       break;
     case TGridLook::glOffice2007:
       SetStyle(TVynGridStyle::gsOffice2007Luna);
-      FStyle = TZUVStyle::tsOffice2007Luna;
+      St().FStyle = TZUVStyle::tsOffice2007Luna;
       SetSelectionStyle(TGridSelectionStyle::ssOffice2007);
       break;
-    case TGridLook::glCustom:
-      break;
+    case TGridLook::glCustom: break;
     default: {
       // Editors' style and selection style
       if (!Designing(this)) ApplyStyleToEditors(TZUVStyle::tsWindowsXP);
       SetSelectionStyle(TGridSelectionStyle::ssDefault);
-      const bool plain =
-          Value == TGridLook::glStandard || Value == TGridLook::glSoft || Value == TGridLook::glClassic;
+      const bool plain = Value == TGridLook::glStandard || Value == TGridLook::glSoft || Value == TGridLook::glClassic;
       const bool zuv = Value == TGridLook::glZUV || Value == TGridLook::glXP;
       // a.
       if (plain) {
         SetFixedColor(clBtnFace);
-        FControlLook->SetFixedGradientFrom(clBtnFace);
-        FControlLook->SetFixedGradientTo(clNone);
+        St().FControlLook->SetFixedGradientFrom(clBtnFace);
+        St().FControlLook->SetFixedGradientTo(clNone);
       } else {
-        FControlLook->SetFixedGradientFrom(clWhite);
-        FControlLook->SetFixedGradientTo(clBtnFace);
+        St().FControlLook->SetFixedGradientFrom(clWhite);
+        St().FControlLook->SetFixedGradientTo(clBtnFace);
       }
       // b.
       SetGridFixedLineColor(static_cast<TColor>(0x808080));
-      FControlLook->SetFixedGradientMirrorFrom(clNone);
-      FControlLook->SetFixedGradientMirrorTo(clNone);
+      St().FControlLook->SetFixedGradientMirrorFrom(clNone);
+      St().FControlLook->SetFixedGradientMirrorTo(clNone);
       SetZUVGradientMirrorFrom(clNone);
       SetZUVGradientMirrorTo(clNone);
       SetGridLineColor(static_cast<TColor>(0xC0C0C0));
@@ -203,20 +204,20 @@ void TVynStringGrid::SetLook(TGridLook Value) {
         SetSelectionColor(static_cast<TColor>(0xEACAB6));
         SetSelectionColorTo(clNone);
         SetSelectionTextColor(clBlack);
-        FSearchFooter->SetColor(FZUVGradFrom);
-        FSearchFooter->SetColorTo(FZUVGradTo);
-        FControlLook->SetFixedGradientFrom(clWhite);
-        FControlLook->SetFixedGradientTo(Value == TGridLook::glXP ? clBtnFace : static_cast<TColor>(0xC0C0C0));
-        SetHover(FControlLook, kXPHover);
-        SetDown(FControlLook, kXPDown);
+        St().FSearchFooter->SetColor(St().FZUVGradFrom);
+        St().FSearchFooter->SetColorTo(St().FZUVGradTo);
+        St().FControlLook->SetFixedGradientFrom(clWhite);
+        St().FControlLook->SetFixedGradientTo(Value == TGridLook::glXP ? clBtnFace : static_cast<TColor>(0xC0C0C0));
+        SetHover(St().FControlLook, kXPHover);
+        SetDown(St().FControlLook, kXPDown);
       } else {
         // d. Every other look of this group.
         SetActiveCellColor(static_cast<TColor>(0x808080));
         SetActiveCellColorTo(clNone);
         SetSelectionColor(clHighlight);
         SetSelectionTextColor(clHighlightText);
-        FSearchFooter->SetColor(clBtnFace);
-        FSearchFooter->SetColorTo(clBtnFace);
+        St().FSearchFooter->SetColor(clBtnFace);
+        St().FSearchFooter->SetColorTo(clBtnFace);
       }
       break;
     }
@@ -227,34 +228,34 @@ void TVynStringGrid::SetLook(TGridLook Value) {
 }
 
 void TVynStringGrid::SetURLColor(TColor Value) {
-  if (FURLColor == Value) return;
-  FURLColor = Value;
-  if (FURLShow) Invalidate();
+  if (St().FURLColor == Value) return;
+  St().FURLColor = Value;
+  if (St().FURLShow) Invalidate();
 }
 
 void TVynStringGrid::SetURLShow(bool Value) {
-  if (FURLShow == Value) return;
-  FURLShow = Value;
+  if (St().FURLShow == Value) return;
+  St().FURLShow = Value;
   Invalidate();
 }
 
 void TVynStringGrid::SetURLShowInText(bool Value) {
-  if (FURLShowInText == Value) return;
-  FURLShowInText = Value;
+  if (St().FURLShowInText == Value) return;
+  St().FURLShowInText = Value;
   Invalidate();
 }
 
 void TVynStringGrid::SetURLFull(bool Value) {
-  FURLFull = Value;
-  if (FURLShow) Invalidate();
+  St().FURLFull = Value;
+  if (St().FURLShow) Invalidate();
 }
 
 void TVynStringGrid::SetGridImages(TCustomImageList* Value) {
-  if (FGridImages == Value) return;
+  if (St().FGridImages == Value) return;
   // Told when the list is freed, whoever owns it.
-  if (FGridImages) RemoveFreeNotification(FGridImages);
-  FGridImages = Value;
-  if (FGridImages) FreeNotification(FGridImages);
+  if (St().FGridImages) RemoveFreeNotification(St().FGridImages);
+  St().FGridImages = Value;
+  if (St().FGridImages) FreeNotification(St().FGridImages);
 }
 
 // ---- Styles ---------------------------------------------------------------------------------------
@@ -264,10 +265,10 @@ void TVynStringGrid::SetStyle(TVynGridStyle AStyle) {
   SetSelectionColor(clHighlight);
   SetSelectionTextColor(clHighlightText);
   SetSelectionStyle(TGridSelectionStyle::ssDefault);
-  FSortSettings->SetHeaderColor(clNone);
-  FSortSettings->SetHeaderColorTo(clNone);
-  FSortSettings->SetHeaderMirrorColor(clNone);
-  FSortSettings->SetHeaderMirrorColorTo(clNone);
+  St().FSortSettings->SetHeaderColor(clNone);
+  St().FSortSettings->SetHeaderColorTo(clNone);
+  St().FSortSettings->SetHeaderMirrorColor(clNone);
+  St().FSortSettings->SetHeaderMirrorColorTo(clNone);
   // The style's look
   if (AStyle == TVynGridStyle::gsTerminal) {
     SetLook(TGridLook::glStandard);
@@ -286,30 +287,30 @@ void TVynStringGrid::SetStyle(TVynGridStyle AStyle) {
     const bool win7 = AStyle == TVynGridStyle::gsWindows7;
     switch (s.Fixed) {
       case TFixedGradient::FromTo:
-        FControlLook->SetFixedGradientFrom(s.From);
-        FControlLook->SetFixedGradientTo(s.To);
+        St().FControlLook->SetFixedGradientFrom(s.From);
+        St().FControlLook->SetFixedGradientTo(s.To);
         break;
       case TFixedGradient::None:
-        FControlLook->SetFixedGradientFrom(clNone);
-        FControlLook->SetFixedGradientTo(clNone);
+        St().FControlLook->SetFixedGradientFrom(clNone);
+        St().FControlLook->SetFixedGradientTo(clNone);
         break;
       case TFixedGradient::PassedOn:
-        FControlLook->SetFixedGradientFrom(s.From);
-        FControlLook->SetFixedGradientTo(s.To);
-        FControlLook->SetFixedGradientMirrorFrom(s.MirrorFrom);
-        FControlLook->SetFixedGradientMirrorTo(s.MirrorTo);
+        St().FControlLook->SetFixedGradientFrom(s.From);
+        St().FControlLook->SetFixedGradientTo(s.To);
+        St().FControlLook->SetFixedGradientMirrorFrom(s.MirrorFrom);
+        St().FControlLook->SetFixedGradientMirrorTo(s.MirrorTo);
         if (vista) {
-          SetHover(FControlLook, kVistaHover);
+          SetHover(St().FControlLook, kVistaHover);
         } else {
           // Set on the grid, then overwritten by the look's own setters.
-          ZUVGradientHoverFrom = 0xFDF8F3;
-          ZUVGradientHoverTo = 0xF9F3EF;
-          ZUVGradientHoverMirrorFrom = clNone;
-          ZUVGradientHoverMirrorTo = clNone;
-          SetHover(FControlLook, kWin7Hover);
+          St().ZUVGradientHoverFrom = 0xFDF8F3;
+          St().ZUVGradientHoverTo = 0xF9F3EF;
+          St().ZUVGradientHoverMirrorFrom = clNone;
+          St().ZUVGradientHoverMirrorTo = clNone;
+          SetHover(St().FControlLook, kWin7Hover);
         }
-        FControlLook->SetFixedGradientFrom(clNone);
-        FControlLook->SetFixedGradientTo(clNone);
+        St().FControlLook->SetFixedGradientFrom(clNone);
+        St().FControlLook->SetFixedGradientTo(clNone);
         break;
     }
     SetGridLineColor(s.Lines);
@@ -318,19 +319,19 @@ void TVynStringGrid::SetStyle(TVynGridStyle AStyle) {
       SetSelectionColor(s.Selection);
       SetSelectionTextColor(s.SelectionText);
     }
-    FSearchFooter->SetColor(FZUVGradFrom);
-    FSearchFooter->SetColorTo(FZUVGradMirrorTo);
+    St().FSearchFooter->SetColor(St().FZUVGradFrom);
+    St().FSearchFooter->SetColorTo(St().FZUVGradMirrorTo);
     if (AStyle == TVynGridStyle::gsOffice2007Luna) {
-      SetHover(FControlLook, kLunaHover);
-      SetDown(FControlLook, kLunaDown);
-      if (FLook == TGridLook::glOffice2007) SetSelectionStyle(TGridSelectionStyle::ssOffice2007);
+      SetHover(St().FControlLook, kLunaHover);
+      SetDown(St().FControlLook, kLunaDown);
+      if (St().FLook == TGridLook::glOffice2007) SetSelectionStyle(TGridSelectionStyle::ssOffice2007);
     }
     if (vista || win7) {
-      SetDown(FControlLook, vista ? kVistaDown : kWin7Down);
-      FSortSettings->SetHeaderColor(kVistaHeader.From);
-      FSortSettings->SetHeaderColorTo(kVistaHeader.To);
-      FSortSettings->SetHeaderMirrorColor(kVistaHeader.MirrorFrom);
-      FSortSettings->SetHeaderMirrorColorTo(kVistaHeader.MirrorTo);
+      SetDown(St().FControlLook, vista ? kVistaDown : kWin7Down);
+      St().FSortSettings->SetHeaderColor(kVistaHeader.From);
+      St().FSortSettings->SetHeaderColorTo(kVistaHeader.To);
+      St().FSortSettings->SetHeaderMirrorColor(kVistaHeader.MirrorFrom);
+      St().FSortSettings->SetHeaderMirrorColorTo(kVistaHeader.MirrorTo);
       SetSelectionStyle(vista ? TGridSelectionStyle::ssVista : TGridSelectionStyle::ssWin7);
     }
     if (s.Order == TLookOrder::Last) SetLook(s.Look);
@@ -340,7 +341,7 @@ void TVynStringGrid::SetStyle(TVynGridStyle AStyle) {
 }
 
 void TVynStringGrid::SetComponentStyle(TZUVStyle AStyle) {
-  FStyle = AStyle;
+  St().FStyle = AStyle;
   SetStyle(static_cast<TVynGridStyle>(static_cast<int>(AStyle)));
   if (!Designing(this)) ApplyStyleToEditors(AStyle);
 }
@@ -348,8 +349,8 @@ void TVynStringGrid::SetComponentStyle(TZUVStyle AStyle) {
 void TVynStringGrid::ApplyStyleToEditors(TZUVStyle AStyle) {
   // The pickers in their fixed order; core knows them only by the style
   // interface.
-  for (TWinControl* editor : {EditColorPicker, EditImagePicker, EditGridPicker, EditDetailPicker, EditTimePicker,
-                              EditCalculator, EditMemo})
+  for (TWinControl* editor : {St().EditColorPicker, St().EditImagePicker, St().EditGridPicker, St().EditDetailPicker,
+                              St().EditTimePicker, St().EditCalculator, St().EditMemo})
     if (auto* styled = dynamic_cast<IZUVStyle*>(editor)) styled->SetComponentStyle(AStyle);
 }
 
@@ -363,15 +364,15 @@ void TVynStringGrid::SetTheme(TXPColorScheme Scheme) {
   SetZUVGradientMirrorTo(s.MirrorTo);
   SetActiveCellColor(s.Active);
   SetActiveCellColorTo(s.ActiveTo);
-  FSearchFooter->SetColor(s.Footer);
-  FSearchFooter->SetColorTo(s.FooterTo);
+  St().FSearchFooter->SetColor(s.Footer);
+  St().FSearchFooter->SetColorTo(s.FooterTo);
   const bool none = Scheme == TXPColorScheme::xpNone;
-  FControlLook->SetFixedGradientFrom(none ? clNone : s.From);
-  FControlLook->SetFixedGradientTo(none ? clNone : s.To);
+  St().FControlLook->SetFixedGradientFrom(none ? clNone : s.From);
+  St().FControlLook->SetFixedGradientTo(none ? clNone : s.To);
 }
 
 TXPColorScheme TVynStringGrid::CurrentColorScheme() {
-  if (FIsWinVista) return TXPColorScheme::vistaAero;
+  if (St().FIsWinVista) return TXPColorScheme::vistaAero;
   // Taken once, as the version does not change while the program runs.
   static const bool olderThanXP = !CheckWin32Version(5, 1);
   if (olderThanXP || !VynXPVS::IsThemeActive || !VynXPVS::IsThemeActive()) return TXPColorScheme::xpNone;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -38,7 +39,7 @@ void TVynStringGrid::SwapRows(Integer ARow1, Integer ARow2) {
   // text and record and their heights, change places; no spare storage is
   // left holding references and nothing between them shifts.
   SwapStoreRows(lo, hi);
-  SwapControls(FControlList, &TControlItem::Y, realLo, realHi);
+  SwapControls(St().FControlList, &TControlItem::Y, realLo, realHi);
   CellControlsUpdate();
   RepaintRow(lo);
   RepaintRow(hi);
@@ -68,10 +69,10 @@ void TVynStringGrid::SwapColumns(Integer ACol1, Integer ACol2) {
   const Integer w = ColWidths(lo);
   SetColWidths(lo, ColWidths(hi));
   SetColWidths(hi, w);
-  const Integer sorted = FSortSettings->Column();
-  if (sorted == ACol1) FSortSettings->SetColumn(ACol2);
-  else if (sorted == ACol2) FSortSettings->SetColumn(ACol1);
-  SwapControls(FControlList, &TControlItem::X, realLo, realHi);
+  const Integer sorted = St().FSortSettings->Column();
+  if (sorted == ACol1) St().FSortSettings->SetColumn(ACol2);
+  else if (sorted == ACol2) St().FSortSettings->SetColumn(ACol1);
+  SwapControls(St().FControlList, &TControlItem::X, realLo, realHi);
   CellControlsUpdate();
   Invalidate();
 }
@@ -91,7 +92,7 @@ void TVynStringGrid::MergeCols(Integer ColIndex1, Integer ColIndex2, const Strin
 void TVynStringGrid::MergeColumnCells(Integer ColIndex, bool MainMerge) {
   CheckInRange(ColIndex, AllColCount());
   TUpdateScope lock(this);
-  const Integer last = RowCount() - FFixedFooters - 1;
+  const Integer last = RowCount() - St().FFixedFooters - 1;
   Integer start = FixedRows();
   auto close = [&](Integer End) {
     if (End - start >= 2) MergeCells(ColIndex, start, 1, End - start);
@@ -107,7 +108,7 @@ void TVynStringGrid::MergeColumnCells(Integer ColIndex, bool MainMerge) {
 void TVynStringGrid::MergeRowCells(Integer RowIndex, bool MainMerge) {
   CheckInRange(RowIndex, RowCount());
   TUpdateScope lock(this);
-  const Integer last = ColCount() - FFixedRightCols - 1;
+  const Integer last = ColCount() - St().FFixedRightCols - 1;
   Integer start = FixedCols();
   auto close = [&](Integer End) {
     if (End - start >= 2) MergeCells(start, RowIndex, End - start, 1);
@@ -124,7 +125,7 @@ void TVynStringGrid::SplitColumnCells(Integer ColIndex) {
   CheckInRange(ColIndex, AllColCount());
   TUpdateScope lock(this);
   Integer r = 0;
-  while (r < RowCount() - FFixedFooters - 1) {
+  while (r < RowCount() - St().FFixedFooters - 1) {
     if (!IsYMergedCell(ColIndex, r)) {
       ++r;
       continue;
@@ -140,7 +141,7 @@ void TVynStringGrid::SplitRowCells(Integer RowIndex) {
   CheckInRange(RowIndex, RowCount());
   TUpdateScope lock(this);
   Integer c = 0;
-  while (c < ColCount() - FFixedRightCols - 1) {
+  while (c < ColCount() - St().FFixedRightCols - 1) {
     if (!IsMergedCell(c, RowIndex) || !IsBaseCell(c, RowIndex)) {
       ++c;
       continue;
@@ -166,8 +167,8 @@ void TVynStringGrid::SplitAllColumnCells() {
 
 void TVynStringGrid::MergeListedColumns() {
   TUpdateScope lock(this);
-  for (Integer i = 0; i < FMergedColumns->Count(); ++i) {
-    const Integer c = FMergedColumns->Items(i);
+  for (Integer i = 0; i < St().FMergedColumns->Count(); ++i) {
+    const Integer c = St().FMergedColumns->Items(i);
     if (c >= 0 && c < AllColCount()) MergeColumnCells(c, i == 0);
   }
 }
@@ -180,16 +181,16 @@ void TVynStringGrid::MergedColumnsChanged(TObject*, Integer, Integer) {
 // ---- Selection counts -----------------------------------------------------------------------------------
 
 Integer TVynStringGrid::SelectedCellsCount() {
-  if (!FMouseActions->DisjunctCellSelect()) FSelectedCells->Clear();
+  if (!St().FMouseActions->DisjunctCellSelect()) St().FSelectedCells->Clear();
   const TGridRect s = Selection();
   for (Integer r = std::min(s.Top, s.Bottom); r <= std::max(s.Top, s.Bottom); ++r)
     for (Integer c = std::min(s.Left, s.Right); c <= std::max(s.Left, s.Right); ++c)
-      FSelectedCells->Add(DisjunctCellKey(c, r));
-  return FSelectedCells->Count();
+      St().FSelectedCells->Add(DisjunctCellKey(c, r));
+  return St().FSelectedCells->Count();
 }
 
 Integer TVynStringGrid::SelectedRowCount() {
-  if (FMouseActions->DisjunctRowSelect()) return FSelectedRows->Count();
+  if (St().FMouseActions->DisjunctRowSelect()) return St().FSelectedRows->Count();
   const TGridRect s = Selection();
   const Integer left = DisplayToRealCol(s.Left);
   if (IsMergedCell(left, s.Top) && s.Top + CellSpan(left, s.Top).Y > s.Bottom) return CellSpan(left, s.Top).Y + 1;
@@ -198,7 +199,7 @@ Integer TVynStringGrid::SelectedRowCount() {
 }
 
 Integer TVynStringGrid::SelectedColCount() {
-  if (FMouseActions->DisjunctColSelect()) return GetColSelectCount();
+  if (St().FMouseActions->DisjunctColSelect()) return GetColSelectCount();
   const TGridRect s = Selection();
   const Integer left = DisplayToRealCol(s.Left), right = DisplayToRealCol(s.Right);
   if (IsMergedCell(left, s.Top) && s.Left + CellSpan(left, s.Top).X > s.Right) return CellSpan(left, s.Top).X + 1;
@@ -207,28 +208,28 @@ Integer TVynStringGrid::SelectedColCount() {
 }
 
 void TVynStringGrid::ClearModifiedRows() {
-  FModifiedRows->Clear();
+  St().FModifiedRows->Clear();
   Invalidate();
 }
 
 void TVynStringGrid::ClearSelectedCells() {
   if (FixedCols() < ColCount() && FixedRows() < RowCount())
     SetSelection({FixedCols(), FixedRows(), FixedCols(), FixedRows()});
-  FSelectedCells->Clear();
+  St().FSelectedCells->Clear();
   Invalidate();
 }
 
 // ---- Column order ----------------------------------------------------------------------------------------
 
 void TVynStringGrid::ResetColumnOrder() {
-  const Integer n = FColumnOrder->Count();
+  const Integer n = St().FColumnOrder->Count();
   // Only an order of the positions can be walked back: anything else
   // (from a damaged stored order) would move columns for ever or read
   // past the record.
   bool valid = n > 0 && n <= AllColCount();
   std::vector<bool> seen(static_cast<std::size_t>(std::max(n, 0)), false);
   for (Integer i = 0; valid && i < n; ++i) {
-    const Integer v = FColumnOrder->Items(i);
+    const Integer v = St().FColumnOrder->Items(i);
     valid = v >= 0 && v < n && !seen[static_cast<std::size_t>(v)];
     if (valid) seen[static_cast<std::size_t>(v)] = true;
   }
@@ -240,8 +241,8 @@ void TVynStringGrid::ResetColumnOrder() {
   bool moved = true;
   while (moved) {
     moved = false;
-    for (Integer p = 0; p < ColCount() && p < FColumnOrder->Count(); ++p) {
-      const Integer v = FColumnOrder->Items(p);
+    for (Integer p = 0; p < ColCount() && p < St().FColumnOrder->Count(); ++p) {
+      const Integer v = St().FColumnOrder->Items(p);
       if (v < p && v < ColCount()) {
         MoveColumn(p, v);
         moved = true;
@@ -251,22 +252,22 @@ void TVynStringGrid::ResetColumnOrder() {
 }
 
 Integer TVynStringGrid::ColumnPosition(Integer ACol) {
-  if (FColumnOrder->Count() == 0) return ACol;
+  if (St().FColumnOrder->Count() == 0) return ACol;
   Integer p = ACol;
-  const Integer n = std::min(AllColCount(), FColumnOrder->Count());
+  const Integer n = std::min(AllColCount(), St().FColumnOrder->Count());
   for (Integer i = 0; i < n; ++i)
-    if (FColumnOrder->Items(i) == ACol) {
+    if (St().FColumnOrder->Items(i) == ACol) {
       p = i;
       break;
     }
-  if (FGroupColumn != -1 && ACol >= FGroupColumn) --p;
+  if (St().FGroupColumn != -1 && ACol >= St().FGroupColumn) --p;
   return p;
 }
 
 Integer TVynStringGrid::ColumnAtPosition(Integer ACol) {
-  if (FColumnOrder->Count() == 0 || ACol < 0 || ACol >= FColumnOrder->Count()) return ACol;
-  Integer r = FColumnOrder->Items(ACol);
-  if (FGroupColumn != -1 && r >= FGroupColumn) ++r;
+  if (St().FColumnOrder->Count() == 0 || ACol < 0 || ACol >= St().FColumnOrder->Count()) return ACol;
+  Integer r = St().FColumnOrder->Items(ACol);
+  if (St().FGroupColumn != -1 && r >= St().FGroupColumn) ++r;
   return r;
 }
 
@@ -307,21 +308,21 @@ void TVynStringGrid::ShowInplaceEdit() {
 }
 
 bool TVynStringGrid::LastRowAboveSearchPanel() {
-  if (!FSearchFooter->Visible() || RowCount() == 0) return false;
+  if (!St().FSearchFooter->Visible() || RowCount() == 0) return false;
   if (TopRow() + VisibleRowCount() < RowCount() - 1) return false;
   const TRect r = TCustomGrid::CellRect(0, RowCount() - 1);
   if (r.Height() <= 0) return false;
-  return r.Bottom < ClientHeight() - FSearchPanel->Height() + 2;
+  return r.Bottom < ClientHeight() - St().FSearchPanel->Height() + 2;
 }
 
 void TVynStringGrid::ScrollLastRowAboveSearchPanel() {
-  if (!FSearchFooter->Visible()) return;
+  if (!St().FSearchFooter->Visible()) return;
   auto lastBottom = [&] {
     // A row out of view has no rectangle: it lies below the view.
     const TRect r = TCustomGrid::CellRect(0, RowCount() - 1);
     return r.Height() > 0 ? r.Bottom : ClientHeight() + 1;
   };
-  while (RowCount() > 0 && lastBottom() > ClientHeight() - FSearchPanel->Height() + 2 && Row() <= RowCount() - 1 &&
+  while (RowCount() > 0 && lastBottom() > ClientHeight() - St().FSearchPanel->Height() + 2 && Row() <= RowCount() - 1 &&
          TopRow() < RowCount() - 1) {
     const Integer top = TopRow();
     SetTopRow(top + 1);

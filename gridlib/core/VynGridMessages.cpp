@@ -3,6 +3,7 @@
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/Locale.h"
@@ -11,57 +12,57 @@
 #include "platform/ui/Windows.h"
 
 BEGIN_MESSAGE_MAP(TVynStringGrid)
-MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus)
-MESSAGE_HANDLER(WM_SETFOCUS, HandleSetFocus)
-MESSAGE_HANDLER(WM_TIMER, HandleTimerMessage)
-MESSAGE_HANDLER(WM_PAINT, HandlePaintMessage)
-MESSAGE_HANDLER(WM_ERASEBKGND, HandleEraseBackground)
-MESSAGE_HANDLER(WM_SIZE, HandleSizeMessage)
-MESSAGE_HANDLER(WM_SETCURSOR, HandleSetCursor)
-MESSAGE_HANDLER(WM_CHAR, HandleCharMessage)
-MESSAGE_HANDLER(CM_DIALOGCHAR, HandleDialogChar)
-MESSAGE_HANDLER(CM_COLORCHANGED, HandleColorChanged)
-MESSAGE_HANDLER(CM_CURSORCHANGED, HandleCursorChanged)
-MESSAGE_HANDLER(WM_NCPAINT, HandleFramePaint)
-MESSAGE_HANDLER(WM_NOTIFY, HandleNotifyMessage)
-MESSAGE_HANDLER(CM_DESIGNHITTEST, HandleDesignHitTest)
-MESSAGE_HANDLER(WM_COMMAND, HandleCommandMessage)
-// keys
-MESSAGE_HANDLER(WM_KEYDOWN, HandleKeyDownMessage)
-MESSAGE_HANDLER(WM_KEYUP, HandleKeyUpMessage)
+  MESSAGE_HANDLER(WM_KILLFOCUS, WMKillFocus)
+  MESSAGE_HANDLER(WM_SETFOCUS, HandleSetFocus)
+  MESSAGE_HANDLER(WM_TIMER, HandleTimerMessage)
+  MESSAGE_HANDLER(WM_PAINT, HandlePaintMessage)
+  MESSAGE_HANDLER(WM_ERASEBKGND, HandleEraseBackground)
+  MESSAGE_HANDLER(WM_SIZE, HandleSizeMessage)
+  MESSAGE_HANDLER(WM_SETCURSOR, HandleSetCursor)
+  MESSAGE_HANDLER(WM_CHAR, HandleCharMessage)
+  MESSAGE_HANDLER(CM_DIALOGCHAR, HandleDialogChar)
+  MESSAGE_HANDLER(CM_COLORCHANGED, HandleColorChanged)
+  MESSAGE_HANDLER(CM_CURSORCHANGED, HandleCursorChanged)
+  MESSAGE_HANDLER(WM_NCPAINT, HandleFramePaint)
+  MESSAGE_HANDLER(WM_NOTIFY, HandleNotifyMessage)
+  MESSAGE_HANDLER(CM_DESIGNHITTEST, HandleDesignHitTest)
+  MESSAGE_HANDLER(WM_COMMAND, HandleCommandMessage)
+  // keys
+  MESSAGE_HANDLER(WM_KEYDOWN, HandleKeyDownMessage)
+  MESSAGE_HANDLER(WM_KEYUP, HandleKeyUpMessage)
 
-// mouse buttons
-MESSAGE_HANDLER(WM_LBUTTONDOWN, HandleLeftButtonDown)
-MESSAGE_HANDLER(WM_LBUTTONUP, HandleLeftButtonUp)
+  // mouse buttons
+  MESSAGE_HANDLER(WM_LBUTTONDOWN, HandleLeftButtonDown)
+  MESSAGE_HANDLER(WM_LBUTTONUP, HandleLeftButtonUp)
 
-// mouse movement and hints
-MESSAGE_HANDLER(CM_MOUSELEAVE, HandleMouseLeave)
-MESSAGE_HANDLER(CM_HINTSHOW, HandleHintShow)
+  // mouse movement and hints
+  MESSAGE_HANDLER(CM_MOUSELEAVE, HandleMouseLeave)
+  MESSAGE_HANDLER(CM_HINTSHOW, HandleHintShow)
 
-// double and right clicks
-MESSAGE_HANDLER(WM_LBUTTONDBLCLK, HandleLeftDoubleClick)
-MESSAGE_HANDLER(WM_RBUTTONDOWN, HandleRightButtonDown)
-MESSAGE_HANDLER(WM_RBUTTONUP, HandleRightButtonUp)
+  // double and right clicks
+  MESSAGE_HANDLER(WM_LBUTTONDBLCLK, HandleLeftDoubleClick)
+  MESSAGE_HANDLER(WM_RBUTTONDOWN, HandleRightButtonDown)
+  MESSAGE_HANDLER(WM_RBUTTONUP, HandleRightButtonUp)
 
-// scrolling
-MESSAGE_HANDLER(WM_HSCROLL, HandleHorzScroll)
-MESSAGE_HANDLER(WM_VSCROLL, HandleVertScroll)
-MESSAGE_HANDLER(WM_GETDLGCODE, HandleGetDialogCode)
+  // scrolling
+  MESSAGE_HANDLER(WM_HSCROLL, HandleHorzScroll)
+  MESSAGE_HANDLER(WM_VSCROLL, HandleVertScroll)
+  MESSAGE_HANDLER(WM_GETDLGCODE, HandleGetDialogCode)
 
-// wheel and panning
+  // wheel and panning
 
 END_MESSAGE_MAP
 
 // ---- Update lock ------------------------------------------------------------------------------
 
 void TVynStringGrid::BeginUpdate() {
-  ++FUpdateCount;
+  ++St().FUpdateCount;
   if (Visible() && HandleAllocated()) SendMessage(Handle(), WM_SETREDRAW, 0, 0);
 }
 
 void TVynStringGrid::EndUpdate() {
-  if (FUpdateCount > 0) --FUpdateCount;
-  if (FUpdateCount != 0 || Destroying()) return;
+  if (St().FUpdateCount > 0) --St().FUpdateCount;
+  if (St().FUpdateCount != 0 || Destroying()) return;
   if (HandleAllocated()) SendMessage(Handle(), WM_SETREDRAW, 1, 0);
   if (Visible() && HandleAllocated()) {
     ::InvalidateRect(Handle(), nullptr, FALSE);
@@ -77,20 +78,18 @@ void TUpdateScope::Release() {
 }
 
 void TVynStringGrid::SetLockUpdate(bool Value) {
-  if (Value)
-    BeginUpdate();
-  else
-    EndUpdate();
+  if (Value) BeginUpdate();
+  else EndUpdate();
 }
 
 void TVynStringGrid::ResetFixedCellHighlight() {
-  FSizeFixed = false;
-  FSizeFixedR = false;
-  FNoMouseLeave = false;
-  if (HoverFixedCells() != THoverFixedCells::hfNone && !(FHoverFixedX == -1 && FHoverFixedY == -1)) {
-    const Integer c = FHoverFixedX, r = FHoverFixedY;
-    FHoverFixedX = -1;
-    FHoverFixedY = -1;
+  St().FSizeFixed = false;
+  St().FSizeFixedR = false;
+  St().FNoMouseLeave = false;
+  if (HoverFixedCells() != THoverFixedCells::hfNone && !(St().FHoverFixedX == -1 && St().FHoverFixedY == -1)) {
+    const Integer c = St().FHoverFixedX, r = St().FHoverFixedY;
+    St().FHoverFixedX = -1;
+    St().FHoverFixedY = -1;
     RepaintCell(c, r);
   }
 }
@@ -98,10 +97,10 @@ void TVynStringGrid::ResetFixedCellHighlight() {
 // ---- Focus ------------------------------------------------------------------------------------
 
 void TVynStringGrid::DoEnter() {
-  if (FBlockFocus) return;
+  if (St().FBlockFocus) return;
   try {
     TBaseGrid::DoEnter();
-    if (Options().Contains(goEditing) || FMouseActions->RangeSelectAndEdit()) AllowSelectCell(Col(), Row());
+    if (Options().Contains(goEditing) || St().FMouseActions->RangeSelectAndEdit()) AllowSelectCell(Col(), Row());
   } catch (...) {
     CellEntered(Col(), Row());
     throw;
@@ -110,38 +109,39 @@ void TVynStringGrid::DoEnter() {
 }
 
 void TVynStringGrid::DoExit() {
-  if (!FBlockKill) TBaseGrid::DoExit();
+  if (!St().FBlockKill) TBaseGrid::DoExit();
 }
 
 void TVynStringGrid::WMKillFocus(TWMKillFocus& Message) {
-  if (FBlockKill) {
+  if (St().FBlockKill) {
     Message.Result = 1;
     return;
   }
   InheritedMessage(Message);
   if (IsMergedCell(Col(), Row())) RepaintCell(Col(), Row());
-  if (FCtrlDown) {
-    FCtrlDown = false;
-    RepaintCell(FCtrlXY.X, FCtrlXY.Y);
+  if (St().FCtrlDown) {
+    St().FCtrlDown = false;
+    RepaintCell(St().FCtrlXY.X, St().FCtrlXY.Y);
   }
 }
 
 void TVynStringGrid::HandleSetFocus(TWMSetFocus& Message) {
-  if (InvokedFocusChange) return;
+  if (St().InvokedFocusChange) return;
   InheritedMessage(Message);
   if (HasCheckBox(RealCol(), Row())) return;
-  if (EditMode && EditControl == TEditorType::edRichEdit && EditCtrl && EditCtrl->Visible()) HideInplaceEdit();
+  if (St().EditMode && St().EditControl == TEditorType::edRichEdit && St().EditCtrl && St().EditCtrl->Visible())
+    HideInplaceEdit();
   TInplaceEdit* plain = InplaceEditor();
   if (plain) {
     const bool fromEditor = plain->HandleAllocated() && static_cast<HWND>(Message.WParam) == plain->Handle();
-    if (!fromEditor && GridState() != gsRowMoving && GridState() != gsColMoving && FNavigation->AlwaysEdit() &&
-        EditControl == TEditorType::edNormal && CanReopenOnFocus()) {
+    if (!fromEditor && GridState() != gsRowMoving && GridState() != gsColMoving && St().FNavigation->AlwaysEdit() &&
+        St().EditControl == TEditorType::edNormal && CanReopenOnFocus()) {
       ShowInplaceEdit();
       Message.Result = 0;
       return;
     }
-  } else if (FNavigation->AlwaysEdit() && CanReopenOnFocus() && !FMouseActions->DirectEdit() &&
-             !FControlLook->DropDownAlwaysVisible() && HasComboBox(RealCol(), Row())) {
+  } else if (St().FNavigation->AlwaysEdit() && CanReopenOnFocus() && !St().FMouseActions->DirectEdit() &&
+             !St().FControlLook->DropDownAlwaysVisible() && HasComboBox(RealCol(), Row())) {
     ShowInplaceEdit();
   }
   if ((RowCount() == 1 && FixedRowAlways()) || (ColCount() == 1 && FixedColAlways())) HideSelection();
@@ -157,16 +157,16 @@ bool TVynStringGrid::CanReopenOnFocus() {
 // ---- Timer ------------------------------------------------------------------------------------
 
 void TVynStringGrid::HandleTimerMessage(TMessage& Message) {
-  if (static_cast<Integer>(Message.WParam) != FGridTimerID || FGridTimerID == 0) {
+  if (static_cast<Integer>(Message.WParam) != St().FGridTimerID || St().FGridTimerID == 0) {
     InheritedMessage(Message);
     return;
   }
-  ++FTimerTicks;
-  if (FNavigation->AutoGotoIncremental()) {
-    ++SearchTics;
-    if (SearchTics >= 4) {
-      SearchInc.clear();
-      SearchTics = 0;
+  ++St().FTimerTicks;
+  if (St().FNavigation->AutoGotoIncremental()) {
+    ++St().SearchTics;
+    if (St().SearchTics >= 4) {
+      St().SearchInc.clear();
+      St().SearchTics = 0;
     }
   }
   if (Hovering() && !ComponentState().Contains(TComponentStateItem::csDesigning)) {
@@ -187,7 +187,7 @@ void TVynStringGrid::HandleTimerMessage(TMessage& Message) {
     }
   }
   if (EnableBlink()) {
-    FGridBlink = !FGridBlink;
+    St().FGridBlink = !St().FGridBlink;
     RepaintBlinkingCells();
   }
 }
@@ -209,7 +209,7 @@ void TVynStringGrid::RepaintBlinkingCells() {
 // ---- Painting ------------------------------------------------------------------------------------
 
 void TVynStringGrid::HandlePaintMessage(TWMPaint& Message) {
-  if (FUpdateCount > 0) {
+  if (St().FUpdateCount > 0) {
     // Validated so that the suppressed paint does not come straight back.
     ValidateRect(Handle(), nullptr);
     Message.Result = 0;
@@ -218,8 +218,8 @@ void TVynStringGrid::HandlePaintMessage(TWMPaint& Message) {
     // memory bitmap copied to the window.
     InheritedMessage(Message);
   }
-  if (!TabStop() && FPaintCount == 0) {
-    FPaintCount = 1;
+  if (!TabStop() && St().FPaintCount == 0) {
+    St().FPaintCount = 1;
     UpdateVertScrollProportional();
   }
 }
@@ -229,21 +229,21 @@ void TVynStringGrid::HandleEraseBackground(TWMEraseBkgnd& Message) { Message.Res
 // ---- Sizing ---------------------------------------------------------------------------------------
 
 void TVynStringGrid::HandleSizeMessage(TWMSize& Message) {
-  if (FSearchPanel && FSearchPanel->Visible()) FSearchPanel->SetAlign(TAlign::alBottom);
-  if (!FColumnSize) {
+  if (St().FSearchPanel && St().FSearchPanel->Visible()) St().FSearchPanel->SetAlign(TAlign::alBottom);
+  if (!St().FColumnSize) {
     InheritedMessage(Message);
     return;
   }
   const Integer newWidth = LOWORD(static_cast<DWORD>(Message.LParam));
-  if (FOldSize > 0 && FColumnSize->SynchWithGrid()) {
+  if (St().FOldSize > 0 && St().FColumnSize->SynchWithGrid()) {
     HideEditor();
-    const double factor = BorderStyle() == TBorderStyle::bsSingle ? double(newWidth + 2) / FOldSize
-                                                                 : double(newWidth) / FOldSize;
-    const bool normalOnly = FColumnSize->SynchNormalCellsOnly();
+    const double factor = BorderStyle() == TBorderStyle::bsSingle ? double(newWidth + 2) / St().FOldSize
+                                                                  : double(newWidth) / St().FOldSize;
+    const bool normalOnly = St().FColumnSize->SynchNormalCellsOnly();
     const Integer from = normalOnly ? FixedCols() : 0;
     const Integer to = normalOnly ? ColCount() - 1 - FixedRightCols() : ColCount() - 1;
-    for (Integer c = from; c <= to && c < FOrigColSizes->Count(); ++c)
-      SetColWidths(c, static_cast<Integer>(FOrigColSizes->Items(c) * factor));
+    for (Integer c = from; c <= to && c < St().FOrigColSizes->Count(); ++c)
+      SetColWidths(c, static_cast<Integer>(St().FOrigColSizes->Items(c) * factor));
   }
   // A stretched resize ends with the grid's OnResize.
   if (StretchOnSize(newWidth)) {
@@ -282,29 +282,29 @@ void SetGridCursor(Word Id) {
 
 void TVynStringGrid::HandleSetCursor(TWMSetCursor& Message) {
   const bool sizing = GridState() == gsRowSizing || GridState() == gsColSizing;
-  if (FMouseSelectMode != TMouseSelectMode::msNormal && !sizing) {
+  if (St().FMouseSelectMode != TMouseSelectMode::msNormal && !sizing) {
     for (const auto& c : kSelectCursors)
-      if (c.Mode == FMouseSelectMode) SetGridCursor(c.Cursor);
+      if (c.Mode == St().FMouseSelectMode) SetGridCursor(c.Cursor);
     Message.Result = 1;
-  } else if (FCellSelectorMode) {
+  } else if (St().FCellSelectorMode) {
     SetGridCursor(kCellSelectorCursor);
     Message.Result = 1;
   } else {
     InheritedMessage(Message);
   }
-  if (FSizeFixed || FSizingFixed) ::SetCursor(Screen->Cursors(crHSplit));
-  if (FSizeFixedR || FSizingFixedR) ::SetCursor(Screen->Cursors(crVSplit));
+  if (St().FSizeFixed || St().FSizingFixed) ::SetCursor(Screen->Cursors(crHSplit));
+  if (St().FSizeFixedR || St().FSizingFixedR) ::SetCursor(Screen->Cursors(crVSplit));
 }
 
 void TVynStringGrid::HandleCursorChanged(TMessage& Message) {
   InheritedMessage(Message);
-  if (!Invokedchange) FMouseSelectMode = TMouseSelectMode::msNormal;
-  Invokedchange = false;
+  if (!St().Invokedchange) St().FMouseSelectMode = TMouseSelectMode::msNormal;
+  St().Invokedchange = false;
 }
 
 void TVynStringGrid::HandleColorChanged(TMessage& Message) {
   InheritedMessage(Message);
-  if (FFloatingFooter->Visible()) FFloatingFooter->Invalidate();
+  if (St().FFloatingFooter->Visible()) St().FFloatingFooter->Invalidate();
 }
 
 // ---- Characters ---------------------------------------------------------------------------------------
@@ -318,7 +318,7 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
     return;
   }
   // Edit on double click only
-  if (FMouseActions->EditOnDblClickOnly()) {
+  if (St().FMouseActions->EditOnDblClickOnly()) {
     bool allow = true;
     CanClickCell(realCol, Row(), allow);
     if (allow) SetOptions(Options() + goEditing);
@@ -326,7 +326,7 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
   Char ch = static_cast<Char>(Message.WParam);
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   // Clipboard shortcuts are the key-down handler's.
-  if (FNavigation->AllowClipboardShortCuts() && ctrl && (ch == 3 || ch == 22 || ch == 24)) {
+  if (St().FNavigation->AllowClipboardShortCuts() && ctrl && (ch == 3 || ch == 22 || ch == 24)) {
     Message.WParam = 0;
     return;
   }
@@ -336,7 +336,7 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
   if (ch == u'.' && ExcelStyleDecimalSeparator() && (Message.LParam & (1 << 22)))
     ch = FormatSettings().DecimalSeparator;
   bool ranPlatform = false;
-  if (HasCellControl(realCol, Row()) && ch == 13 && FNavigation->AdvanceOnEnter()) {
+  if (HasCellControl(realCol, Row()) && ch == 13 && St().FNavigation->AdvanceOnEnter()) {
     InheritedMessage(Message);
     ranPlatform = true;
   }
@@ -354,15 +354,15 @@ void TVynStringGrid::HandleCharMessage(TWMKey& Message) {
 
 void TVynStringGrid::OpenEditorWithChar(Char Ch, LPARAM KeyData) {
   // An open special editor takes the character behind those before it.
-  if (FSpecialEditor && EditCtrl && EditCtrl->HandleAllocated()) {
-    PostMessageW(EditCtrl->Handle(), WM_CHAR, Ch, KeyData);
+  if (St().FSpecialEditor && St().EditCtrl && St().EditCtrl->HandleAllocated()) {
+    PostMessageW(St().EditCtrl->Handle(), WM_CHAR, Ch, KeyData);
     return;
   }
   // The plain editor opens with the character; a special editor gets it
   // posted once it has the focus.
-  FStartEditChar = Ch;
+  St().FStartEditChar = Ch;
   ShowEditorChar(Ch);
-  FStartEditChar = 0;
+  St().FStartEditChar = 0;
 }
 
 void TVynStringGrid::HandleDialogChar(TMessage& Message) {
@@ -377,14 +377,14 @@ void TVynStringGrid::HandleDialogChar(TMessage& Message) {
 void TVynStringGrid::ApplyScale(Integer M, Integer D) {
   TBaseGrid::ApplyScale(M, D);
   if (M == D) return;
-  FFixedFont->SetSize(MulDiv(FFixedFont->Size(), M, D));
-  FActiveCellFont->SetSize(MulDiv(FActiveCellFont->Size(), M, D));
+  St().FFixedFont->SetSize(MulDiv(St().FFixedFont->Size(), M, D));
+  St().FActiveCellFont->SetSize(MulDiv(St().FActiveCellFont->Size(), M, D));
 }
 
 // ---- Sizing state -------------------------------------------------------------------------------------
 
-void TVynStringGrid::ComputeSizingState(Integer X, Integer Y, TGridState& State, Integer& Index,
-                                        Integer& SizingPos, Integer& SizingOfs, TGridDrawInfo& FixedInfo) {
+void TVynStringGrid::ComputeSizingState(Integer X, Integer Y, TGridState& State, Integer& Index, Integer& SizingPos,
+                                        Integer& SizingOfs, TGridDrawInfo& FixedInfo) {
   TBaseGrid::ComputeSizingState(X, Y, State, Index, SizingPos, SizingOfs, FixedInfo);
   Integer c = -1, r = -1;
   MouseToCell(X - 6, Y, c, r);
@@ -393,7 +393,7 @@ void TVynStringGrid::ComputeSizingState(Integer X, Integer Y, TGridState& State,
     OnColumnSize(this, c, allow);
     if (!allow) {
       State = gsNormal;
-      FSizeFixed = false;
+      St().FSizeFixed = false;
     }
   }
   MouseToCell(X, Y - 6, c, r);

@@ -10,6 +10,7 @@
 // hidden columns in front of a cell move neither its list nor its hint.
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridCompanions.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
@@ -34,7 +35,7 @@ String& VynGridHintFontName() {
 // ---- Press ------------------------------------------------------------------------------------
 
 void TVynStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X, Integer Y) {
-  if (Button != TMouseButton::mbMiddle) FPressSelection = Selection();
+  if (Button != TMouseButton::mbMiddle) St().FPressSelection = Selection();
   Integer ACol = -1, ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   if (RangeSelectPress(Button, Shift, X, Y, ACol, ARow)) return;
@@ -42,20 +43,21 @@ void TVynStringGrid::MouseDown(TMouseButton Button, TShiftState Shift, Integer X
   RepaintPressedHeader(ACol, ARow);
   // While the platform's press runs, the editor's change notifications are
   // not written into the cell.
-  FEditStart = true;
+  St().FEditStart = true;
   try {
     TBaseGrid::MouseDown(Button, Shift, X, Y);
   } catch (...) {
-    FEditStart = false;
+    St().FEditStart = false;
     throw;
   }
-  FEditStart = false;
+  St().FEditStart = false;
   FixedCellEditPress(Button, X, Y, ACol, ARow);
 }
 
 bool TVynStringGrid::RangeSelectPress(TMouseButton Button, TShiftState Shift, Integer X, Integer Y, Integer ACol,
                                       Integer ARow) {
-  if (!FMouseActions->RangeSelectAndEdit() || Button != TMouseButton::mbLeft || FMouseActions->EditOnDblClickOnly())
+  if (!St().FMouseActions->RangeSelectAndEdit() || Button != TMouseButton::mbLeft ||
+      St().FMouseActions->EditOnDblClickOnly())
     return false;
   const bool editing = Options().Contains(goEditing);
   if (ACol == Col() && ARow == Row() && !editing && IsEditable(DisplayToRealCol(ACol), ARow)) {
@@ -75,37 +77,37 @@ bool TVynStringGrid::RangeSelectPress(TMouseButton Button, TShiftState Shift, In
 bool TVynStringGrid::FixedDropDownPress(Integer X, Integer ACol, Integer ARow) {
   if (!ValidCell(ACol, ARow)) return false;
   const TRect r = CellRect(ACol, ARow);
-  if (X <= r.Right - 16 || !IsHoverFixedCell(ACol, ARow) || !FControlLook->FixedDropDownButton()) return false;
-  FDropDownDown = true;
+  if (X <= r.Right - 16 || !IsHoverFixedCell(ACol, ARow) || !St().FControlLook->FixedDropDownButton()) return false;
+  St().FDropDownDown = true;
   if (!FixedDropDownMenu() && !OnFixedDropDownClick) return false;
   bool keep = false;
   // The menu's own leave must not clear the hover cell.
-  FNoMouseLeave = true;
+  St().FNoMouseLeave = true;
   try {
     TPopupMenu* menu = FixedDropDownMenu();
     if (menu) menu->SetTag(ACol);
     if (OnFixedDropDownClick) OnFixedDropDownClick(this, ACol, ARow, menu, keep);
     if (menu) {
-      FMouseDownMove = false;
-      FHoverFixedX = ACol;
-      FHoverFixedY = ARow;
+      St().FMouseDownMove = false;
+      St().FHoverFixedX = ACol;
+      St().FHoverFixedY = ARow;
       RepaintCell(ACol, ARow);
       const TPoint at = ClientToScreen(TPoint{r.Right - 16, r.Bottom});
       menu->Popup(at.X, at.Y);
-      FHoverFixedX = -1;
-      FHoverFixedY = -1;
+      St().FHoverFixedX = -1;
+      St().FHoverFixedY = -1;
       RepaintCell(ACol, ARow);
     }
   } catch (...) {
-    FNoMouseLeave = keep;
+    St().FNoMouseLeave = keep;
     throw;
   }
-  FNoMouseLeave = keep;
+  St().FNoMouseLeave = keep;
   return true;
 }
 
 void TVynStringGrid::RepaintPressedHeader(Integer ACol, Integer ARow) {
-  if (ValidCell(ACol, ARow) && IsHoverFixedCell(ACol, ARow) && FControlLook->FixedGradientDownTo() != clNone &&
+  if (ValidCell(ACol, ARow) && IsHoverFixedCell(ACol, ARow) && St().FControlLook->FixedGradientDownTo() != clNone &&
       ARow == FixedRows() - 1)
     RepaintCell(ACol, ARow);
 }
@@ -116,7 +118,7 @@ void TVynStringGrid::FixedCellEditPress(TMouseButton Button, Integer X, Integer 
   InflateRect(&inner, -4, -4);
   const bool inInner = Inside(inner, X, Y);
   using E = TGridFixedCellEdit;
-  const E rows = FMouseActions->FixedRowsEdit(), cols = FMouseActions->FixedColsEdit();
+  const E rows = St().FMouseActions->FixedRowsEdit(), cols = St().FMouseActions->FixedColsEdit();
   // The first rule whose button, mode and area match decides.
   const struct {
     TMouseButton Button;
@@ -146,21 +148,21 @@ void TVynStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
     return;
   }
   const TGridRect entry = Selection();
-  const bool reports = Button == TMouseButton::mbLeft ||
-                       (Button == TMouseButton::mbRight && FMouseActions->SelectOnRightClick());
+  const bool reports =
+      Button == TMouseButton::mbLeft || (Button == TMouseButton::mbRight && St().FMouseActions->SelectOnRightClick());
   Integer ACol = -1, ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   FilterListRelease(X, Y, ACol, ARow);
-  FDropDownDown = false;
+  St().FDropDownDown = false;
   // A sizing that ends beyond the grid's edge is cancelled: the size stays.
   if ((X > Width() && GridState() == gsColSizing) || (Y > Height() && GridState() == gsRowSizing)) {
     SetGridState(gsNormal);
     return;
   }
-  if (FMouseActions->DisjunctCellSelect() && Button == TMouseButton::mbLeft && ValidCell(ACol, ARow) &&
+  if (St().FMouseActions->DisjunctCellSelect() && Button == TMouseButton::mbLeft && ValidCell(ACol, ARow) &&
       !DisjunctCellRelease(Shift, ACol, ARow))
     return;
-  if (reports && entry != FPressSelection) ReportSelection(entry);
+  if (reports && entry != St().FPressSelection) ReportSelection(entry);
   if (GridState() == gsColMoving && Button == TMouseButton::mbRight) return;
   TBaseGrid::MouseUp(Button, Shift, X, Y);
   RepaintPressedHeader(ACol, ARow);
@@ -170,22 +172,22 @@ void TVynStringGrid::MouseUp(TMouseButton Button, TShiftState Shift, Integer X, 
 void TVynStringGrid::FilterListRelease(Integer X, Integer Y, Integer ACol, Integer ARow) {
   const Integer realCol = DisplayToRealCol(ACol);
   const TRect r = ValidCell(ACol, ARow) ? CellRect(ACol, ARow) : TRect{};
-  const bool zone = ValidCell(ACol, ARow) && ARow == FilterDropDownRow() && realCol != FFilterCol &&
+  const bool zone = ValidCell(ACol, ARow) && ARow == FilterDropDownRow() && realCol != St().FFilterCol &&
                     X > r.Right - 16 && Y < r.Top + 19 && X < r.Right - 3;
-  if (!zone || !FDropList || !GetColumnFilterList(realCol)) {
-    if (FDropList && FDropList->Visible()) FDropList->SetVisible(false);
-    FFilterCol = -1;
+  if (!zone || !St().FDropList || !GetColumnFilterList(realCol)) {
+    if (St().FDropList && St().FDropList->Visible()) St().FDropList->SetVisible(false);
+    St().FFilterCol = -1;
     return;
   }
-  TDropList* list = FDropList;
-  FFilterCol = realCol;
-  list->SetColor(FFilterDropDown->Color());
-  list->Font()->Assign(FFilterDropDown->Font());
-  list->Canvas()->Font()->Assign(FFilterDropDown->Font());
+  TDropList* list = St().FDropList;
+  St().FFilterCol = realCol;
+  list->SetColor(St().FFilterDropDown->Color());
+  list->Font()->Assign(St().FFilterDropDown->Font());
+  list->Canvas()->Font()->Assign(St().FFilterDropDown->Font());
   list->Items()->Clear();
   Integer widest = 0;
-  for (Integer i = 0; i < FFilterList->Count(); ++i) {
-    const String entry = FFilterList->Strings(i);
+  for (Integer i = 0; i < St().FFilterList->Count(); ++i) {
+    const String entry = St().FFilterList->Strings(i);
     const auto eq = entry.find(u'=');
     const String item = eq == String::npos ? entry : entry.substr(0, eq);
     list->Items()->Add(item);
@@ -193,14 +195,14 @@ void TVynStringGrid::FilterListRelease(Integer X, Integer Y, Integer ACol, Integ
   }
   const Integer maxWidth = widest + 8;
   list->SetItemIndex(0);
-  Integer w = FFilterDropDown->Width(), h = FFilterDropDown->Height();
-  if (FFilterDropDown->AutoSize()) {
+  Integer w = St().FFilterDropDown->Width(), h = St().FFilterDropDown->Height();
+  if (St().FFilterDropDown->AutoSize()) {
     h = list->Items()->Count() * list->ItemHeight() + 2 * GetSystemMetrics(SM_CYEDGE);
     w = 2 * GetSystemMetrics(SM_CXEDGE) + maxWidth;
   }
   Integer left = r.Right - 16;
   const Integer top = r.Top + 16;
-  if (FFilterDropDown->ColumnWidth()) {
+  if (St().FFilterDropDown->ColumnWidth()) {
     w = r.Right - r.Left;
     left = r.Left;
   }
@@ -218,8 +220,8 @@ bool TVynStringGrid::DisjunctCellRelease(TShiftState Shift, Integer ACol, Intege
   const bool ctrl = Shift.Contains(ssCtrl);
   // Whole cells: the key keeps the row and the column apart at any count.
   const auto repaintListed = [this] {
-    for (Integer i = 0; i < FSelectedCells->Count(); ++i) {
-      const auto k = FSelectedCells->Items(i);
+    for (Integer i = 0; i < St().FSelectedCells->Count(); ++i) {
+      const auto k = St().FSelectedCells->Items(i);
       RepaintCell(static_cast<Integer>(static_cast<std::uint32_t>(k)), static_cast<Integer>(k >> 32));
     }
   };
@@ -230,18 +232,16 @@ bool TVynStringGrid::DisjunctCellRelease(TShiftState Shift, Integer ACol, Intege
     if (!Shift.Contains(ssShift)) {
       const auto key = DisjunctCellKey(b.X, b.Y);
       if (ctrl) {
-        if (FSelectedCells->Contains(key))
-          FSelectedCells->Remove(key);
-        else
-          FSelectedCells->Add(key);
+        if (St().FSelectedCells->Contains(key)) St().FSelectedCells->Remove(key);
+        else St().FSelectedCells->Add(key);
       } else {
         repaintListed();
-        FSelectedCells->Clear();
-        FSelectedCells->Add(key);
+        St().FSelectedCells->Clear();
+        St().FSelectedCells->Add(key);
       }
     }
   } else if (!ctrl) {
-    FSelectedCells->Clear();
+    St().FSelectedCells->Clear();
     Invalidate();
   }
   const TGridRect sel = Selection();
@@ -252,7 +252,7 @@ bool TVynStringGrid::DisjunctCellRelease(TShiftState Shift, Integer ACol, Intege
   // The range joins the list (a cell listed already is not listed twice).
   for (Integer c = sel.Left; c <= sel.Right; ++c)
     for (Integer r = sel.Top; r <= sel.Bottom; ++r)
-      if (c != b.X || r != b.Y) FSelectedCells->Add(DisjunctCellKey(c, r));
+      if (c != b.X || r != b.Y) St().FSelectedCells->Add(DisjunctCellKey(c, r));
   repaintListed();
   RepaintCell(ACol, ARow);
   return true;
@@ -265,19 +265,19 @@ void TVynStringGrid::ReportSelection(const TGridRect& R) { SelectionChanged(R.Le
 void TVynStringGrid::HandleMouseLeave(TMessage& Message) {
   InheritedMessage(Message);
   if (Message.LParam != 0) return;
-  FMouseSelectMode = TMouseSelectMode::msNormal;
-  FSizeFixed = false;
-  FSizeFixedR = false;
-  if (!FNoMouseLeave && HoverFixedCells() != THoverFixedCells::hfNone &&
-      (FHoverFixedX != -1 || FHoverFixedY != -1)) {
-    const Integer c = FHoverFixedX, r = FHoverFixedY;
-    FHoverFixedX = -1;
-    FHoverFixedY = -1;
+  St().FMouseSelectMode = TMouseSelectMode::msNormal;
+  St().FSizeFixed = false;
+  St().FSizeFixedR = false;
+  if (!St().FNoMouseLeave && HoverFixedCells() != THoverFixedCells::hfNone &&
+      (St().FHoverFixedX != -1 || St().FHoverFixedY != -1)) {
+    const Integer c = St().FHoverFixedX, r = St().FHoverFixedY;
+    St().FHoverFixedX = -1;
+    St().FHoverFixedY = -1;
     RepaintCell(c, r);
   }
-  if (Look() == TGridLook::glListView && ValidCell(FHotFixedCell.X, FHotFixedCell.Y) &&
-      (FHotFixedCell.X < FixedCols() || FHotFixedCell.Y < FixedRows()))
-    RepaintCell(FHotFixedCell.X, FHotFixedCell.Y);
+  if (Look() == TGridLook::glListView && ValidCell(St().FHotFixedCell.X, St().FHotFixedCell.Y) &&
+      (St().FHotFixedCell.X < FixedCols() || St().FHotFixedCell.Y < FixedRows()))
+    RepaintCell(St().FHotFixedCell.X, St().FHotFixedCell.Y);
 }
 
 void TVynStringGrid::HandleHintShow(TMessage& Message) {
@@ -302,8 +302,8 @@ String TVynStringGrid::AnchorAt(Integer ACol, Integer ARow, TRect R, TPoint At, 
   p.HoverColor = clNone;
   p.HoverFontColor = clNone;
   p.ShadowColor = clGray;
-  p.PicCache = FImageCache;
-  p.PicContainer = FContainer;
+  p.PicCache = St().FImageCache;
+  p.PicContainer = St().FContainer;
   p.Handle = HandleAllocated() ? Handle() : 0;
   Canvas()->Font()->Assign(Font());
   DrawMarkup(Canvas(), p);
@@ -318,7 +318,7 @@ void TVynStringGrid::GetCellHint(String& HintStr, THintInfo& HintInfo) {
   HintInfo.HintColor = HintColor();
   if (!ValidCell(ACol, ARow)) return;
   const Integer realCol = DisplayToRealCol(ACol);
-  FLastHintPos = TPoint{ACol, ARow};
+  St().FLastHintPos = TPoint{ACol, ARow};
   const TRect r = CellRect(ACol, ARow);
   TPoint pos{r.Left, r.Bottom + 6};
   if (IsComment(realCol, ARow, HintStr)) pos = TPoint{r.Right, r.Top};
@@ -347,7 +347,7 @@ void TVynStringGrid::GetCellHint(String& HintStr, THintInfo& HintInfo) {
       HintStr = storedOrPlain(kind == ctkWideText || HTMLHint() || kind != ctkMarkup);
     }
   }
-  if (!(FFloatingFooter->Visible() && ARow == RowCount() - 1)) {
+  if (!(St().FFloatingFooter->Visible() && ARow == RowCount() - 1)) {
     WideString wide;
     GridHint(ACol, ARow, HintStr, wide);
   }
@@ -360,10 +360,11 @@ void TVynStringGrid::GetCellHint(String& HintStr, THintInfo& HintInfo) {
 
 void TVynStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   const bool designing = ComponentState().Contains(TComponentStateItem::csDesigning);
-  if (FMouseDownMove && FMouseActions->RangeSelectAndEdit() && Options().Contains(goEditing) && !EditMode)
+  if (St().FMouseDownMove && St().FMouseActions->RangeSelectAndEdit() && Options().Contains(goEditing) &&
+      !St().EditMode)
     SetOptions(Options() - goEditing);
   const TGridRect entry = Selection();
-  if (SelectionRectangle() && GridState() == gsSelecting && FSizeSelection != entry) FSizeSelection = entry;
+  if (SelectionRectangle() && GridState() == gsSelecting && St().FSizeSelection != entry) St().FSizeSelection = entry;
   Integer ACol = -1, ARow = -1;
   MouseToCell(X, Y, ACol, ARow);
   if (ValidCell(ACol, ARow) && !designing) ShowCellScrollBar(ACol, ARow);
@@ -371,32 +372,32 @@ void TVynStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
   const bool scrolledUp = DragWholeRowsOrColumns(Y, ACol, ARow);
   FindFixedSizingEdges(X, Y, ACol, ARow);
   const TRect handle = CellRect(Selection().Right, Selection().Bottom);
-  const bool overHandle = SelectionResizer() && SelectionRectangle() && X >= handle.Right - 6 &&
-                          X <= handle.Right && Y >= handle.Bottom - 6 && Y <= handle.Bottom;
+  const bool overHandle = SelectionResizer() && SelectionRectangle() && X >= handle.Right - 6 && X <= handle.Right &&
+                          Y >= handle.Bottom - 6 && Y <= handle.Bottom;
   if (StartDragAtMove(X, Y, ACol, ARow, overHandle)) return;
   bool ownCursor = false;
   if (!designing) {
-    if (GridState() == gsColSizing) ColSized = true;
-    if (GridState() == gsRowSizing) Rowsized = true;
+    if (GridState() == gsColSizing) St().ColSized = true;
+    if (GridState() == gsRowSizing) St().Rowsized = true;
     if (GridState() == gsColMoving || GridState() == gsRowMoving) MoveFeedback(X, Y, ACol, ARow);
     ownCursor = SetSelectMode(X, Y, ACol, ARow, overHandle, scrolledUp);
   }
   ownCursor = FollowLinks(X, Y) || ownCursor;
-  if (!ownCursor && Cursor() != FOldCursor) {
-    Invokedchange = true;
-    TControl::SetCursor(FOldCursor);
+  if (!ownCursor && Cursor() != St().FOldCursor) {
+    St().Invokedchange = true;
+    TControl::SetCursor(St().FOldCursor);
   }
   DropStaleHints(ACol, ARow);
-  if (GridState() == gsSelecting && SelectionRectangle() && Selection() != FMoveSelection) {
+  if (GridState() == gsSelecting && SelectionRectangle() && Selection() != St().FMoveSelection) {
     const TGridRect s = Selection();
     InvalidateCellRange(s.Left, s.Top, s.Right, s.Bottom);
-    FMoveSelection = s;
+    St().FMoveSelection = s;
   }
   TBaseGrid::MouseMove(Shift, X, Y);
-  if (FNavigation->KeepHorizScroll() && FMouseKeepDown && GridState() != gsColMoving) {
+  if (St().FNavigation->KeepHorizScroll() && St().FMouseKeepDown && GridState() != gsColMoving) {
     StartUpdate();
     try {
-      SetLeftCol(FOldKeepLeftCol);
+      SetLeftCol(St().FOldKeepLeftCol);
     } catch (...) {
       ResetUpdate();
       throw;
@@ -409,55 +410,58 @@ void TVynStringGrid::MouseMove(TShiftState Shift, Integer X, Integer Y) {
 }
 
 void TVynStringGrid::ShowCellScrollBar(Integer ACol, Integer ARow) {
-  if (!FScrollBar) return;
-  FScrollBar->SetVisible(false);
+  if (!St().FScrollBar) return;
+  St().FScrollBar->SetVisible(false);
   const Integer realCol = DisplayToRealCol(ACol);
   if (!HasScrollBar(realCol, ARow)) return;
-  FScrollCol = ACol;
-  FScrollRow = ARow;
+  St().FScrollCol = ACol;
+  St().FScrollRow = ARow;
   const TRect r = CellRect(ACol, ARow);
-  FScrollBar->SetPosition(GetScrollPosition(realCol, ARow));
+  St().FScrollBar->SetPosition(GetScrollPosition(realCol, ARow));
   const TScrollProp prop = GetScrollProp(realCol, ARow);
   if (prop.PageSize >= prop.Range) return;
   const Integer g = GridLineWidth();
-  FScrollBar->SetPageSize(prop.PageSize);
-  FScrollBar->SetMin(0);
-  FScrollBar->SetMax(prop.Range);
-  FScrollBar->SetBounds(r.Right - 17 - g, r.Top + g, 17, r.Bottom - r.Top - 2 * g);
-  FScrollBar->SetPosition(GetScrollPosition(realCol, ARow));
-  FScrollBar->SetVisible(true);
+  St().FScrollBar->SetPageSize(prop.PageSize);
+  St().FScrollBar->SetMin(0);
+  St().FScrollBar->SetMax(prop.Range);
+  St().FScrollBar->SetBounds(r.Right - 17 - g, r.Top + g, 17, r.Bottom - r.Top - 2 * g);
+  St().FScrollBar->SetPosition(GetScrollPosition(realCol, ARow));
+  St().FScrollBar->SetVisible(true);
 }
 
 void TVynStringGrid::FollowFixedHover(Integer ACol, Integer ARow) {
-  const auto fixedArea = [this](Integer c, Integer r) { return ValidCell(c, r) && (c < FixedCols() || r < FixedRows()); };
-  if (HoverFixedCells() != THoverFixedCells::hfNone && !FNoMouseLeave) {
-    const TPoint old{FHoverFixedX, FHoverFixedY};
-    FHoverFixedX = ACol;
-    FHoverFixedY = ARow;
+  const auto fixedArea = [this](Integer c, Integer r) {
+    return ValidCell(c, r) && (c < FixedCols() || r < FixedRows());
+  };
+  if (HoverFixedCells() != THoverFixedCells::hfNone && !St().FNoMouseLeave) {
+    const TPoint old{St().FHoverFixedX, St().FHoverFixedY};
+    St().FHoverFixedX = ACol;
+    St().FHoverFixedY = ARow;
     if (old.X != ACol || old.Y != ARow) {
       if (fixedArea(old.X, old.Y)) RepaintCell(old.X, old.Y);
       if (fixedArea(ACol, ARow)) RepaintCell(ACol, ARow);
     }
   }
-  if (Look() == TGridLook::glListView && (FHotFixedCell.X != ACol || FHotFixedCell.Y != ARow)) {
-    if (fixedArea(FHotFixedCell.X, FHotFixedCell.Y)) RepaintCell(FHotFixedCell.X, FHotFixedCell.Y);
-    FHotFixedCell = TPoint{ACol, ARow};
+  if (Look() == TGridLook::glListView && (St().FHotFixedCell.X != ACol || St().FHotFixedCell.Y != ARow)) {
+    if (fixedArea(St().FHotFixedCell.X, St().FHotFixedCell.Y)) RepaintCell(St().FHotFixedCell.X, St().FHotFixedCell.Y);
+    St().FHotFixedCell = TPoint{ACol, ARow};
     if (fixedArea(ACol, ARow)) RepaintCell(ACol, ARow);
   }
 }
 
 bool TVynStringGrid::DragWholeRowsOrColumns(Integer Y, Integer ACol, Integer ARow) {
-  const Integer s = FMouseSelectStart;
+  const Integer s = St().FMouseSelectStart;
   bool scrolledUp = false;
-  if (s != -1 && FMouseActions->RowSelect() && FMouseSelectMode == TMouseSelectMode::msRow) {
+  if (s != -1 && St().FMouseActions->RowSelect() && St().FMouseSelectMode == TMouseSelectMode::msRow) {
     // The first footer row may be reached, as a whole-row drag always could.
     if (ARow >= FixedRows() && ARow <= RowCount() - FixedFooters()) {
       const Integer m = std::max(FixedRows(), ARow);
-      SetSelection(s < ARow ? TGridRect{FixedCols(), s, ColCount() - 1, m} : TGridRect{FixedCols(), m, ColCount() - 1, s});
-      if (SelectionRectangle() && Selection() != FSizeSelection) {
+      SetSelection(s < ARow ? TGridRect{FixedCols(), s, ColCount() - 1, m}
+                            : TGridRect{FixedCols(), m, ColCount() - 1, s});
+      if (SelectionRectangle() && Selection() != St().FSizeSelection) {
         const TGridRect sel = Selection();
         RepaintRect(TRect{LeftCol(), sel.Top, LeftCol() + VisibleColCount(), sel.Bottom});
-        FSizeSelection = sel;
+        St().FSizeSelection = sel;
       }
     }
     if (Y > Height() - 4) SetTopRow(TopRow() + 1);
@@ -466,13 +470,14 @@ bool TVynStringGrid::DragWholeRowsOrColumns(Integer Y, Integer ACol, Integer ARo
       scrolledUp = true;
     }
   }
-  if (s != -1 && FMouseActions->ColSelect() && FMouseSelectMode == TMouseSelectMode::msColumn) {
+  if (s != -1 && St().FMouseActions->ColSelect() && St().FMouseSelectMode == TMouseSelectMode::msColumn) {
     const Integer m = std::max(FixedCols(), ACol);
-    SetSelection(s < ACol ? TGridRect{s, FixedRows(), m, RowCount() - 1} : TGridRect{m, FixedRows(), s, RowCount() - 1});
-    if (SelectionRectangle() && Selection() != FSizeSelection) {
+    SetSelection(s < ACol ? TGridRect{s, FixedRows(), m, RowCount() - 1}
+                          : TGridRect{m, FixedRows(), s, RowCount() - 1});
+    if (SelectionRectangle() && Selection() != St().FSizeSelection) {
       const TGridRect sel = Selection();
       RepaintRect(TRect{sel.Left, TopRow(), sel.Right, TopRow() + VisibleRowCount()});
-      FSizeSelection = sel;
+      St().FSizeSelection = sel;
     }
   }
   return scrolledUp;
@@ -491,41 +496,39 @@ void TVynStringGrid::FindFixedSizingEdges(Integer X, Integer Y, Integer ACol, In
     return found;
   };
   const Integer col = edgeNear(FixedCols(), X, [this](Integer i) { return ColWidths(i); });
-  FSizeFixed = col >= 0 && FMouseActions->SizeFixedCol();
-  if (col >= 0) FSizeFixedCol = col;
-  if (FSizingFixed) {
-    DrawColSizingLine(FSizeFixedX);
-    FSizeFixedX = X;
+  St().FSizeFixed = col >= 0 && St().FMouseActions->SizeFixedCol();
+  if (col >= 0) St().FSizeFixedCol = col;
+  if (St().FSizingFixed) {
+    DrawColSizingLine(St().FSizeFixedX);
+    St().FSizeFixedX = X;
     DrawColSizingLine(X);
   }
   const Integer row = edgeNear(FixedRows(), Y, [this](Integer i) { return RowHeights(i); });
-  FSizeFixedR = row >= 0 && FMouseActions->SizeFixedRow();
-  if (row >= 0) FSizeFixedRow = row;
-  if (FSizingFixedR) {
-    DrawRowSizingLine(FSizeFixedY);
-    FSizeFixedY = Y;
+  St().FSizeFixedR = row >= 0 && St().FMouseActions->SizeFixedRow();
+  if (row >= 0) St().FSizeFixedRow = row;
+  if (St().FSizingFixedR) {
+    DrawRowSizingLine(St().FSizeFixedY);
+    St().FSizeFixedY = Y;
     DrawRowSizingLine(Y);
   }
 }
 
-bool TVynStringGrid::SetSelectMode(Integer X, Integer Y, Integer ACol, Integer ARow, bool OverHandle,
-                                   bool ScrolledUp) {
-  FMouseSelectMode = OverHandle ? TMouseSelectMode::msResize : TMouseSelectMode::msNormal;
+bool TVynStringGrid::SetSelectMode(Integer X, Integer Y, Integer ACol, Integer ARow, bool OverHandle, bool ScrolledUp) {
+  St().FMouseSelectMode = OverHandle ? TMouseSelectMode::msResize : TMouseSelectMode::msNormal;
   if (!ValidCell(ACol, ARow)) return false;
   TMouseSelectMode mode = TMouseSelectMode::msNormal;
   if (ARow < FixedRows()) {
-    if (ACol < FixedCols() && FMouseActions->AllSelect())
-      mode = TMouseSelectMode::msAll;
-    else if (ACol >= FixedCols() && FMouseActions->ColSelect() && !IsOnFixedSizingBorder(X, Y))
+    if (ACol < FixedCols() && St().FMouseActions->AllSelect()) mode = TMouseSelectMode::msAll;
+    else if (ACol >= FixedCols() && St().FMouseActions->ColSelect() && !IsOnFixedSizingBorder(X, Y))
       mode = TMouseSelectMode::msColumn;
   }
   if (mode == TMouseSelectMode::msNormal && ACol < FixedCols() && (ARow >= FixedRows() || ScrolledUp) &&
-      FMouseActions->RowSelect() && !IsOnFixedSizingBorder(X, Y) && !IsInNodeButton(ARow, X))
+      St().FMouseActions->RowSelect() && !IsOnFixedSizingBorder(X, Y) && !IsInNodeButton(ARow, X))
     mode = TMouseSelectMode::msRow;
   if (mode == TMouseSelectMode::msNormal) return false;
-  FMouseSelectMode = mode;
+  St().FMouseSelectMode = mode;
   // The cursor for the mode comes with WM_SETCURSOR.
-  Invokedchange = true;
+  St().Invokedchange = true;
   return true;
 }
 
@@ -539,71 +542,73 @@ bool TVynStringGrid::FollowLinks(Integer X, Integer Y) {
   bool hand = URLShow() && !markup && IsURL(text);
   if (markup) {
     TRect r = CellRect(ACol, ARow);
-    r.Left += FXYOffset.X + 1;
-    r.Top += FXYOffset.Y + 1;
-    if (HasCheckBox(realCol, ARow)) r.Left += FControlLook->CheckSize();
+    r.Left += St().FXYOffset.X + 1;
+    r.Top += St().FXYOffset.Y + 1;
+    if (HasCheckBox(realCol, ARow)) r.Left += St().FControlLook->CheckSize();
     const String anchor = AnchorAt(ACol, ARow, r, TPoint{X, Y}, nullptr);
     if (!anchor.empty()) {
       hand = true;
-      if (anchor != FAnchor) {
+      if (anchor != St().FAnchor) {
         if (OnAnchorEnter) OnAnchorEnter(this, ARow, ACol, anchor);
-        FAnchor = anchor;
+        St().FAnchor = anchor;
       }
-    } else if (!FAnchor.empty()) {
+    } else if (!St().FAnchor.empty()) {
       // The exit carries no anchor (handlers have always been given none).
       if (OnAnchorExit) OnAnchorExit(this, ARow, ACol, String());
-      FAnchor.clear();
+      St().FAnchor.clear();
     }
   }
   if (hand) {
-    Invokedchange = true;
+    St().Invokedchange = true;
     if (Cursor() != crHandPoint) TControl::SetCursor(crHandPoint);
   }
   return hand;
 }
 
 void TVynStringGrid::DropStaleHints(Integer ACol, Integer ARow) {
-  if (FLastHintPos.X >= 0 && FLastHintPos.Y >= 0 && (FLastHintPos.X != ACol || FLastHintPos.Y != ARow)) {
+  if (St().FLastHintPos.X >= 0 && St().FLastHintPos.Y >= 0 &&
+      (St().FLastHintPos.X != ACol || St().FLastHintPos.Y != ARow)) {
     Application->CancelHint();
-    FLastHintPos = TPoint{-1, -1};
+    St().FLastHintPos = TPoint{-1, -1};
   }
-  if (FBalloonSettings->Enable() && (FLastBalloonPos.X != ACol || FLastBalloonPos.Y != ARow)) {
-    if (FHToolTip) SendMessage(FHToolTip, TTM_POP, 0, 0);
-    FLastBalloonPos = TPoint{-1, -1};
+  if (St().FBalloonSettings->Enable() && (St().FLastBalloonPos.X != ACol || St().FLastBalloonPos.Y != ARow)) {
+    if (St().FHToolTip) SendMessage(St().FHToolTip, TTM_POP, 0, 0);
+    St().FLastBalloonPos = TPoint{-1, -1};
   }
 }
 
 void TVynStringGrid::ReportSizing(Integer X, Integer Y) {
   const bool colSizing = GridState() == gsColSizing, rowSizing = GridState() == gsRowSizing;
-  if (!colSizing && !rowSizing && !FSizingFixed && !FSizingFixedR) return;
+  if (!colSizing && !rowSizing && !St().FSizingFixed && !St().FSizingFixedR) return;
   // The reference cell of the press; W and H are its size plus the travel.
-  TPoint ref{Colclicked, Rowclicked};
-  if (colSizing && Colclicked == -1) ref = TPoint{ColCount() - 1, 0};
-  if (rowSizing && Rowclicked == -1) ref = TPoint{0, RowCount() - 1};
+  TPoint ref{St().Colclicked, St().Rowclicked};
+  if (colSizing && St().Colclicked == -1) ref = TPoint{ColCount() - 1, 0};
+  if (rowSizing && St().Rowclicked == -1) ref = TPoint{0, RowCount() - 1};
   const TRect refRect = CellRect(ref.X, ref.Y);
-  const Integer w = X - refRect.Left - Clickposdx;
-  const Integer h = Y - refRect.Top - Clickposdy;
-  if ((colSizing || FSizingFixed) && OnColumnSizing)
-    OnColumnSizing(this, FSizingFixed ? 0 : Colclicked, FSizingFixed ? FSizeFixedX : w);
-  if ((rowSizing || FSizingFixedR) && OnRowSizing)
-    OnRowSizing(this, FSizingFixedR ? 0 : Rowclicked, FSizingFixedR ? FSizeFixedY : h);
+  const Integer w = X - refRect.Left - St().Clickposdx;
+  const Integer h = Y - refRect.Top - St().Clickposdy;
+  if ((colSizing || St().FSizingFixed) && OnColumnSizing)
+    OnColumnSizing(this, St().FSizingFixed ? 0 : St().Colclicked, St().FSizingFixed ? St().FSizeFixedX : w);
+  if ((rowSizing || St().FSizingFixedR) && OnRowSizing)
+    OnRowSizing(this, St().FSizingFixedR ? 0 : St().Rowclicked, St().FSizingFixedR ? St().FSizeFixedY : h);
   if (!HintShowSizing() && !ComponentState().Contains(TComponentStateItem::csDesigning)) return;
   String text;
   TPoint anchor{};
-  if (FSizingFixed || FSizingFixedR) {
+  if (St().FSizingFixed || St().FSizingFixedR) {
     const TRect origin = CellRect(0, 0);
     anchor = TPoint{origin.Left, origin.Top};
-    text = FSizingFixed ? u"cw=<b>" + IntToStr(FSizeFixedX) + u"</b>" : u"rh=<b>" + IntToStr(FSizeFixedY) + u"</b>";
+    text = St().FSizingFixed ? u"cw=<b>" + IntToStr(St().FSizeFixedX) + u"</b>"
+                             : u"rh=<b>" + IntToStr(St().FSizeFixedY) + u"</b>";
   } else {
     anchor = TPoint{refRect.Left, refRect.Top};
     text = colSizing ? u"cw=<b>" + IntToStr(w) + u"</b>" : u"rh=<b>" + IntToStr(h) + u"</b>";
   }
   // The scroll hints' window shows the sizing hint too.
-  TRect r = FScrollHintWnd->CalcHintRect(200, text, nullptr);
+  TRect r = St().FScrollHintWnd->CalcHintRect(200, text, nullptr);
   const TPoint at = ClientToScreen(anchor);
   OffsetRect(&r, at.X, at.Y);
-  FScrollHintWnd->SetCaption(text);
-  FScrollHintWnd->SetColor(HintColor());
-  FScrollHintWnd->ActivateHint(r, text);
-  FScrollHintShow = true;
+  St().FScrollHintWnd->SetCaption(text);
+  St().FScrollHintWnd->SetColor(HintColor());
+  St().FScrollHintWnd->ActivateHint(r, text);
+  St().FScrollHintShow = true;
 }

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ TCellGraphic* NodeRecord(TCellGraphic* g) { return g && g->CellType() == TCellTy
 
 bool TVynStringGrid::IsNode(Integer ARow) { return ARow >= 0 && GetCellType(0, ARow) == TCellType::ctNode; }
 
-bool TVynStringGrid::IsSummary(Integer ARow) {
-  return ARow >= 0 && GetCellType(0, ARow) == TCellType::ctSummary;
-}
+bool TVynStringGrid::IsSummary(Integer ARow) { return ARow >= 0 && GetCellType(0, ARow) == TCellType::ctSummary; }
 
 bool TVynStringGrid::GetNodeState(Integer ARow) {
   TCellGraphic* g = IsNode(ARow) ? SlotGraphic(0, ARow) : nullptr;
@@ -63,7 +62,7 @@ void TVynStringGrid::UpdateSubNodeCount(Integer ARow, Integer Delta) {
 Integer TVynStringGrid::GetNodeIndent(Integer ARow) {
   if (!HasNodes() || ARow < 0) return 0;
   TCellProperties* p = CellRecord(0, ARow);
-  return p ? p->NodeLevel() * FCellNode->NodeIndent() : 0;
+  return p ? p->NodeLevel() * St().FCellNode->NodeIndent() : 0;
 }
 
 // The displayed row after the last row of the node at ARow: its span,
@@ -85,7 +84,7 @@ void TVynStringGrid::ChangeNodeLevels(Integer FromRow, Integer Count, Integer De
 
 Integer TVynStringGrid::GetNodeSpanType(Integer ARow) {
   if (IsNode(ARow)) return 0;
-  if (ARow >= RowCount() - FFixedFooters - 1) return 1;
+  if (ARow >= RowCount() - St().FFixedFooters - 1) return 1;
   TCellProperties* next = CellRecord(0, ARow + 1);
   TCellProperties* here = CellRecord(0, ARow);
   const Integer level = here ? here->NodeLevel() : 0;
@@ -93,16 +92,16 @@ Integer TVynStringGrid::GetNodeSpanType(Integer ARow) {
 }
 
 bool TVynStringGrid::IsInNodeButton(Integer ARow, Integer X) {
-  if (!FMouseActions->PreciseNodeClick()) return true;
-  const Integer l = GetNodeLevel(ARow), n = FCellNode->NodeIndent();
+  if (!St().FMouseActions->PreciseNodeClick()) return true;
+  const Integer l = GetNodeLevel(ARow), n = St().FCellNode->NodeIndent();
   Integer b = 4, c = 4;
-  switch (FCellNode->NodeType()) {
+  switch (St().FCellNode->NodeType()) {
     case TNodeType::cn3D:
       b = 6;
       c = 0;
       break;
     case TNodeType::cnGlyph: {
-      TBitmap* glyph = FCellNode->ExpandGlyph();
+      TBitmap* glyph = St().FCellNode->ExpandGlyph();
       const bool empty = !glyph || glyph->Empty();
       b = empty ? 0 : glyph->Width() / 2;
       c = empty ? 0 : 2;
@@ -150,8 +149,8 @@ void TVynStringGrid::AddNode(Integer ARow, Integer Span) {
   g->SetCellVAlign(vaCenter);
   // A span past the last row ends at the last row.
   if (Span > 0) ChangeNodeLevels(d, Span, 1);
-  if (FNumNodes == 0) RepaintCol(0);
-  ++FNumNodes;
+  if (St().FNumNodes == 0) RepaintCol(0);
+  ++St().FNumNodes;
   if (Col() == 0 && ColCount() > 1) TCustomGrid::SetCol(1);
 }
 
@@ -166,7 +165,7 @@ void TVynStringGrid::RemoveNode(Integer ARow) {
   const Integer span = GetNodeSpan(d);
   if (span > 0) ChangeNodeLevels(d, span, -1);
   RemoveCellGraphicOfType(0, d, TCellType::ctNode);
-  if (FNumNodes > 0) --FNumNodes;
+  if (St().FNumNodes > 0) --St().FNumNodes;
 }
 
 void TVynStringGrid::RemoveAllNodes() {
@@ -176,7 +175,7 @@ void TVynStringGrid::RemoveAllNodes() {
     const Integer span = GetNodeSpan(r);
     if (span > 0) ChangeNodeLevels(r, span, -1);
     RemoveCellGraphicOfType(0, r, TCellType::ctNode);
-    if (FNumNodes > 0) --FNumNodes;
+    if (St().FNumNodes > 0) --St().FNumNodes;
   }
   Invalidate();
 }
@@ -202,7 +201,7 @@ std::vector<Integer> TVynStringGrid::EnclosingNodes(Integer ARealRow) {
 }
 
 void TVynStringGrid::ExpandNode(Integer ARow) {
-  if (FCellNode->ExpandOne()) {
+  if (St().FCellNode->ExpandOne()) {
     // One node open at a time: every other expanded node closes, except
     // those that enclose this one, which open so that its rows show.
     const std::vector<Integer> keep = EnclosingNodes(ARow);
@@ -226,13 +225,13 @@ void TVynStringGrid::ExpandOneNode(Integer ARow) {
   if (g->CellIndex() <= 0)
     while (e < RowCount() && !IsNode(e)) ++e;
   const Integer top = TopRow(), row = Row();
-  const bool disjunct = FMouseActions->DisjunctRowSelect();
+  const bool disjunct = St().FMouseActions->DisjunctRowSelect();
   const bool rowSelect = Options().Contains(goRowSelect);
-  FMouseActions->SetDisjunctRowSelect(false);
+  St().FMouseActions->SetDisjunctRowSelect(false);
   if (rowSelect) SetOptions(Options() - goRowSelect);
   // With controls in cells the rows show one by one, so that the controls
   // are placed as they appear.
-  const bool suspend = FNumCellControls == 0;
+  const bool suspend = St().FNumCellControls == 0;
   if (suspend) BeginUpdate();
   try {
     const Integer from = DisplayToRealRow(d) + 1;
@@ -240,7 +239,7 @@ void TVynStringGrid::ExpandOneNode(Integer ARow) {
     if (from <= to) UnHideRows(from, to);
   } catch (...) {
     if (suspend) EndUpdate();
-    FMouseActions->SetDisjunctRowSelect(disjunct);
+    St().FMouseActions->SetDisjunctRowSelect(disjunct);
     if (rowSelect) SetOptions(Options() + goRowSelect);
     throw;
   }
@@ -249,7 +248,7 @@ void TVynStringGrid::ExpandOneNode(Integer ARow) {
     if (row < RowCount() && Row() != row) TCustomGrid::SetRow(row);
     SetTopRow(std::max(top, FixedRows()));
   }
-  FMouseActions->SetDisjunctRowSelect(disjunct);
+  St().FMouseActions->SetDisjunctRowSelect(disjunct);
   if (suspend) EndUpdate();
   CalcFooter(-1);
 }
@@ -260,7 +259,7 @@ void TVynStringGrid::ContractNode(Integer ARow) {
   TCellGraphic* g = IsNode(d) ? SlotGraphic(0, d) : nullptr;
   if (!g || g->CellBoolean()) return;
   g->SetCellBoolean(true);
-  FForceSel = true;
+  St().FForceSel = true;
   try {
     Integer end = NodeEnd(d, g->CellIndex());
     const Integer start = d + 1;
@@ -283,10 +282,10 @@ void TVynStringGrid::ContractNode(Integer ARow) {
     }
     if (start < end) HideRows(DisplayToRealRow(start), DisplayToRealRow(end - 1));
   } catch (...) {
-    FForceSel = false;
+    St().FForceSel = false;
     throw;
   }
-  FForceSel = false;
+  St().FForceSel = false;
   CalcFooter(-1);
 }
 
@@ -349,9 +348,7 @@ void TVynStringGrid::InsertNormalRow(Integer ARow) {
   RenumberHiddenRows(ARow, 1);
 }
 
-void TVynStringGrid::RemoveNormalRow(Integer ARow) {
-  RemoveRows(DisplRowIndex(ARow), 1);
-}
+void TVynStringGrid::RemoveNormalRow(Integer ARow) { RemoveRows(DisplRowIndex(ARow), 1); }
 
 void TVynStringGrid::InsertChildRow(Integer ARow, Integer InsertAt) {
   const Integer d = DisplRowIndex(ARow);
@@ -418,5 +415,5 @@ void TVynStringGrid::RemoveChildRow(Integer ARow) {
     }
   }
   RemoveRowBlock(DisplRowIndex(ARow), 1);
-  --FMaxRowCount;
+  --St().FMaxRowCount;
 }

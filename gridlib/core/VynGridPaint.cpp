@@ -6,6 +6,7 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridPaint.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/graphics/Gdi.h"
 #include "platform/ui/Windows.h"
@@ -60,39 +61,40 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
   P.R = ARect;
   P.State = AState;
   // Kept as the classic grid does on every cell.
-  SetCtl3D(!FFlat);
+  SetCtl3D(!St().FFlat);
   // Real column and selection row
   P.RealCol = DisplayToRealCol(ACol);
-  P.SelRow = FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow)
-                                                                                        : ARow;
+  P.SelRow = St().FMouseActions->DisjunctRowSelect() && St().FMouseActions->RowSelectPersistent()
+                 ? DisplayToRealRow(ARow)
+                 : ARow;
   // The cell's own scroll bar, painted into the canvas at its right.
-  if (HasScrollBar(P.RealCol, ARow) && FPaintScrollBar) {
+  if (HasScrollBar(P.RealCol, ARow) && St().FPaintScrollBar) {
     const TScrollProp prop = GetScrollProp(P.RealCol, ARow);
     const Integer pos = GetScrollPosition(P.RealCol, ARow);
     if (prop.PageSize < prop.Range) {
-      FPaintScrollBar->SetPageSize(0);
-      FPaintScrollBar->SetParams(pos, 0, prop.Range);
-      FPaintScrollBar->SetPageSize(prop.PageSize);
-      FPaintScrollBar->SetPosition(pos);
+      St().FPaintScrollBar->SetPageSize(0);
+      St().FPaintScrollBar->SetParams(pos, 0, prop.Range);
+      St().FPaintScrollBar->SetPageSize(prop.PageSize);
+      St().FPaintScrollBar->SetPosition(pos);
       P.ScrollOffset = pos;
-      FPaintScrollBar->SetHeight(P.R.Height());
-      P.R.Right -= FPaintScrollBar->Width();
-      if (FPaintScrollBar->HandleAllocated()) FPaintScrollBar->PaintTo(Canvas->Handle(), P.R.Right, P.R.Top);
+      St().FPaintScrollBar->SetHeight(P.R.Height());
+      P.R.Right -= St().FPaintScrollBar->Width();
+      if (St().FPaintScrollBar->HandleAllocated()) St().FPaintScrollBar->PaintTo(Canvas->Handle(), P.R.Right, P.R.Top);
     }
   }
   // Visual properties
-  P.WordWrap = FWordWrapEx;
+  P.WordWrap = St().FWordWrapEx;
   GetVisualProperties(ACol, ARow, P.State, false, false, true, Canvas->Brush(), P.ColorTo, P.MirrorColor,
                       P.MirrorColorTo, Canvas->Font(), P.HAlign, P.VAlign, P.WordWrap, P.Gradient);
   // Graphic metrics and node indent
-  P.Graphic = GetCellGraphicMetrics(P.RealCol, ARow, P.GraphicWidth, P.GraphicHeight, P.TextDrawn,
-                                    P.GraphicHAlign, P.GraphicVAlign);
+  P.Graphic = GetCellGraphicMetrics(P.RealCol, ARow, P.GraphicWidth, P.GraphicHeight, P.TextDrawn, P.GraphicHAlign,
+                                    P.GraphicVAlign);
   if (P.RealCol == 0 && IsNode(ARow)) P.GraphicWidth = 12 * GetNodeLevel(ARow) + 4;
   // Unfocused selection colour
-  if (P.State.Contains(gdSelected) && !P.State.Contains(gdFocused) && FSelectionColor == clNone)
+  if (P.State.Contains(gdSelected) && !P.State.Contains(gdFocused) && St().FSelectionColor == clNone)
     Canvas->Brush()->SetColor(clHighlight);
   // Zoom; keep brush and font colours
-  if (FZoomFactor != 0) Canvas->Font()->SetSize(Canvas->Font()->Size() + FZoomFactor);
+  if (St().FZoomFactor != 0) Canvas->Font()->SetSize(Canvas->Font()->Size() + St().FZoomFactor);
   P.SavedBrush = Canvas->Brush()->Color();
   P.SavedFont = Canvas->Font()->Color();
   P.Fixed = IsFixed(ACol, ARow) || ACol < FixedCols() || ARow < FixedRows();
@@ -117,7 +119,7 @@ void TVynStringGrid::DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow
   }
   // Cell text unless the user draws
   const bool userDraws = static_cast<bool>(OnDrawCell) || static_cast<bool>(OnCustomCellDraw);
-  if ((!userDraws || !FNoDefaultDraw) && !(P.Graphic && FNoImageAndText)) DrawCellText(P);
+  if ((!userDraws || !St().FNoDefaultDraw) && !(P.Graphic && St().FNoImageAndText)) DrawCellText(P);
   // Restore the rectangle and colours
   P.R.Right = savedRight;
   Canvas->Brush()->SetColor(P.SavedBrush);
@@ -150,23 +152,24 @@ void TVynStringGrid::PaintFixedLook(TCellPaint& P) {
   const TGridLook look = Look();
   const bool modern = look == TGridLook::glZUV || look == TGridLook::glXP || look == TGridLook::glVista ||
                       look == TGridLook::glWin7 || look == TGridLook::glOffice2007;
-  if (!P.Fixed || FFlat || !modern) return;
+  if (!P.Fixed || St().FFlat || !modern) return;
   TCanvas* C = P.Canvas;
   const Integer ACol = P.DisplCol, ARow = P.Row;
   const bool moving = GridState() == gsColMoving;
-  const bool hot = IsHoverFixedCell(ACol, ARow) && !Designing(this) &&
-                   ((FHoverFixedX == ACol && FHoverFixedY == ARow && !moving) || (moving && MoveIndex() == ACol));
+  const bool hot =
+      IsHoverFixedCell(ACol, ARow) && !Designing(this) &&
+      ((St().FHoverFixedX == ACol && St().FHoverFixedY == ARow && !moving) || (moving && MoveIndex() == ACol));
   if (!hot) {
     if (ActiveCellShow() && ((ARow == Row() && FixedCols() > 0 && ACol == FixedCols() - 1) ||
                              (ACol == Col() && FixedRows() >= 1 && ARow == FixedRows() - 1))) {
       DrawMirrorGradient(C, P.R, ActiveCellColor(), ActiveCellColorTo(), clNone, clNone, true, clNone, false, true);
       return;
     }
-    TSortSettings* s = FSortSettings;
+    TSortSettings* s = St().FSortSettings;
     if (s->Column() != -1 && s->HeaderColor() != clNone && P.RealCol == s->Column() && ARow == FixedRows() - 1 &&
         (ACol >= FixedCols() || s->FixedCols())) {
-      DrawMirrorGradient(C, P.R, s->HeaderColor(), s->HeaderColorTo(), s->HeaderMirrorColor(),
-                         s->HeaderMirrorColorTo(), true, clNone, false, true);
+      DrawMirrorGradient(C, P.R, s->HeaderColor(), s->HeaderColorTo(), s->HeaderMirrorColor(), s->HeaderMirrorColorTo(),
+                         true, clNone, false, true);
       return;
     }
     DrawMirrorGradient(C, P.R, C->Brush()->Color(), P.ColorTo, P.MirrorColor, P.MirrorColorTo, true,
@@ -175,22 +178,22 @@ void TVynStringGrid::PaintFixedLook(TCellPaint& P) {
   }
   P.R.Bottom += 1;
   auto hover = [&](const TRect& r) {
-    DrawMirrorGradient(C, r, ZUVGradientHoverFrom, ZUVGradientHoverTo, ZUVGradientHoverMirrorFrom,
-                       ZUVGradientHoverMirrorTo, true, ZUVGradientHoverBorder, false, true);
+    DrawMirrorGradient(C, r, St().ZUVGradientHoverFrom, St().ZUVGradientHoverTo, St().ZUVGradientHoverMirrorFrom,
+                       St().ZUVGradientHoverMirrorTo, true, St().ZUVGradientHoverBorder, false, true);
   };
   auto down = [&](const TRect& r) {
-    DrawMirrorGradient(C, r, ZUVGradientDownFrom, ZUVGradientDownTo, ZUVGradientDownMirrorFrom,
-                       ZUVGradientDownMirrorTo, true, ZUVGradientDownBorder, false, true);
+    DrawMirrorGradient(C, r, St().ZUVGradientDownFrom, St().ZUVGradientDownTo, St().ZUVGradientDownMirrorFrom,
+                       St().ZUVGradientDownMirrorTo, true, St().ZUVGradientDownBorder, false, true);
   };
-  const bool pressed = FMouseDownMove || (moving && MoveIndex() >= 0);
-  const bool button = FControlLook->FixedDropDownButton();
+  const bool pressed = St().FMouseDownMove || (moving && MoveIndex() >= 0);
+  const bool button = St().FControlLook->FixedDropDownButton();
   const TRect rest{P.R.Left, P.R.Top, P.R.Right - 16, P.R.Bottom};
   const TRect buttonRect{P.R.Right - 16, P.R.Top, P.R.Right, P.R.Bottom};
   if (!pressed) {
     hover(P.R);
   } else if (!button) {
     down(P.R);
-  } else if (FDropDownDown) {
+  } else if (St().FDropDownDown) {
     hover(rest);
     down(buttonRect);
   } else {
@@ -198,7 +201,7 @@ void TVynStringGrid::PaintFixedLook(TCellPaint& P) {
     hover(buttonRect);
   }
   if (button) {
-    C->Pen()->SetColor(pressed ? ZUVGradientDownBorder : ZUVGradientHoverBorder);
+    C->Pen()->SetColor(pressed ? St().ZUVGradientDownBorder : St().ZUVGradientHoverBorder);
     Line(C, P.R.Right - 16, P.R.Top, P.R.Right - 16, P.R.Bottom);
     DrawDropTriangle(C, P.R.Right - 8, P.R.Top + 8, clBlack);
     P.R.Right -= 16;
@@ -206,14 +209,13 @@ void TVynStringGrid::PaintFixedLook(TCellPaint& P) {
 }
 
 void TVynStringGrid::PaintRowIndicator(TCellPaint& P) {
-  TBitmap* b = FRowIndicator;
+  TBitmap* b = St().FRowIndicator;
   // A bitmap without width or height counts as none.
-  if (P.RealCol != 0 || P.Row != Row() || FixedCols() <= 0 || !b || b->Empty() || b->Width() <= 0 ||
-      b->Height() <= 0)
+  if (P.RealCol != 0 || P.Row != Row() || FixedCols() <= 0 || !b || b->Empty() || b->Width() <= 0 || b->Height() <= 0)
     return;
   Integer y = P.R.Top;
-  if (FVAlignment == vtaCenter) y = P.R.Top + (P.R.Height() - b->Height()) / 2;
-  else if (FVAlignment == vtaBottom) y = P.R.Bottom - b->Height();
+  if (St().FVAlignment == vtaCenter) y = P.R.Top + (P.R.Height() - b->Height()) / 2;
+  else if (St().FVAlignment == vtaBottom) y = P.R.Bottom - b->Height();
   b->SetTransparentMode(TTransparentMode::tmAuto);
   b->SetTransparent(true);
   P.Canvas->Draw(P.R.Left + 2, y, b);
@@ -222,10 +224,9 @@ void TVynStringGrid::PaintRowIndicator(TCellPaint& P) {
 
 void TVynStringGrid::PaintListViewLook(TCellPaint& P) {
   TCanvas* C = P.Canvas;
-  if (Look() == TGridLook::glListView && P.Fixed && !FFlat) {
-    HTHEME theme = FIsWinXP && VynXPVS::OpenThemeData && HandleAllocated()
-                       ? VynXPVS::OpenThemeData(Handle(), u"header")
-                       : 0;
+  if (Look() == TGridLook::glListView && P.Fixed && !St().FFlat) {
+    HTHEME theme =
+        St().FIsWinXP && VynXPVS::OpenThemeData && HandleAllocated() ? VynXPVS::OpenThemeData(Handle(), u"header") : 0;
     if (theme) {
       P.R.Bottom += 1;
       POINT pt{};
@@ -233,7 +234,7 @@ void TVynStringGrid::PaintListViewLook(TCellPaint& P) {
       const TPoint m = HandleAllocated() ? ScreenToClient(pt) : TPoint{-1, -1};
       const bool inside = m.X >= P.R.Left && m.X < P.R.Right && m.Y >= P.R.Top && m.Y < P.R.Bottom;
       const int part = inside ? 1 : 3;
-      const int state = inside ? (FMouseDownMove ? 3 : 2) : 1;
+      const int state = inside ? (St().FMouseDownMove ? 3 : 2) : 1;
       RECT r = P.R;
       VynXPVS::DrawThemeBackground(theme, C->Handle(), part, state, &r, nullptr);
       VynXPVS::CloseThemeData(theme);
@@ -248,11 +249,11 @@ void TVynStringGrid::PaintListViewLook(TCellPaint& P) {
 }
 
 void TVynStringGrid::PaintModifiedMark(TCellPaint& P) {
-  if (P.DisplCol != 0 || !FShowModified->Enabled() || !GetRowModified(P.Row)) return;
+  if (P.DisplCol != 0 || !St().FShowModified->Enabled() || !GetRowModified(P.Row)) return;
   TCanvas* C = P.Canvas;
   const TColor brush = C->Brush()->Color();
-  C->Brush()->SetColor(FShowModified->Color());
-  C->Pen()->SetColor(FShowModified->Color());
+  C->Brush()->SetColor(St().FShowModified->Color());
+  C->Pen()->SetColor(St().FShowModified->Color());
   C->Rectangle(P.R.Right - 4, P.R.Top, P.R.Right, P.R.Bottom);
   C->Brush()->SetColor(brush);
 }
@@ -262,12 +263,13 @@ void TVynStringGrid::PaintEditorButtons(TCellPaint& P) {
   if (IsFixed(P.DisplCol, P.Row)) return;
   const Integer realColIndex = RealColIndex(P.DisplCol);
   const HWND wnd = HandleAllocated() ? Handle() : 0;
-  if (FControlLook->DropDownAlwaysVisible() && HasComboBox(realColIndex, P.Row)) {
-    DrawComboButton(P.Canvas, wnd, Rect(P.R.Left - 2, P.R.Top - 1, P.R.Right + 1, P.R.Bottom), FIsWinXP && FIsComCtl6);
+  if (St().FControlLook->DropDownAlwaysVisible() && HasComboBox(realColIndex, P.Row)) {
+    DrawComboButton(P.Canvas, wnd, Rect(P.R.Left - 2, P.R.Top - 1, P.R.Right + 1, P.R.Bottom),
+                    St().FIsWinXP && St().FIsComCtl6);
     P.R.Right -= 16;
   }
-  if (FControlLook->SpinButtonsAlwaysVisible() && HasSpinEdit(realColIndex, P.Row)) {
-    DrawSpinButtons(P.Canvas, wnd, Rect(P.R.Left - 2, P.R.Top - 1, P.R.Right + 1, P.R.Bottom), FIsWinXP);
+  if (St().FControlLook->SpinButtonsAlwaysVisible() && HasSpinEdit(realColIndex, P.Row)) {
+    DrawSpinButtons(P.Canvas, wnd, Rect(P.R.Left - 2, P.R.Top - 1, P.R.Right + 1, P.R.Bottom), St().FIsWinXP);
     P.R.Right -= 16;
   }
 }
@@ -286,8 +288,8 @@ void TVynStringGrid::DrawCellBorders(TCanvas* Canvas, Integer RealCol, Integer A
     p = std::make_unique<TPen>();
     p->Assign(Canvas->Pen());
   }
-  if (OnGetCellBorderProp) OnGetCellBorderProp(this, ARow, RealCol, pens[0].get(), pens[1].get(), pens[2].get(),
-                                               pens[3].get());
+  if (OnGetCellBorderProp)
+    OnGetCellBorderProp(this, ARow, RealCol, pens[0].get(), pens[1].get(), pens[2].get(), pens[3].get());
   // Line offsets from the pen width
   const Integer half = (Canvas->Pen()->Width() + 1) / 2;
   const Integer v = Options().Contains(goVertLine) ? half : 0;
@@ -313,7 +315,7 @@ void TVynStringGrid::DrawCellBorders(TCanvas* Canvas, Integer RealCol, Integer A
 }
 
 void TVynStringGrid::PaintClassicEdges(TCellPaint& P) {
-  if (!P.Fixed || FFlat) return;
+  if (!P.Fixed || St().FFlat) return;
   TCanvas* C = P.Canvas;
   TRect r = P.R;
   const TGridOptions o = Options();
@@ -356,13 +358,12 @@ void TVynStringGrid::PaintClassicEdges(TCellPaint& P) {
         Line(C, r.Right - 1, r.Top, r.Right - 1, r.Bottom - 1);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void TVynStringGrid::PaintFixedRightLines(TCellPaint& P) {
-  if (FFixedRightCols <= 0 || FFixedRightCols < ColCount() + NumHiddenColumns() - P.RealCol ||
+  if (St().FFixedRightCols <= 0 || St().FFixedRightCols < ColCount() + NumHiddenColumns() - P.RealCol ||
       Look() == TGridLook::glClassic || Ctl3D())
     return;
   TCanvas* C = P.Canvas;
@@ -380,27 +381,22 @@ void TVynStringGrid::PaintFixedRightLines(TCellPaint& P) {
 }
 
 void TVynStringGrid::PaintTreeLines(TCellPaint& P) {
-  if (!HasNodes() || P.RealCol != 0 || P.Row < FixedRows() || !FCellNode->ShowTree()) return;
+  if (!HasNodes() || P.RealCol != 0 || P.Row < FixedRows() || !St().FCellNode->ShowTree()) return;
   TCanvas* C = P.Canvas;
   const TRect& r = P.R;
-  const Integer ni = FCellNode->NodeIndent();
-  C->Pen()->SetColor(FCellNode->TreeColor());
+  const Integer ni = St().FCellNode->NodeIndent();
+  C->Pen()->SetColor(St().FCellNode->TreeColor());
   C->Pen()->SetWidth(1);
   TCellProperties* props = CellRecord(0, P.Row);
   const Integer level = props ? props->NodeLevel() : 0;
   const Integer left = GetNodeIndent(P.Row);
   const Integer x = left - ni + ni / 2 + 2;
   const Integer middle = r.Top + (r.Bottom - r.Top) / 2;
-  if (level > 0) Line(C, x, middle, FCellNode->ShowTreeFull() ? r.Right : left + 4, middle);
+  if (level > 0) Line(C, x, middle, St().FCellNode->ShowTreeFull() ? r.Right : left + 4, middle);
   switch (GetNodeSpanType(P.Row)) {
-    case 1:
-      Line(C, x, r.Top, x, middle);
-      break;
-    case 2:
-      Line(C, x, r.Top, x, r.Bottom + 4);
-      break;
-    default:
-      break;
+    case 1: Line(C, x, r.Top, x, middle); break;
+    case 2: Line(C, x, r.Top, x, r.Bottom + 4); break;
+    default: break;
   }
   if (props) {
     const bool lastRow = P.Row == RowCount() - 1;
@@ -437,9 +433,9 @@ void TVynStringGrid::PaintFocusRect(TCellPaint& P) {
 // ---- Backgrounds of the text step ----------------------------------------------------------------
 
 void TVynStringGrid::PaintCellBackgroundFixed(TCanvas* Canvas, const TRect& R) {
-  TBitmap* b = FBackGround->Bitmap();
+  TBitmap* b = St().FBackGround->Bitmap();
   if (!b || b->Empty() || b->Width() <= 0 || b->Height() <= 0) return;
-  const Integer bl = FBackGround->Left(), bt = FBackGround->Top();
+  const Integer bl = St().FBackGround->Left(), bt = St().FBackGround->Top();
   TRect part{std::max(R.Left, bl), std::max(R.Top, bt), std::min(R.Right, bl + b->Width()),
              std::min(R.Bottom, bt + b->Height())};
   if (part.Left >= part.Right || part.Top >= part.Bottom) return;
@@ -448,10 +444,10 @@ void TVynStringGrid::PaintCellBackgroundFixed(TCanvas* Canvas, const TRect& R) {
 }
 
 void TVynStringGrid::PaintCellBackgroundTiled(TCanvas* Canvas, const TRect& R, Integer ACol, Integer ARow) {
-  TBitmap* b = FBackGround->Bitmap();
+  TBitmap* b = St().FBackGround->Bitmap();
   if (!b || b->Empty() || b->Width() <= 0 || b->Height() <= 0) return;
   const Integer bw = b->Width(), bh = b->Height();
-  const bool fromOrigin = FBackGround->Cells() != TBackGroundCells::bcNormal;
+  const bool fromOrigin = St().FBackGround->Cells() != TBackGroundCells::bcNormal;
   const Integer firstCol = fromOrigin ? 0 : FixedCols(), firstRow = fromOrigin ? 0 : FixedRows();
   Integer ox = 0, oy = 0;
   for (Integer c = firstCol; c < ACol; ++c) ox = (ox + ColWidths(c)) % bw;
@@ -466,9 +462,9 @@ void TVynStringGrid::PaintCellBackgroundTiled(TCanvas* Canvas, const TRect& R, I
 }
 
 void TVynStringGrid::PaintCellBackgroundGradient(TCanvas* Canvas, const TRect& R) {
-  const bool horz = FBackGround->Display() == TBackGroundDisplay::bdGradientHorz;
+  const bool horz = St().FBackGround->Display() == TBackGroundDisplay::bdGradientHorz;
   const Integer extent = horz ? Width() : Height();
-  const TColor from = FBackGround->Color(), to = FBackGround->ColorTo();
+  const TColor from = St().FBackGround->Color(), to = St().FBackGround->ColorTo();
   TRect r = R;
   const TColor c1 = BlendColorStep(from, to, 0, extent, horz ? r.Left : r.Top);
   const TColor c2 = BlendColorStep(from, to, 0, extent, horz ? r.Right : r.Bottom);

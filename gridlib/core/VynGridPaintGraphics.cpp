@@ -6,6 +6,7 @@
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridPaint.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynXPVS.h"
 #include "platform/graphics/Gdi.h"
@@ -69,7 +70,7 @@ TCellGraphic* TVynStringGrid::GetCellGraphicMetrics(Integer ACol, Integer ARow, 
   TCellGraphic* g = GetCellGraphic(ACol, ARow);
   if (!g) return nullptr;
   TCustomImageList* images = GridImages();
-  const Integer check = FControlLook->CheckSize();
+  const Integer check = St().FControlLook->CheckSize();
   switch (g->CellType()) {
     case TCellType::ctBitmap:
       if (auto* b = DynCast<TBitmap>(g->CellBitmap())) {
@@ -91,9 +92,7 @@ TCellGraphic* TVynStringGrid::GetCellGraphicMetrics(Integer ACol, Integer ARow, 
       }
       TextDrawn = g->CellType() == TCellType::ctImageList;
       break;
-    case TCellType::ctCheckBox:
-      Width = Height = check;
-      break;
+    case TCellType::ctCheckBox: Width = Height = check; break;
     case TCellType::ctDataCheckBox:
     case TCellType::ctVirtCheckBox:
     case TCellType::ctRowCheckBox:
@@ -104,9 +103,7 @@ TCellGraphic* TVynStringGrid::GetCellGraphicMetrics(Integer ACol, Integer ARow, 
     case TCellType::ctRadio:
     case TCellType::ctProgress:
     case TCellType::ctRangeIndicator:
-    case TCellType::ctXPProgress:
-      TextDrawn = false;
-      break;
+    case TCellType::ctXPProgress: TextDrawn = false; break;
     case TCellType::ctImages:
       if (auto* list = DynCast<TIntList>(g->CellBitmap()); list && images) {
         Width = g->CellBoolean() ? list->Count() * images->Width() : images->Width();
@@ -127,28 +124,21 @@ TCellGraphic* TVynStringGrid::GetCellGraphicMetrics(Integer ACol, Integer ARow, 
       Width = g->CellIndex() & 0xFFFF;
       Height = (static_cast<std::uint32_t>(g->CellIndex()) >> 16) & 0xFFFF;
       break;
-    case TCellType::ctProgressPie:
-      Width = Height = 20;
-      break;
+    case TCellType::ctProgressPie: Width = Height = 20; break;
     case TCellType::ctInterface:
       if (IVynCellDrawer* d = gridcore::CellDrawer(g)) {
         Width = d->GetWidth();
         Height = d->GetHeight();
       }
       break;
-    case TCellType::ctRadioButton:
-      Width = Height = FControlLook->RadioSize() + 4;
-      break;
-    case TCellType::ctShape:
-      Width = Height = RowHeights(ARow) - 2 * FXYOffset.Y;
-      break;
+    case TCellType::ctRadioButton: Width = Height = St().FControlLook->RadioSize() + 4; break;
+    case TCellType::ctShape: Width = Height = RowHeights(ARow) - 2 * St().FXYOffset.Y; break;
     case TCellType::ctRating:
       Width = g->CellAngle() * 18;
       Height = 16;
       TextDrawn = false;
       break;
-    default:
-      break;
+    default: break;
   }
   HAlign = g->CellHAlign();
   VAlign = g->CellVAlign();
@@ -163,22 +153,16 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
   // Inset by the cell offset
   if (type != TCellType::ctNode && type != TCellType::ctProgress && type != TCellType::ctRangeIndicator &&
       type != TCellType::ctXPProgress)
-    R = Rect(R.Left - 1 + FXYOffset.X, R.Top - 1 + FXYOffset.Y, R.Right + 1 - FXYOffset.X,
-             R.Bottom + 1 - FXYOffset.Y);
+    R = Rect(R.Left - 1 + St().FXYOffset.X, R.Top - 1 + St().FXYOffset.Y, R.Right + 1 - St().FXYOffset.X,
+             R.Bottom + 1 - St().FXYOffset.Y);
   const Integer rw = R.Width(), rh = R.Height();
   // Horizontal placement.
   TRect G = R;
   auto notLeftOf = [&](Integer x) { return x < R.Left ? R.Left + 1 : x; };
   switch (Graphic->CellHAlign()) {
-    case haLeft:
-      G.Left = R.Left + 1;
-      break;
-    case haRight:
-      G.Left = R.Right - 1 - gw;
-      break;
-    case haCenter:
-      G.Left = gw < rw ? R.Left + (rw - gw) / 2 : R.Left + 1;
-      break;
+    case haLeft: G.Left = R.Left + 1; break;
+    case haRight: G.Left = R.Right - 1 - gw; break;
+    case haCenter: G.Left = gw < rw ? R.Left + (rw - gw) / 2 : R.Left + 1; break;
     case haBeforeText:
       if (P.HAlign == TAlignment::taRightJustify) G.Left = notLeftOf(R.Right - tw - gw);
       else if (P.HAlign == TAlignment::taCenter) G.Left = notLeftOf(R.Left + (rw - tw - gw) / 2);
@@ -189,31 +173,21 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
       else if (P.HAlign == TAlignment::taCenter) G.Left = notLeftOf(R.Left + tw + (rw - tw - gw) / 2);
       else G.Left = R.Left + tw;
       break;
-    case haFull:
-      break;
+    case haFull: break;
   }
   if (Graphic->CellHAlign() != haFull) G.Right = G.Left + gw;
   // Vertical placement; check boxes follow the cell's own alignment.
   TCellVAlign va = Graphic->CellVAlign();
   const bool checkLike = type == TCellType::ctCheckBox || IsCheckKind(type) || type == TCellType::ctRadioButton;
-  if (checkLike && CellVAlign != FVAlignment) va = CellVAlign == vtaTop ? vaTop : CellVAlign == vtaBottom ? vaBottom
-                                                                                                         : vaCenter;
+  if (checkLike && CellVAlign != St().FVAlignment)
+    va = CellVAlign == vtaTop ? vaTop : CellVAlign == vtaBottom ? vaBottom : vaCenter;
   switch (va) {
     case vaTop:
-    case vaAboveText:
-      G.Top = R.Top + 1;
-      break;
-    case vaBottom:
-      G.Top = R.Bottom - 1 - gh;
-      break;
-    case vaCenter:
-      G.Top = gh < rh ? R.Top + (rh - gh) / 2 : R.Top + 1;
-      break;
-    case vaUnderText:
-      G.Top = R.Bottom - gh;
-      break;
-    case vaFull:
-      break;
+    case vaAboveText: G.Top = R.Top + 1; break;
+    case vaBottom: G.Top = R.Bottom - 1 - gh; break;
+    case vaCenter: G.Top = gh < rh ? R.Top + (rh - gh) / 2 : R.Top + 1; break;
+    case vaUnderText: G.Top = R.Bottom - gh; break;
+    case vaFull: break;
   }
   if (va != vaFull) G.Bottom = G.Top + gh;
   // Check boxes and radio buttons sit by the cell's horizontal alignment.
@@ -230,13 +204,12 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
     CanClickCell(P.RealCol, P.Row, enabled);
   }
   // The background colour of transparent parts.
-  const bool disjunct = FMouseActions->DisjunctRowSelect();
+  const bool disjunct = St().FMouseActions->DisjunctRowSelect();
   const bool shownSelected =
-      FShowSelection &&
-      ((P.State.Contains(gdSelected) && !disjunct) ||
-       (disjunct && P.SelRow >= 0 && P.SelRow < RowCount() + NumHiddenRows() && GetRowSelect(P.SelRow) &&
-        Options().Contains(goRowSelect) && P.RealCol >= FixedCols()));
-  const TColor background = shownSelected ? FSelectionColor : C->Brush()->Color();
+      FShowSelection && ((P.State.Contains(gdSelected) && !disjunct) ||
+                         (disjunct && P.SelRow >= 0 && P.SelRow < RowCount() + NumHiddenRows() &&
+                          GetRowSelect(P.SelRow) && Options().Contains(goRowSelect) && P.RealCol >= FixedCols()));
+  const TColor background = shownSelected ? St().FSelectionColor : C->Brush()->Color();
   TCustomImageList* images = GridImages();
   const bool rtl = UseRightToLeftAlignment();
   // A bitmap or picture placed at its mirrored x is drawn with the grid's
@@ -296,63 +269,54 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
       break;
     case TCellType::ctCheckBox:
     case TCellType::ctRowCheckBox:
-      DrawCheckBox(G, Graphic->CellBoolean(), FControlLook->ControlStyle(), enabled);
+      DrawCheckBox(G, Graphic->CellBoolean(), St().FControlLook->ControlStyle(), enabled);
       break;
     case TCellType::ctDataCheckBox:
     case TCellType::ctVirtCheckBox: {
       String checkTrue;
       GetCheckTrue(P.RealCol, P.Row, checkTrue);
-      DrawCheckBox(G, GetCell(P.RealCol, P.Row) == checkTrue, FControlLook->ControlStyle(), enabled);
+      DrawCheckBox(G, GetCell(P.RealCol, P.Row) == checkTrue, St().FControlLook->ControlStyle(), enabled);
       break;
     }
     case TCellType::ctRadioButton: {
-      G.Left += FXYOffset.X;
-      const Integer rs = FControlLook->RadioSize();
+      G.Left += St().FXYOffset.X;
+      const Integer rs = St().FControlLook->RadioSize();
       G = Rect(G.Left, G.Top, G.Left + rs, G.Top + rs);
       DrawRadioButton(C, G, 1, Graphic->CellBoolean() ? 0 : -1, false, !enabled, nullptr, false, P.RealCol, P.Row,
-                      FControlLook->ControlStyle(), 1.0, false);
+                      St().FControlLook->ControlStyle(), 1.0, false);
       break;
     }
     case TCellType::ctRadio: {
       bool radioEnabled = true;
       CanClickCell(P.RealCol, P.Row, radioEnabled);
       TStrings* options = GetRadioStrings(P.RealCol, P.Row);
-      DrawRadioButton(C, R, options ? options->Count() : 0, Graphic->CellIndex(), Graphic->CellBoolean(),
-                      !radioEnabled, options, P.State.Contains(gdSelected), P.RealCol, P.Row,
-                      FControlLook->ControlStyle(), 1.0, false);
+      DrawRadioButton(C, R, options ? options->Count() : 0, Graphic->CellIndex(), Graphic->CellBoolean(), !radioEnabled,
+                      options, P.State.Contains(gdSelected), P.RealCol, P.Row, St().FControlLook->ControlStyle(), 1.0,
+                      false);
       break;
     }
-    case TCellType::ctRotated:
-      DrawRotatedGraphic(P, R, G, Graphic);
-      break;
-    case TCellType::ctNode:
-      DrawNodeGraphic(P, R);
-      break;
+    case TCellType::ctRotated: DrawRotatedGraphic(P, R, G, Graphic); break;
+    case TCellType::ctNode: DrawNodeGraphic(P, R); break;
     case TCellType::ctProgress:
-    case TCellType::ctXPProgress:
-      DrawProgressGraphic(P, R, Graphic);
-      break;
+    case TCellType::ctXPProgress: DrawProgressGraphic(P, R, Graphic); break;
     case TCellType::ctComment:
-      if (FControlLook->CommentColor() != clNone) {
+      if (St().FControlLook->CommentColor() != clNone) {
         const TColor own = static_cast<TColor>(Graphic->CellAngle());
         const TRect& r = P.R;
-        C->Brush()->SetColor(own != clNone ? own : FControlLook->CommentColor());
+        C->Brush()->SetColor(own != clNone ? own : St().FControlLook->CommentColor());
         C->Pen()->SetColor(C->Brush()->Color());
         C->Polygon({{r.Right - 7, r.Top}, {r.Right - 2, r.Top}, {r.Right - 2, r.Top + 5}});
         C->Brush()->SetColor(Color());
       }
       break;
     case TCellType::ctButton:
-    case TCellType::ctBitButton:
-      DrawButtonGraphic(P, G, Graphic);
-      break;
+    case TCellType::ctBitButton: DrawButtonGraphic(P, G, Graphic); break;
     case TCellType::ctProgressPie:
-      DrawPie(C, Rect(G.Left, G.Top, G.Left + 20, G.Top + 20), Graphic->CellBitmapColor(), Graphic->CellAngle(),
-              false);
+      DrawPie(C, Rect(G.Left, G.Top, G.Left + 20, G.Top + 20), Graphic->CellBitmapColor(), Graphic->CellAngle(), false);
       break;
     case TCellType::ctRangeIndicator: {
-      const TRect r{R.Left + FControlLook->ProgressMarginX(), R.Top + FControlLook->ProgressMarginY(),
-                    R.Right - FControlLook->ProgressMarginX(), R.Bottom - FControlLook->ProgressMarginY()};
+      const TRect r{R.Left + St().FControlLook->ProgressMarginX(), R.Top + St().FControlLook->ProgressMarginY(),
+                    R.Right - St().FControlLook->ProgressMarginX(), R.Bottom - St().FControlLook->ProgressMarginY()};
       DrawBalanceBar(C, r, PaintInt(P.RealCol, P.Row), Graphic->CellIndex(), Graphic->CellBoolean(),
                      Graphic->CellBitmapColor(), Graphic->CellIconColor());
       break;
@@ -377,8 +341,7 @@ void TVynStringGrid::DrawCellGraphic(TCellPaint& P, TRect R, TCellGraphic* Graph
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -400,20 +363,21 @@ void TVynStringGrid::DrawRotatedGraphic(TCellPaint& P, TRect R, TRect G, TCellGr
   SelectObject(C->Handle(), old);
   DeleteObject(rotated);
   // The sort mark of a rotated header.
-  if (FSortSettings->Show() && P.Row == FSortSettings->Row() && RowCount() >= 3 &&
-      (P.RealCol == FSortSettings->Column() || FSortIndexes->FindIndex(P.RealCol) != -1) && FixedRows() >= 1 &&
-      (P.RealCol >= FixedCols() || FSortSettings->FixedCols()) && SortIndicatorShown(P.RealCol))
+  if (St().FSortSettings->Show() && P.Row == St().FSortSettings->Row() && RowCount() >= 3 &&
+      (P.RealCol == St().FSortSettings->Column() || St().FSortIndexes->FindIndex(P.RealCol) != -1) &&
+      FixedRows() >= 1 && (P.RealCol >= FixedCols() || St().FSortSettings->FixedCols()) &&
+      SortIndicatorShown(P.RealCol))
     DrawSortIndicator(C, P.RealCol, G.Right - 10, G.Top + 8);
 }
 
 void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
   TCanvas* C = P.Canvas;
-  const Integer indent = GetNodeIndent(P.Row), ni = FCellNode->NodeIndent();
+  const Integer indent = GetNodeIndent(P.Row), ni = St().FCellNode->NodeIndent();
   const bool contracted = GetNodeState(P.Row);
   // The connectors above and below the glyph.
   R.Left = indent - ni;
-  if (FCellNode->ShowTree() && P.Row >= FixedRows()) {
-    C->Pen()->SetColor(FCellNode->TreeColor());
+  if (St().FCellNode->ShowTree() && P.Row >= FixedRows()) {
+    C->Pen()->SetColor(St().FCellNode->TreeColor());
     C->Pen()->SetWidth(1);
     const Integer x = R.Left + 2 + ni / 2;
     const Integer middle = R.Top + R.Height() / 2;
@@ -428,7 +392,7 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
       C->LineTo(x, R.Top + 6);
     }
     const TGridLook look = Look();
-    if (P.DisplCol < FixedCols() && !FFlat &&
+    if (P.DisplCol < FixedCols() && !St().FFlat &&
         (look == TGridLook::glSoft || look == TGridLook::glZUV || look == TGridLook::glXP ||
          look == TGridLook::glListView))
       R.Left += 1;
@@ -437,18 +401,18 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
   R.Left = indent - ni / 2 - 4;
   TColor bg = C->Brush()->Color();
   if (bg == clNone) bg = FixedCols() < 1 ? Color() : FixedColor();
-  const bool disjunct = FMouseActions->DisjunctRowSelect();
-  if (FShowSelection && ((P.State.Contains(gdSelected) && !disjunct) ||
-                         (disjunct && GetRowSelect(P.SelRow) && Options().Contains(goRowSelect) &&
-                          P.RealCol >= FixedCols())))
-    bg = FSelectionColor;
+  const bool disjunct = St().FMouseActions->DisjunctRowSelect();
+  if (FShowSelection &&
+      ((P.State.Contains(gdSelected) && !disjunct) ||
+       (disjunct && GetRowSelect(P.SelRow) && Options().Contains(goRowSelect) && P.RealCol >= FixedCols())))
+    bg = St().FSelectionColor;
   // Draw the node box
   auto box = [&](bool flat) {
-    C->Brush()->SetColor(FCellNode->Color());
+    C->Brush()->SetColor(St().FCellNode->Color());
     const Integer top = R.Top + std::max<Integer>(0, R.Height() - 8) / 2;
     const TRect b{R.Left + 4, top, R.Left + 12, top + 8};
     if (flat) {
-      C->Pen()->SetColor(FCellNode->NodeColor());
+      C->Pen()->SetColor(St().FCellNode->NodeColor());
       C->Rectangle(b.Left - 1, b.Top - 1, b.Right + 1, b.Bottom + 1);
       C->MoveTo(b.Left + 1, b.Top + 3);
       C->LineTo(b.Left + 6, b.Top + 3);
@@ -461,9 +425,9 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
       DrawEdge(C->Handle(), &e, contracted ? EDGE_RAISED : EDGE_SUNKEN, BF_RECT | BF_SOFT);
     }
   };
-  switch (FCellNode->NodeType()) {
+  switch (St().FCellNode->NodeType()) {
     case TNodeType::cn3D: {
-      C->Brush()->SetColor(FCellNode->Color());
+      C->Brush()->SetColor(St().FCellNode->Color());
       C->FillRect(R);
       C->Pen()->SetColor(clWhite);
       C->MoveTo(R.Left, R.Bottom - 1);
@@ -488,8 +452,8 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
       break;
     }
     case TNodeType::cnGlyph: {
-      TBitmap* e = FCellNode->ExpandGlyph();
-      TBitmap* c = FCellNode->ContractGlyph();
+      TBitmap* e = St().FCellNode->ExpandGlyph();
+      TBitmap* c = St().FCellNode->ContractGlyph();
       if (e && c && !e->Empty() && !c->Empty()) {
         const TRect r{R.Left, R.Top + (R.Height() - c->Height()) / 2, R.Right, R.Bottom};
         DrawBitmapTransparent(C, contracted ? c : e, bg, r);
@@ -498,18 +462,16 @@ void TVynStringGrid::DrawNodeGraphic(TCellPaint& P, TRect R) {
       }
       break;
     }
-    case TNodeType::cnFlat:
-      box(true);
-      break;
+    case TNodeType::cnFlat: box(true); break;
   }
 }
 
 void TVynStringGrid::DrawProgressGraphic(TCellPaint& P, TRect R, TCellGraphic* Graphic) {
   TCanvas* C = P.Canvas;
-  const Integer mx = FControlLook->ProgressMarginX(), my = FControlLook->ProgressMarginY();
+  const Integer mx = St().FControlLook->ProgressMarginX(), my = St().FControlLook->ProgressMarginY();
   if (Graphic->CellType() == TCellType::ctXPProgress) {
     TProgressAppearance a;
-    TGridProgressAppearance* g = FProgressAppearance;
+    TGridProgressAppearance* g = St().FProgressAppearance;
     a.Level0Color = g->Level0Color();
     a.Level0ColorTo = g->Level0ColorTo();
     a.Level1Color = g->Level1Color();
@@ -541,11 +503,11 @@ void TVynStringGrid::DrawProgressGraphic(TCellPaint& P, TRect R, TCellGraphic* G
     DrawGradientProgressBar(C, r, percent, a);
     return;
   }
-  const TGridControlStyle style = FControlLook->ControlStyle();
-  HTHEME theme = (style == TGridControlStyle::csWinXP || style == TGridControlStyle::csTheme) &&
-                         FControlLook->ProgressXP()
-                     ? OpenGridTheme(FIsWinXP, HandleAllocated() ? Handle() : 0, u"Progress")
-                     : 0;
+  const TGridControlStyle style = St().FControlLook->ControlStyle();
+  HTHEME theme =
+      (style == TGridControlStyle::csWinXP || style == TGridControlStyle::csTheme) && St().FControlLook->ProgressXP()
+          ? OpenGridTheme(St().FIsWinXP, HandleAllocated() ? Handle() : 0, u"Progress")
+          : 0;
   const double value = PaintFloat(P.RealCol, P.Row);
   if (theme) {
     TRect r{R.Left + mx, R.Top + my, R.Right - mx, R.Bottom - my};
@@ -562,7 +524,7 @@ void TVynStringGrid::DrawProgressGraphic(TCellPaint& P, TRect R, TCellGraphic* G
   const TColor barText = own ? static_cast<TColor>(Graphic->CellIndex()) : static_cast<TColor>(bar ^ 0xFFFFFF);
   const TColor restText = own ? static_cast<TColor>(Graphic->CellAngle()) : static_cast<TColor>(rest ^ 0xFFFFFF);
   DrawProgressBar(C, r, bar, barText, rest, restText, value, mx, my, Graphic->CellErrFrom(), Graphic->CellErrLen(),
-                  Graphic->CellText(), FControlLook->ProgressBorderColor(), false);
+                  Graphic->CellText(), St().FControlLook->ProgressBorderColor(), false);
 }
 
 void TVynStringGrid::DrawButtonGraphic(TCellPaint& P, TRect G, TCellGraphic* Graphic) {
@@ -574,16 +536,16 @@ void TVynStringGrid::DrawButtonGraphic(TCellPaint& P, TRect G, TCellGraphic* Gra
   const TColor oldBk = GetBkColor(C->Handle());
   SetBkColor(C->Handle(), ColorToRGB(clBtnFace));
   bool enabled = true;
-  if (!FControlLook->NoDisabledButtonLook()) CanClickCell(P.RealCol, P.Row, enabled);
+  if (!St().FControlLook->NoDisabledButtonLook()) CanClickCell(P.RealCol, P.Row, enabled);
   const bool pushed = Graphic->CellBoolean();
-  HTHEME theme = OpenGridTheme(FIsWinXP, HandleAllocated() ? Handle() : 0, u"button");
+  HTHEME theme = OpenGridTheme(St().FIsWinXP, HandleAllocated() ? Handle() : 0, u"button");
   if (theme) {
     DrawThemed(theme, C->Handle(), 1, pushed && enabled ? 3 : enabled ? 1 : 4, G);
     VynXPVS::CloseThemeData(theme);
   } else {
     RECT r = G;
     UINT state = DFCS_BUTTONPUSH;
-    if (FControlLook->FlatButton()) state |= DFCS_FLAT;
+    if (St().FControlLook->FlatButton()) state |= DFCS_FLAT;
     if (pushed) state |= DFCS_PUSHED;
     DrawFrameControl(C->Handle(), &r, DFC_BUTTON, state);
   }

@@ -5,6 +5,7 @@
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridPaint.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Gdi.h"
@@ -13,7 +14,7 @@
 namespace {
 
 // The DrawText flags of the alignments.
-constexpr UINT kHorzFlags[] = {0, DT_RIGHT, DT_CENTER};  // taLeftJustify, taRightJustify, taCenter
+constexpr UINT kHorzFlags[] = {0, DT_RIGHT, DT_CENTER};    // taLeftJustify, taRightJustify, taCenter
 constexpr UINT kVertFlags[] = {0, DT_VCENTER, DT_BOTTOM};  // vtaTop, vtaCenter, vtaBottom
 
 UINT HorzFlag(TAlignment A) { return kHorzFlags[static_cast<int>(A)]; }
@@ -22,18 +23,15 @@ UINT VertFlag(TVAlignment A) { return kVertFlags[static_cast<int>(A)]; }
 // The y of a sort mark in R by the vertical alignment.
 Integer SortMarkY(const TRect& R, TVAlignment A) {
   switch (A) {
-    case vtaTop:
-      return R.Top + 8;
-    case vtaBottom:
-      return R.Bottom - 8;
-    default:
-      return R.Top + (R.Bottom - R.Top) / 2;
+    case vtaTop: return R.Top + 8;
+    case vtaBottom: return R.Bottom - 8;
+    default: return R.Top + (R.Bottom - R.Top) / 2;
   }
 }
 
 bool CoversCell(TBackGroundCells Cells, bool Fixed) {
-  return Cells == TBackGroundCells::bcAll || (Fixed ? Cells == TBackGroundCells::bcFixed
-                                                    : Cells == TBackGroundCells::bcNormal);
+  return Cells == TBackGroundCells::bcAll ||
+         (Fixed ? Cells == TBackGroundCells::bcFixed : Cells == TBackGroundCells::bcNormal);
 }
 
 }  // namespace
@@ -45,20 +43,20 @@ bool TVynStringGrid::IsPasswordCellQuery(Integer ACol, Integer ARow) {
 }
 
 bool TVynStringGrid::SortTest(Integer RealCol, Integer ARow) {
-  return FSortSettings->Show() && ARow == FSortSettings->Row() && RowCount() > 2 &&
-         (RealCol == FSortSettings->Column() || FSortIndexes->FindIndex(RealCol) != -1);
+  return St().FSortSettings->Show() && ARow == St().FSortSettings->Row() && RowCount() > 2 &&
+         (RealCol == St().FSortSettings->Column() || St().FSortIndexes->FindIndex(RealCol) != -1);
 }
 
 bool TVynStringGrid::SortIndicatorShown(Integer RealCol) {
-  return FSortIndexes->FindIndex(RealCol) < 1 || FSortSettings->IndexShow();
+  return St().FSortIndexes->FindIndex(RealCol) < 1 || St().FSortSettings->IndexShow();
 }
 
 bool TVynStringGrid::MirrorForRightToLeft(TRect& R, TRect& Saved) {
   if (!UseRightToLeftAlignment()) return false;
   Saved = R;
-  if (FNoRTLOrientation) {
-    R.Left = Saved.Left - FXYOffset.X;
-    R.Right = Saved.Right + FXYOffset.X;
+  if (St().FNoRTLOrientation) {
+    R.Left = Saved.Left - St().FXYOffset.X;
+    R.Right = Saved.Right + St().FXYOffset.X;
   } else {
     const Integer w = ClientWidth();
     R.Left = w - Saved.Right;
@@ -70,7 +68,7 @@ bool TVynStringGrid::MirrorForRightToLeft(TRect& R, TRect& Saved) {
 
 void TVynStringGrid::UndoMirror(bool Mirrored, TRect& R, const TRect& Saved) {
   if (!Mirrored) return;
-  if (!FNoRTLOrientation) ChangeGridOrientation(true);
+  if (!St().FNoRTLOrientation) ChangeGridOrientation(true);
   R = Saved;
 }
 
@@ -80,13 +78,13 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
   TColor link = URLColor();
   // The selected look.
   const bool inRowSelect = Options().Contains(goRowSelect) && P.RealCol >= FixedCols() &&
-                           P.RealCol <= ColCount() - FFixedRightCols - 1 && P.SelRow >= 0 &&
+                           P.RealCol <= ColCount() - St().FFixedRightCols - 1 && P.SelRow >= 0 &&
                            P.SelRow < RowCount() + NumHiddenRows() && GetRowSelect(P.SelRow);
   if ((P.State.Contains(gdSelected) || inRowSelect) && !IsFixed(RealToDisplayCol(P.RealCol), P.SelRow)) {
     if (FShowSelection) {
-      if (FSelectionColor != clNone) C->Brush()->SetColor(FSelectionColor);
-      if (FSelectionTextColor != clNone) C->Font()->SetColor(FSelectionTextColor);
-      link = FSelectionTextColor;
+      if (St().FSelectionColor != clNone) C->Brush()->SetColor(St().FSelectionColor);
+      if (St().FSelectionTextColor != clNone) C->Font()->SetColor(St().FSelectionTextColor);
+      link = St().FSelectionTextColor;
     } else if (!HandleAllocated() || GetFocus() != Handle() || HasCheckBox(P.RealCol, P.Row)) {
       C->Brush()->SetColor(P.SavedBrush);
       C->Font()->SetColor(P.SavedFont);
@@ -103,7 +101,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
   // Error marker
   Integer errPos = 0, errLen = 0;
   GetMarker(P.RealCol, P.Row, errPos, errLen);
-  if (IsPasswordCellQuery(P.RealCol, P.Row)) FillStringChar(text, FPasswordChar);
+  if (IsPasswordCellQuery(P.RealCol, P.Row)) FillStringChar(text, St().FPasswordChar);
   // The text rectangle; a scrolled cell moves its content up.
   TRect TR = P.R;
   if (IsFixed(P.DisplCol, P.Row)) {
@@ -119,12 +117,11 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
   // The filter glyph; a missing resource leaves it out.
   const bool filter = P.Row == FilterDropDownRow() && GetColumnFilterList(P.RealCol);
   if (filter) {
-    TBitmap* glyph = FFilterDropDown->Glyph();
+    TBitmap* glyph = St().FFilterDropDown->Glyph();
     if (!glyph || glyph->Empty()) {
       try {
         RegisterResources_gridlib();
-        DrawBitmapResourceTransparent(C, FixedColor(), Rect(TR.Right - 16, TR.Top, TR.Right, TR.Bottom),
-                                      u"QYRFILT");
+        DrawBitmapResourceTransparent(C, FixedColor(), Rect(TR.Right - 16, TR.Top, TR.Right, TR.Bottom), u"QYRFILT");
       } catch (const Exception&) {
       }
     } else {
@@ -135,26 +132,26 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
   // Cells outside a disjunct selection show unselected.
   const bool normal = P.RealCol >= FixedCols() && P.Row >= FixedRows();
   if (normal && !MouseIsDown() &&
-      ((FMouseActions->DisjunctRowSelect() && !GetRowSelect(P.SelRow)) ||
-       (FMouseActions->DisjunctColSelect() && P.DisplCol < ColCount() && !GetColSelect(P.DisplCol)))) {
+      ((St().FMouseActions->DisjunctRowSelect() && !GetRowSelect(P.SelRow)) ||
+       (St().FMouseActions->DisjunctColSelect() && P.DisplCol < ColCount() && !GetColSelect(P.DisplCol)))) {
     link = URLColor();
     C->Brush()->SetColor(Color());
     C->Font()->SetColor(Font()->Color());
     GetCellColor(P.RealCol, P.Row, P.State, C->Brush(), C->Font());
-    if (FZoomFactor != 0) C->Font()->SetSize(C->Font()->Size() + FZoomFactor);
+    if (St().FZoomFactor != 0) C->Font()->SetSize(C->Font()->Size() + St().FZoomFactor);
   }
   // The background picture or gradient.
   const bool fixedState = P.State.Contains(gdFixed);
-  const bool covers = CoversCell(FBackGround->Cells(), fixedState);
+  const bool covers = CoversCell(St().FBackGround->Cells(), fixedState);
   const bool ownBrush = GetCellBrushColor(P.RealCol, P.Row) != clNone;
-  TBitmap* bg = FBackGround->Bitmap();
+  TBitmap* bg = St().FBackGround->Bitmap();
   if (bg && !bg->Empty() && !ownBrush && covers && (!FShowSelection || !P.State.Contains(gdSelected))) {
     const Integer g = FGridLineWidth - 1;
     const TRect r{TR.Left - g, TR.Top - g, TR.Right, TR.Bottom};
-    if (FBackGround->Display() == TBackGroundDisplay::bdTile) PaintCellBackgroundTiled(C, r, P.DisplCol, P.Row);
+    if (St().FBackGround->Display() == TBackGroundDisplay::bdTile) PaintCellBackgroundTiled(C, r, P.DisplCol, P.Row);
     else PaintCellBackgroundFixed(C, r);
   }
-  const TBackGroundDisplay display = FBackGround->Display();
+  const TBackGroundDisplay display = St().FBackGround->Display();
   if (display == TBackGroundDisplay::bdGradientHorz || display == TBackGroundDisplay::bdGradientVert) {
     const TCellType t = P.Graphic ? P.Graphic->CellType() : TCellType::ctEmpty;
     const bool control = t == TCellType::ctCheckBox || t == TCellType::ctDataCheckBox || t == TCellType::ctRadio ||
@@ -169,11 +166,11 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
     }
   }
   // The selection frame and its resizer.
-  if (FSelectionRectangle) {
+  if (St().FSelectionRectangle) {
     TGridRect s = Selection();
     if (P.DisplCol >= s.Left && P.DisplCol <= s.Right && P.Row >= s.Top && P.Row <= s.Bottom) {
       const Integer gw = FGridLineWidth;
-      C->Pen()->SetColor(FSelectionRectangleColor);
+      C->Pen()->SetColor(St().FSelectionRectangleColor);
       C->Pen()->SetWidth(2);
       const TRect& r = P.R;
       auto line = [&](Integer x1, Integer y1, Integer x2, Integer y2) {
@@ -185,9 +182,9 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       const Integer end = P.DisplCol == s.Right ? r.Right - 1 : r.Right;
       if (P.Row == s.Top) line(r.Left - gw, r.Top - gw + 1, end, r.Top - gw + 1);
       if (P.Row == s.Bottom) line(r.Left - gw, r.Bottom, end, r.Bottom);
-      if (FSelectionResizer && P.DisplCol == s.Right && P.Row == s.Bottom) {
+      if (St().FSelectionResizer && P.DisplCol == s.Right && P.Row == s.Bottom) {
         const TColor brush = C->Brush()->Color();
-        C->Brush()->SetColor(FSelectionRectangleColor);
+        C->Brush()->SetColor(St().FSelectionRectangleColor);
         C->Pen()->SetWidth(1);
         const bool rtl = BiDiMode() == TBiDiMode::bdRightToLeft;
         const Integer x = rtl ? r.Left : r.Right - 4;
@@ -200,9 +197,9 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
   // Only when the graphic leaves room for the text.
   if (P.TextDrawn) {
     // Apply the cell offset
-    if (!FXYOffsetTopLeftOnly) TR.Right -= FXYOffset.X;
-    TR.Left += FXYOffset.X;
-    TR.Top += FXYOffset.Y;
+    if (!St().FXYOffsetTopLeftOnly) TR.Right -= St().FXYOffset.X;
+    TR.Left += St().FXYOffset.X;
+    TR.Top += St().FXYOffset.Y;
     // Room for the graphic.
     Integer imageOffset = 0;
     if (P.Graphic) {
@@ -213,14 +210,9 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
           TR.Left += gw;
           if (left) imageOffset = gw;
           break;
-        case haLeft:
-          imageOffset = gw;
-          break;
-        case haAfterText:
-          TR.Right -= gw;
-          break;
-        default:
-          break;
+        case haLeft: imageOffset = gw; break;
+        case haAfterText: TR.Right -= gw; break;
+        default: break;
       }
       if (P.GraphicVAlign == vaAboveText) TR.Top += gh;
       else if (P.GraphicVAlign == vaUnderText) TR.Bottom -= gh;
@@ -233,7 +225,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
     } else if (kind == ctkRichText) {
       // Drawn over the cell's own fill.
       C->Pen()->SetColor(C->Brush()->Color());
-      if (!(P.State.Contains(gdSelected) && !P.State.Contains(gdFocused) && FSelectionColor == clNone))
+      if (!(P.State.Contains(gdSelected) && !P.State.Contains(gdFocused) && St().FSelectionColor == clNone))
         C->Rectangle(TR);
       C->Brush()->SetStyle(TBrushStyle::bsClear);
       TRect saved;
@@ -247,7 +239,7 @@ void TVynStringGrid::DrawCellText(TCellPaint& P) {
       DrawCellPlainText(P, TR, text, link, imageOffset, filter, sortTest);
       if (errLen > 0 && P.Graphic && P.Graphic->CellType() == TCellType::ctEmpty) {
         TRect er = TR;
-        if (!FXYOffsetTopLeftOnly) er.Right -= FXYOffset.X;
+        if (!St().FXYOffsetTopLeftOnly) er.Right -= St().FXYOffset.X;
         DrawErrorUnderline(this, C, text, er, C->TextHeight(u"hg"), errPos, errLen);
       }
     }
@@ -263,7 +255,7 @@ void TVynStringGrid::DrawCellMarkupText(TCellPaint& P, TRect& R, const String& T
                                         bool SortTest) {
   TCanvas* C = P.Canvas;
   // a.
-  const bool sortHeader = SortTest && FixedRows() > 0 && (P.RealCol >= FixedCols() || FSortSettings->FixedCols());
+  const bool sortHeader = SortTest && FixedRows() > 0 && (P.RealCol >= FixedCols() || St().FSortSettings->FixedCols());
   if (Filter) R.Right -= 18;
   R.Left -= 1;
   if (sortHeader) R.Right -= 10;
@@ -279,22 +271,21 @@ void TVynStringGrid::DrawCellMarkupText(TCellPaint& P, TRect& R, const String& T
   m.FocusLink = -1;
   m.HoverLink = 0;
   m.ShadowOffset = 1;
-  m.Blink = FGridBlink;
+  m.Blink = St().FGridBlink;
   m.WordWrap = !EnhTextSize();
-  m.Down = FCtrlDown;
+  m.Down = St().FCtrlDown;
   m.ResFactor = 0.0;
   m.URLColor = LinkColor;
   m.HoverColor = clNone;
   m.HoverFontColor = clNone;
   m.ShadowColor = static_cast<TColor>(0x808080);
-  m.PicCache = FImageCache;
-  m.PicContainer = FContainer;
+  m.PicCache = St().FImageCache;
+  m.PicContainer = St().FContainer;
   m.Handle = HandleAllocated() ? Handle() : 0;
   DrawMarkup(C, m);
   UndoMirror(mirrored, R, saved);
   // e.
-  if (sortHeader && SortIndicatorShown(P.RealCol))
-    DrawSortIndicator(C, P.RealCol, R.Right + 2, SortMarkY(R, P.VAlign));
+  if (sortHeader && SortIndicatorShown(P.RealCol)) DrawSortIndicator(C, P.RealCol, R.Right + 2, SortMarkY(R, P.VAlign));
   // f.
   P.TextWidth = m.XSize + 2;
 }
@@ -304,11 +295,13 @@ void TVynStringGrid::DrawCellPlainText(TCellPaint& P, TRect& R, String Text, TCo
   TCanvas* C = P.Canvas;
   const TRect working = R;
   // a. and b.
-  const bool sortColumn = P.RealCol == FSortSettings->Column();
-  if (P.Row == FSortSettings->Row() && FSortSettings->Show() && sortColumn && P.HAlign == TAlignment::taCenter)
+  const bool sortColumn = P.RealCol == St().FSortSettings->Column();
+  if (P.Row == St().FSortSettings->Row() && St().FSortSettings->Show() && sortColumn &&
+      P.HAlign == TAlignment::taCenter)
     R.Left += 10;
   const Integer sortRoom =
-      P.Row == 0 && FSortSettings->Show() && (sortColumn || FSortIndexes->FindIndex(P.RealCol) != -1) ? 14 : 0;
+      P.Row == 0 && St().FSortSettings->Show() && (sortColumn || St().FSortIndexes->FindIndex(P.RealCol) != -1) ? 14
+                                                                                                                : 0;
   // c. Links show without their scheme unless URLFull.
   const bool link = URLShow() && IsURL(Text);
   if (link) {
@@ -325,8 +318,8 @@ void TVynStringGrid::DrawCellPlainText(TCellPaint& P, TRect& R, String Text, TCo
     flags |= DT_END_ELLIPSIS;
   }
   const UINT wrapFlag = P.WordWrap ? DT_WORDBREAK | DT_EDITCONTROL : (MultilineCells() ? 0 : DT_SINGLELINE);
-  FVAlign = VertFlag(P.VAlign);
-  flags |= DT_NOPREFIX | DT_EXPANDTABS | wrapFlag | HorzFlag(P.HAlign) | FVAlign;
+  St().FVAlign = VertFlag(P.VAlign);
+  flags |= DT_NOPREFIX | DT_EXPANDTABS | wrapFlag | HorzFlag(P.HAlign) | St().FVAlign;
   flags = static_cast<UINT>(DrawTextBiDiModeFlags(static_cast<Integer>(flags)));
   SetBkMode(C->Handle(), TRANSPARENT);
   // f.
@@ -349,7 +342,7 @@ void TVynStringGrid::DrawCellPlainText(TCellPaint& P, TRect& R, String Text, TCo
   R = working;
   if (Filter) R.Right -= 16;
   // k.
-  if (SortTest && FixedRows() > 0 && (P.RealCol >= FixedCols() || FSortSettings->FixedCols()) &&
+  if (SortTest && FixedRows() > 0 && (P.RealCol >= FixedCols() || St().FSortSettings->FixedCols()) &&
       SortIndicatorShown(P.RealCol)) {
     const Integer w = std::max<Integer>(0, std::min(R.Right - R.Left - 16, C->TextWidth(Text)));
     Integer x = R.Left + 8;
@@ -370,7 +363,7 @@ void TVynStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
   if (unmirrored) X = ClientWidth() - 1 - X;
   const gridcore::TMappingOff off(unmirrored, [this](bool On) { ChangeGridOrientation(On); });
   auto draw = [&] {
-    TSortSettings* s = FSortSettings;
+    TSortSettings* s = St().FSortSettings;
     auto glyphOk = [](TBitmap* b) { return b && !b->Empty() && b->Width() > 0 && b->Height() > 0; };
     auto drawGlyph = [&](TBitmap* b, Integer x, Integer y) {
       b->SetTransparentMode(TTransparentMode::tmAuto);
@@ -379,7 +372,7 @@ void TVynStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
     };
     // The index marks of a multi-column sort.
     if (s->IndexShow()) {
-      const Integer i = FSortIndexes->FindIndex(ACol);
+      const Integer i = St().FSortIndexes->FindIndex(ACol);
       if (i == -1) return;
       Canvas->Brush()->SetColor(s->IndexColor());
       SetBkMode(Canvas->Handle(), TRANSPARENT);
@@ -388,7 +381,7 @@ void TVynStringGrid::DrawSortIndicator(TCanvas* Canvas, Integer ACol, Integer X,
       const bool glyphs = glyphOk(s->IndexUpGlyph()) && glyphOk(s->IndexDownGlyph());
       const String number = IntToStr(i + 1);
       Canvas->Brush()->SetStyle(TBrushStyle::bsSolid);
-      if (FSortIndexes->Items(i) < 0) {
+      if (St().FSortIndexes->Items(i) < 0) {
         if (!glyphs) Canvas->Polygon({{X - 7, Y - 5}, {X + 7, Y - 5}, {X, Y + 8}});
         else drawGlyph(s->IndexUpGlyph(), X - 7, Y - 7);
         Canvas->Brush()->SetStyle(TBrushStyle::bsClear);

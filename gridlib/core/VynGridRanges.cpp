@@ -5,6 +5,7 @@
 // text: the display events, shown links and group counts would otherwise
 // be written back into the cell and pile up with every call.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/SysRoutines.h"
 #include "platform/core/SysUtils.h"
@@ -30,7 +31,7 @@ String TVynStringGrid::UnMarkText(const String& S) { return UnHilightMarkupText(
 
 void TVynStringGrid::RangeRows(bool DoFixed, Integer& From, Integer& To) {
   From = DoFixed ? 0 : FixedRows();
-  To = DoFixed ? RowCount() - 1 : RowCount() - FFixedFooters - 1;
+  To = DoFixed ? RowCount() - 1 : RowCount() - St().FFixedFooters - 1;
 }
 
 // Visible: displayed columns (hidden ones not counted); otherwise the real
@@ -38,7 +39,7 @@ void TVynStringGrid::RangeRows(bool DoFixed, Integer& From, Integer& To) {
 void TVynStringGrid::RangeCols(bool DoFixed, bool Visible, Integer& From, Integer& To) {
   const Integer count = Visible ? ColCount() : ColCount() + NumHiddenColumns();
   From = DoFixed ? 0 : FixedCols();
-  To = DoFixed ? count - 1 : count - FFixedRightCols - 1;
+  To = DoFixed ? count - 1 : count - St().FFixedRightCols - 1;
 }
 
 void TVynStringGrid::RewriteCells(Integer FromCol, Integer FromRow, Integer ToCol, Integer ToRow,
@@ -73,9 +74,7 @@ void TVynStringGrid::HilightInGrid(bool DoFixed, bool DoCase, const String& HiTe
   RewriteCells(c1, r1, c2, r2, [&](const String& s) { return HilightText(DoCase, s, HiText); });
 }
 
-void TVynStringGrid::UnHilightInCell(Integer Col, Integer Row) {
-  RewriteCells(Col, Row, Col, Row, &UnHilightText);
-}
+void TVynStringGrid::UnHilightInCell(Integer Col, Integer Row) { RewriteCells(Col, Row, Col, Row, &UnHilightText); }
 
 void TVynStringGrid::UnHilightInCol(bool DoFixed, Integer Col) {
   Integer r1, r2;
@@ -143,20 +142,20 @@ void TVynStringGrid::UnMarkInGrid(bool DoFixed) {
 // ---- The cell checker -------------------------------------------------------------------------------
 
 void TVynStringGrid::SetCellChecker(TVynStringGridCheck* Value) {
-  if (FCellChecker == Value) return;
-  if (FCellChecker) RemoveFreeNotification(FCellChecker);
-  FCellChecker = Value;
-  if (FCellChecker) FreeNotification(FCellChecker);
+  if (St().FCellChecker == Value) return;
+  if (St().FCellChecker) RemoveFreeNotification(St().FCellChecker);
+  St().FCellChecker = Value;
+  if (St().FCellChecker) FreeNotification(St().FCellChecker);
 }
 
 bool TVynStringGrid::CheckCell(Integer Col, Integer Row) {
-  if (!FCellChecker) return true;
+  if (!St().FCellChecker) return true;
   const TPoint b = BaseCell(Col, Row);
   const String before = GetCellsDirect(b.X, b.Y);
-  if (FCellChecker->GotoCell()) MoveColRow(RealToDisplayCol(Col), Row, true, true);
+  if (St().FCellChecker->GotoCell()) MoveColRow(RealToDisplayCol(Col), Row, true, true);
   String result = before;
-  if (FCellChecker->UseCorrect()) result = FCellChecker->Correct(Col, Row, before);
-  if (FCellChecker->UseMarkError()) result = FCellChecker->MarkError(Col, Row, before);
+  if (St().FCellChecker->UseCorrect()) result = St().FCellChecker->Correct(Col, Row, before);
+  if (St().FCellChecker->UseMarkError()) result = St().FCellChecker->MarkError(Col, Row, before);
   SetCell(Col, Row, result);
   return result == before;
 }
@@ -164,12 +163,12 @@ bool TVynStringGrid::CheckCell(Integer Col, Integer Row) {
 // StartCheck, the cells, StopCheck; with GotoCell the current cell goes
 // back where it was.
 bool TVynStringGrid::RunCheck(const std::function<bool()>& Cells) {
-  if (!FCellChecker) return true;
-  FCellChecker->StartCheck();
+  if (!St().FCellChecker) return true;
+  St().FCellChecker->StartCheck();
   const Integer row = Row(), col = Col();
   const bool passed = Cells();
-  FCellChecker->StopCheck();
-  if (FCellChecker->GotoCell()) MoveColRow(col, row, true, true);
+  St().FCellChecker->StopCheck();
+  if (St().FCellChecker->GotoCell()) MoveColRow(col, row, true, true);
   return passed;
 }
 
@@ -239,6 +238,5 @@ void TVynStringGrid::RandomFill(bool DoFixed, Integer Rnd) {
 }
 
 void TVynStringGrid::LinearFill(bool DoFixed) {
-  FillCells(DoFixed,
-            [&](Integer c, Integer r) { SetCell(DisplayToRealCol(c), r, IntToStr(c) + u":" + IntToStr(r)); });
+  FillCells(DoFixed, [&](Integer c, Integer r) { SetCell(DisplayToRealCol(c), r, IntToStr(c) + u":" + IntToStr(r)); });
 }

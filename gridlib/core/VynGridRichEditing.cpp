@@ -2,6 +2,7 @@
 // superscript, row growth, focus and arrow keys, and the grid's way back
 // from a rich edit to a cell's text.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Encoding.h"
 #include "platform/core/Streams.h"
 #include "platform/ui/RichEdit.h"
@@ -47,7 +48,7 @@ void TVynRichEdit::GrowInplaceRow(const TRect& Rect) {
 }
 
 bool TVynRichEdit::LosingFocus(HWND To) {
-  if (FGrid->InvokedFocusChange) return false;
+  if (GridStateOf(*FGrid).InvokedFocusChange) return false;
   if (FGrid->HandleAllocated() && To == FGrid->Handle()) FGrid->HideInplaceEdit();
   return true;
 }

@@ -9,45 +9,46 @@
 
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 // ---- Clearing --------------------------------------------------------------------------------------------
 
 void TVynStringGrid::ClearNormalRows(Integer RowIndex, Integer RCount) {
   if (RowCount() == 0 || ColCount() == 0 || RCount <= 0) return;
-  ClearRect(FixedCols(), RowIndex, AllColCount() - FFixedRightCols - 1, RowIndex + RCount - 1);
+  ClearRect(FixedCols(), RowIndex, AllColCount() - St().FFixedRightCols - 1, RowIndex + RCount - 1);
 }
 
 void TVynStringGrid::ClearNormalCols(Integer ColIndex, Integer CCount) {
   if (RowCount() == 0 || ColCount() == 0 || CCount <= 0) return;
-  ClearRect(ColIndex, FixedRows(), ColIndex + CCount - 1, RowCount() - FFixedFooters - 1);
+  ClearRect(ColIndex, FixedRows(), ColIndex + CCount - 1, RowCount() - St().FFixedFooters - 1);
 }
 
 void TVynStringGrid::ClearNormalCells() {
   // Column 0 carries the nodes; without fixed columns it is cleared too.
   if (FixedCols() == 0 && HasNodes()) RemoveAllNodes();
   if (RowCount() == 0 || ColCount() == 0) return;
-  ClearRect(FixedCols(), FixedRows(), AllColCount() - FFixedRightCols - 1, RowCount() - FFixedFooters - 1);
+  ClearRect(FixedCols(), FixedRows(), AllColCount() - St().FFixedRightCols - 1, RowCount() - St().FFixedFooters - 1);
 }
 
 void TVynStringGrid::Clear() {
   if (!Destroying() && HasNodes()) RemoveAllNodes();
   if (RowCount() > 0 && ColCount() > 0) ClearRect(0, 0, AllColCount() - 1, RowCount() - 1);
-  SearchInc.clear();
-  if (FNumHidden > 0) Invalidate();
+  St().SearchInc.clear();
+  if (St().FNumHidden > 0) Invalidate();
 }
 
 void TVynStringGrid::ClearSelection() {
   TUpdateScope lock(this);
-  if (FMouseActions->DisjunctRowSelect()) {
-    const bool persistent = FMouseActions->RowSelectPersistent();
+  if (St().FMouseActions->DisjunctRowSelect()) {
+    const bool persistent = St().FMouseActions->RowSelectPersistent();
     for (Integer r = FixedRows(); r < RowCount(); ++r) {
       const Integer flag = persistent ? RealRowIndex(r) : r;
-      if (flag < FRowSelect->Count() && FRowSelect->Items(flag)) ClearRows(r, 1);
+      if (flag < St().FRowSelect->Count() && St().FRowSelect->Items(flag)) ClearRows(r, 1);
     }
-  } else if (FMouseActions->DisjunctColSelect()) {
-    for (Integer c = FixedCols(); c < ColCount() && c < FColSelect->Count(); ++c)
-      if (FColSelect->Items(c)) ClearCols(c, 1);
+  } else if (St().FMouseActions->DisjunctColSelect()) {
+    for (Integer c = FixedCols(); c < ColCount() && c < St().FColSelect->Count(); ++c)
+      if (St().FColSelect->Items(c)) ClearCols(c, 1);
   } else {
     const TGridRect s = Selection();
     ClearRect(s.Left, s.Top, s.Right, s.Bottom);
@@ -57,10 +58,10 @@ void TVynStringGrid::ClearSelection() {
 // ---- Adding -------------------------------------------------------------------------------------------------
 
 void TVynStringGrid::AddRow() {
-  if (FFloatingFooter->Visible() && RowCount() > 0) {
+  if (St().FFloatingFooter->Visible() && RowCount() > 0) {
     // The new row comes in before the footer's row.
     InsertRows(RowCount() - 1, 1, true);
-    if (FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow) ClearRows(RowCount() - 2, 1);
+    if (St().FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow) ClearRows(RowCount() - 2, 1);
     return;
   }
   InsertRows(RowCount(), 1, true);
@@ -95,13 +96,13 @@ void TVynStringGrid::RemoveCheckedRows(Integer CheckBoxColumn, bool RemoveChecke
 void TVynStringGrid::RemoveSelectedRows() {
   TUpdateScope lock(this);
   std::vector<Integer> rows;
-  if (FMouseActions->DisjunctRowSelect()) {
-    for (Integer r = FixedRows(); r < RowCount() - FFixedFooters; ++r)
-      if (RowInSelection(this, FRowSelect, r)) rows.push_back(r);
+  if (St().FMouseActions->DisjunctRowSelect()) {
+    for (Integer r = FixedRows(); r < RowCount() - St().FFixedFooters; ++r)
+      if (RowInSelection(this, St().FRowSelect, r)) rows.push_back(r);
     // The selection is cleared anyway: emptying it first spares every
     // removal shifting the flags of the rows below.
     ClearRowSelect();
-    FRowSelect->Clear();
+    St().FRowSelect->Clear();
   } else {
     const TGridRect s = Selection();
     for (Integer r = std::max(std::min(s.Top, s.Bottom), FixedRows()); r <= std::max(s.Top, s.Bottom); ++r)
@@ -113,8 +114,8 @@ void TVynStringGrid::RemoveSelectedRows() {
 void TVynStringGrid::RemoveUnSelectedRows() {
   TUpdateScope lock(this);
   std::vector<Integer> rows;
-  for (Integer r = FixedRows(); r < RowCount() - FFixedFooters; ++r)
-    if (!RowInSelection(this, FRowSelect, r)) rows.push_back(r);
+  for (Integer r = FixedRows(); r < RowCount() - St().FFixedFooters; ++r)
+    if (!RowInSelection(this, St().FRowSelect, r)) rows.push_back(r);
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) RemoveRowBlock(*it, 1);
 }
 
@@ -136,21 +137,21 @@ void HideRowsBySelection(TVynStringGrid* G, TList* RowSelect, bool Selected) {
 
 void TVynStringGrid::HideSelectedRows() {
   TUpdateScope lock(this);
-  HideRowsBySelection(this, FRowSelect, true);
+  HideRowsBySelection(this, St().FRowSelect, true);
 }
 
 void TVynStringGrid::HideUnSelectedRows() {
   TUpdateScope lock(this);
-  HideRowsBySelection(this, FRowSelect, false);
+  HideRowsBySelection(this, St().FRowSelect, false);
 }
 
 void TVynStringGrid::RemoveSelectedCols() {
   TUpdateScope lock(this);
-  if (FMouseActions->DisjunctColSelect()) {
-    for (Integer c = std::min(ColCount(), FColSelect->Count()) - 1; c >= FixedCols(); --c)
-      if (FColSelect->Items(c)) {
+  if (St().FMouseActions->DisjunctColSelect()) {
+    for (Integer c = std::min(ColCount(), St().FColSelect->Count()) - 1; c >= FixedCols(); --c)
+      if (St().FColSelect->Items(c)) {
         RemoveCols(DisplayToRealCol(c), 1);
-        FColSelect->Delete(c);
+        St().FColSelect->Delete(c);
       }
     return;
   }
@@ -160,13 +161,14 @@ void TVynStringGrid::RemoveSelectedCols() {
 
 void TVynStringGrid::RemoveUnSelectedCols() {
   TUpdateScope lock(this);
-  const bool disjunct = FMouseActions->DisjunctColSelect();
+  const bool disjunct = St().FMouseActions->DisjunctColSelect();
   const TGridRect s = Selection();
   for (Integer c = ColCount() - 1; c >= FixedCols(); --c) {
-    const bool selected = disjunct ? c < FColSelect->Count() && FColSelect->Items(c) : c >= s.Left && c <= s.Right;
+    const bool selected =
+        disjunct ? c < St().FColSelect->Count() && St().FColSelect->Items(c) : c >= s.Left && c <= s.Right;
     if (selected) continue;
     RemoveCols(DisplayToRealCol(c), 1);
-    if (disjunct && c < FColSelect->Count()) FColSelect->Delete(c);
+    if (disjunct && c < St().FColSelect->Count()) St().FColSelect->Delete(c);
   }
   ClearColSelect();
 }
@@ -186,7 +188,7 @@ void TVynStringGrid::RemoveDuplicates(Integer ACol, bool DoCase) {
   TCellTextReader reader(*this);
   String upper;
   Integer r = FixedRows();
-  while (r < RowCount() - FFixedFooters) {
+  while (r < RowCount() - St().FFixedFooters) {
     const String& text = reader.Cell(col, r);
     if (!DoCase) upper = AnsiUpperCase(text);
     const String& key = DoCase ? text : upper;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -23,15 +24,15 @@ std::vector<Integer> RowRange(Integer From, Integer Count) {
 // ---- Helpers ---------------------------------------------------------------------------------------
 
 void TVynStringGrid::ChangeRowCount(Integer Value) {
-  const bool kept = FPlacingRows;
-  FPlacingRows = true;
+  const bool kept = St().FPlacingRows;
+  St().FPlacingRows = true;
   try {
     SetRowCount(Value);
   } catch (...) {
-    FPlacingRows = kept;
+    St().FPlacingRows = kept;
     throw;
   }
-  FPlacingRows = kept;
+  St().FPlacingRows = kept;
 }
 
 // Rows past the count only: no cell there is on screen.
@@ -76,7 +77,7 @@ void TVynStringGrid::InsertRowPlaces(const std::vector<Integer>& Places) {
   EmptyStoreRows(old, n);
   ChangeRowCount(old + n);
   Integer blank = old;
-  if (FFloatingFooter->Visible() && old > 0) {
+  if (St().FFloatingFooter->Visible() && old > 0) {
     RearrangeRows(old - 1, 1, RowCount() - 1);
     blank = old - 1;
   }
@@ -104,10 +105,10 @@ void TVynStringGrid::InsertRowPlaces(const std::vector<Integer>& Places) {
       k += len;
     }
   }
-  if (FShowModified->Enabled())
+  if (St().FShowModified->Enabled())
     for (const auto& [first, len] : runs)
-      if (first < FModifiedRows->Count())
-        for (Integer i = 0; i < len; ++i) FModifiedRows->Insert(first, 0);
+      if (first < St().FModifiedRows->Count())
+        for (Integer i = 0; i < len; ++i) St().FModifiedRows->Insert(first, 0);
   if (!Destroying()) CellsChanged({0, at.front(), ColCount() - 1, at.back() + 1});
 }
 
@@ -155,8 +156,8 @@ void TVynStringGrid::RenumberHiddenRows(Integer Above, Integer Delta) {
 }
 
 void TVynStringGrid::MoveControlRows(Integer FromRealRow, Integer Delta) {
-  for (Integer i = 0; i < FControlList->Count(); ++i)
-    if (TControlItem* c = FControlList->GetItem(i); c->Y >= FromRealRow) c->Y += Delta;
+  for (Integer i = 0; i < St().FControlList->Count(); ++i)
+    if (TControlItem* c = St().FControlList->GetItem(i); c->Y >= FromRealRow) c->Y += Delta;
 }
 
 // The current and top row put back after rows went, as the row operations
@@ -182,12 +183,12 @@ void TVynStringGrid::InsertRows(Integer RowIndex, Integer RCount, bool UpdateCel
 void TVynStringGrid::DoInsertRows(Integer RowIndex, Integer RCount, bool UpdateControls) {
   if (RCount <= 0 || RowIndex < 0 || RowIndex > RowCount()) return;
   // A visible floating footer's row stays last.
-  if (FFloatingFooter->Visible() && RowIndex == RowCount() && RowIndex > 0) --RowIndex;
+  if (St().FFloatingFooter->Visible() && RowIndex == RowCount() && RowIndex > 0) --RowIndex;
   const Integer lastWidth = ColWidths(ColCount() - 1);
   const Integer real = RealRowIndex(RowIndex);
   InsertRowPlaces(RowRange(RowIndex, RCount));
   SetColWidths(ColCount() - 1, lastWidth);
-  if (UpdateControls && FNumCellControls > 0) {
+  if (UpdateControls && St().FNumCellControls > 0) {
     MoveControlRows(real, RCount);
     CellControlsUpdate();
   }
@@ -201,39 +202,40 @@ void TVynStringGrid::RemoveRows(Integer RowIndex, Integer RCount) {
   MoveControlRows(RealRowIndex(RowIndex + RCount), -RCount);
   FreeCellProperties(0, RowIndex, AllColCount() - 1, RowIndex + RCount - 1);
   const Integer lastWidth = ColWidths(ColCount() - 1);
-  const bool entered = FEntered;
-  FEntered = false;
+  const bool entered = St().FEntered;
+  St().FEntered = false;
   AllowSelectCell(Col(), Row());
   BeginUpdate();
   try {
     const Integer top = TopRow(), row = Row();
     if (NumHiddenRows() > 0) RenumberHiddenRows(RealRowIndex(RowIndex), -RCount);
     for (Integer i = 0; i < RCount; ++i) {
-      if (FShowModified->Enabled() && RowIndex < FModifiedRows->Count()) FModifiedRows->Delete(RowIndex);
-      if (FMouseActions->DisjunctRowSelect() && RowIndex < FRowSelect->Count()) FRowSelect->Delete(RowIndex);
+      if (St().FShowModified->Enabled() && RowIndex < St().FModifiedRows->Count()) St().FModifiedRows->Delete(RowIndex);
+      if (St().FMouseActions->DisjunctRowSelect() && RowIndex < St().FRowSelect->Count())
+        St().FRowSelect->Delete(RowIndex);
     }
     RemoveStoreRows(RowRange(RowIndex, RCount));
-    FMaxRowCount -= RCount;
-    RestoreCurrentRow(row, top, FFixedFooters);
+    St().FMaxRowCount -= RCount;
+    RestoreCurrentRow(row, top, St().FFixedFooters);
     SetColWidths(ColCount() - 1, lastWidth);
   } catch (...) {
     EndUpdate();
-    FEntered = entered;
+    St().FEntered = entered;
     throw;
   }
   EndUpdate();
-  FEntered = entered;
-  if (FMouseActions->DisjunctRowSelect()) {
-    FSelectedRows->Clear();
-    for (Integer r = 0; r < FRowSelect->Count(); ++r)
-      if (FRowSelect->Items(r)) FSelectedRows->Add(r);
+  St().FEntered = entered;
+  if (St().FMouseActions->DisjunctRowSelect()) {
+    St().FSelectedRows->Clear();
+    for (Integer r = 0; r < St().FRowSelect->Count(); ++r)
+      if (St().FRowSelect->Items(r)) St().FSelectedRows->Add(r);
   }
   CellsChanged({0, RowIndex, ColCount() - 1, RowIndex + RCount});
   const Integer visible = VisibleRowCount();
   if (TopRow() >= RowCount() + FixedRows() - visible - 2 && RowCount() - visible - 1 > 0)
     SetTopRow(std::max(RowCount() + FixedRows() - visible - 2, FixedRows()));
-  if (FNumCellControls > 0) CellControlsUpdate();
-  if (FSearchFooter->Visible()) FSearchPanel->Invalidate();
+  if (St().FNumCellControls > 0) CellControlsUpdate();
+  if (St().FSearchFooter->Visible()) St().FSearchPanel->Invalidate();
 }
 
 void TVynStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
@@ -243,12 +245,12 @@ void TVynStringGrid::RemoveRowsEx(Integer RowIndex, Integer RCount) {
   const Integer row = Row(), top = TopRow();
   BeginUpdate();
   try {
-    if (FMouseActions->DisjunctRowSelect())
-      for (Integer i = 0; i < RCount && RowIndex < FRowSelect->Count(); ++i) FRowSelect->Delete(RowIndex);
+    if (St().FMouseActions->DisjunctRowSelect())
+      for (Integer i = 0; i < RCount && RowIndex < St().FRowSelect->Count(); ++i) St().FRowSelect->Delete(RowIndex);
     // The items made for the rows own their records now; the hidden rows'
     // real indices stay as they are, so no item is renumbered.
     RemoveStoreRows(RowRange(RowIndex, RCount));
-    FMaxRowCount -= RCount;
+    St().FMaxRowCount -= RCount;
     SetColWidths(ColCount() - 1, lastWidth);
     if (row < RowCount()) {
       if (Row() != row) TCustomGrid::SetRow(row);
@@ -279,19 +281,19 @@ void TVynStringGrid::DoRemoveRows(Integer RowIndex, Integer RCount, bool UpdateC
   RCount = std::min(RCount, RowCount() - RowIndex);
   if (UpdateControls) {
     const Integer first = RealRowIndex(RowIndex), last = RealRowIndex(RowIndex + RCount - 1);
-    for (Integer i = FControlList->Count() - 1; i >= 0; --i) {
-      TControlItem* c = FControlList->GetItem(i);
+    for (Integer i = St().FControlList->Count() - 1; i >= 0; --i) {
+      TControlItem* c = St().FControlList->GetItem(i);
       if (c->Y < first || c->Y > last) continue;
       if (c->Control) c->Control->SetVisible(false);
-      FControlList->RemoveControl(i);
-      if (FNumCellControls > 0) --FNumCellControls;
+      St().FControlList->RemoveControl(i);
+      if (St().FNumCellControls > 0) --St().FNumCellControls;
     }
     // The store's block moves leave the controls' rows alone: those below
     // the block move up with their rows.
     MoveControlRows(last + 1, -RCount);
   }
   const Integer lastWidth = ColWidths(ColCount() - 1);
-  const bool entered = FEntered;
+  const bool entered = St().FEntered;
   const bool rowSelect = Options().Contains(goRowSelect) && FixedRows() < RowCount() - 1;
   BeginUpdate();
   try {
@@ -299,11 +301,12 @@ void TVynStringGrid::DoRemoveRows(Integer RowIndex, Integer RCount, bool UpdateC
     if (rowSelect) SetOptions(Options() - goRowSelect);
     if (HasNodes() && row >= 0 && row < RowCount() && FixedCols() < ColCount()) TCustomGrid::SetCol(FixedCols());
     if (UpdateControls && NumHiddenRows() > 0) RenumberHiddenRows(RealRowIndex(RowIndex), -RCount);
-    for (Integer i = 0; i < RCount && RowIndex < FRowSelect->Count(); ++i) FRowSelect->Delete(RowIndex);
+    for (Integer i = 0; i < RCount && RowIndex < St().FRowSelect->Count(); ++i) St().FRowSelect->Delete(RowIndex);
     // The modified flags are kept by store row: they go with their rows,
     // as RemoveRows and the inserts keep them.
-    if (FShowModified->Enabled())
-      for (Integer i = 0; i < RCount && RowIndex < FModifiedRows->Count(); ++i) FModifiedRows->Delete(RowIndex);
+    if (St().FShowModified->Enabled())
+      for (Integer i = 0; i < RCount && RowIndex < St().FModifiedRows->Count(); ++i)
+        St().FModifiedRows->Delete(RowIndex);
     RemoveStoreRows(RowRange(RowIndex, RCount));
     // The fixed footers count as none here.
     RestoreCurrentRow(row, top, 0);
@@ -311,21 +314,21 @@ void TVynStringGrid::DoRemoveRows(Integer RowIndex, Integer RCount, bool UpdateC
   } catch (...) {
     if (rowSelect) SetOptions(Options() + goRowSelect);
     EndUpdate();
-    FEntered = entered;
+    St().FEntered = entered;
     throw;
   }
   EndUpdate();
-  FEntered = entered;
+  St().FEntered = entered;
   CellsChanged({0, RowIndex, ColCount() - 1, RowIndex + RCount});
   if (TopRow() >= RowCount() - 1) SetTopRow(std::max(RowCount() - 1, FixedRows()));
   if (rowSelect && RowCount() > FixedRows()) SetOptions(Options() + goRowSelect);
-  if (FNumCellControls > 0) CellControlsUpdate();
+  if (St().FNumCellControls > 0) CellControlsUpdate();
 }
 
 // ---- Columns --------------------------------------------------------------------------------------
 
 void TVynStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
-  const Integer total = ColCount() + FNumHidden;
+  const Integer total = ColCount() + St().FNumHidden;
   if (CCount <= 0 || ColIndex < 0 || ColIndex > total) return;
   std::vector<Integer> widths;
   std::vector<bool> shown;
@@ -352,7 +355,7 @@ void TVynStringGrid::InsertCols(Integer ColIndex, Integer CCount) {
 }
 
 void TVynStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
-  const Integer total = ColCount() + FNumHidden;
+  const Integer total = ColCount() + St().FNumHidden;
   if (CCount <= 0 || ColIndex < 0 || ColIndex >= total) return;
   CCount = std::min(CCount, total - ColIndex);
   // Never all the shown columns: the grid keeps one.
@@ -385,11 +388,11 @@ void TVynStringGrid::RemoveCols(Integer ColIndex, Integer CCount) {
 
 // The widths and shown flags of every real column.
 void TVynStringGrid::ReadColumnLayout(std::vector<Integer>& Widths, std::vector<bool>& Shown) {
-  const Integer total = ColCount() + FNumHidden;
+  const Integer total = ColCount() + St().FNumHidden;
   for (Integer c = 0; c < total; ++c) {
     const bool on = !IsHiddenColumn(c);
     Shown.push_back(on);
-    Widths.push_back(on ? ColWidths(RealToDisplayCol(c)) : FAllColWidths[static_cast<std::size_t>(c)]);
+    Widths.push_back(on ? ColWidths(RealToDisplayCol(c)) : St().FAllColWidths[static_cast<std::size_t>(c)]);
   }
 }
 
@@ -397,20 +400,21 @@ void TVynStringGrid::ReadColumnLayout(std::vector<Integer>& Widths, std::vector<
 // for the hidden ones, the count of shown columns and their widths.
 void TVynStringGrid::ApplyColumnLayout(const std::vector<Integer>& Widths, const std::vector<bool>& Shown) {
   const Integer total = static_cast<Integer>(Widths.size());
-  FNumHidden = 0;
+  St().FNumHidden = 0;
   for (Integer c = 0; c < kMaxHiddenCols; ++c) {
     const bool on = c >= total || Shown[static_cast<std::size_t>(c)];
-    FVisibleCol[static_cast<std::size_t>(c)] = on;
+    St().FVisibleCol[static_cast<std::size_t>(c)] = on;
     if (!on) {
-      ++FNumHidden;
-      FAllColWidths[static_cast<std::size_t>(c)] = static_cast<SmallInt>(Widths[static_cast<std::size_t>(c)]);
+      ++St().FNumHidden;
+      St().FAllColWidths[static_cast<std::size_t>(c)] = static_cast<SmallInt>(Widths[static_cast<std::size_t>(c)]);
     }
   }
   RebuildColumnMap();
-  SetColCount(total - FNumHidden);
+  SetColCount(total - St().FNumHidden);
   Integer d = 0;
   for (Integer c = 0; c < total; ++c)
-    if (c >= kMaxHiddenCols || Shown[static_cast<std::size_t>(c)]) SetColWidths(d++, Widths[static_cast<std::size_t>(c)]);
+    if (c >= kMaxHiddenCols || Shown[static_cast<std::size_t>(c)])
+      SetColWidths(d++, Widths[static_cast<std::size_t>(c)]);
 }
 
 void TVynStringGrid::ClearCols(Integer ColIndex, Integer CCount) {
@@ -431,7 +435,7 @@ void TVynStringGrid::AutoDeleteRow(Integer ARow) {
   if (HasNodes()) {
     if (GetParentRow(ARow) == -1) RemoveNormalRow(RealRowIndex(ARow));
     else RemoveChildRow(RealRowIndex(ARow));
-  } else if (RowCount() - FixedRows() - FFixedFooters == 1 && !FixedRowAlways()) {
+  } else if (RowCount() - FixedRows() - St().FFixedFooters == 1 && !FixedRowAlways()) {
     ClearRows(ARow, 1);
   } else {
     RemoveRowBlock(ARow, 1);
@@ -444,22 +448,22 @@ void TVynStringGrid::AutoDeleteRow(Integer ARow) {
 void TVynStringGrid::CellControlsUpdate() {
   if (!HandleAllocated()) return;
   const Integer vc = VisibleColCount(), vr = VisibleRowCount();
-  if (FScrollBar && FScrollBar->Visible()) {
+  if (St().FScrollBar && St().FScrollBar->Visible()) {
     if (Row() < TopRow() || Col() < LeftCol() || Col() >= LeftCol() + vc || Row() >= TopRow() + vr) {
-      FScrollBar->SetHeight(0);
+      St().FScrollBar->SetHeight(0);
     } else {
       const TRect R = CellRect(Col(), Row());
-      FScrollBar->SetBounds(R.Right - FScrollBar->Width(), R.Top, FScrollBar->Width(), R.Height());
+      St().FScrollBar->SetBounds(R.Right - St().FScrollBar->Width(), R.Top, St().FScrollBar->Width(), R.Height());
     }
   }
-  if (FNumCellControls == 0) return;
+  if (St().FNumCellControls == 0) return;
   auto place = [&](TControlItem* item, Integer& C, Integer& R) {
     C = RealToDisplayCol(item->X);
     R = RealToDisplayRow(item->Y);
     return !(C < LeftCol() || C > LeftCol() + vc || R < TopRow() || R > TopRow() + vr);
   };
-  for (Integer i = 0; i < FControlList->Count(); ++i) {
-    TControlItem* item = FControlList->GetItem(i);
+  for (Integer i = 0; i < St().FControlList->Count(); ++i) {
+    TControlItem* item = St().FControlList->GetItem(i);
     if (!item->Control) continue;
     const bool hidden = IsHiddenRow(item->Y) || IsHiddenColumn(item->X);
     Integer C, R;
@@ -474,8 +478,8 @@ void TVynStringGrid::CellControlsUpdate() {
     item->Control->SetBounds(rc.Left, rc.Top, rc.Width() - 1, rc.Height() - 1);
     item->Control->SetVisible(true);
   }
-  for (Integer i = 0; i < FControlList->Count(); ++i) {
-    TControlItem* item = FControlList->GetItem(i);
+  for (Integer i = 0; i < St().FControlList->Count(); ++i) {
+    TControlItem* item = St().FControlList->GetItem(i);
     Integer C, R;
     if (!item->Control || !place(item, C, R) || R < FixedRows() || C < FixedCols()) continue;
     TControl* c = GetCellControl(item->X, R);
@@ -487,28 +491,28 @@ void TVynStringGrid::CellControlsUpdate() {
 }
 
 void TVynStringGrid::HideInplaceEdit() {
-  if (!EditMode && !EditorMode()) return;
+  if (!St().EditMode && !EditorMode()) return;
   // The platform's editor writes its text back as it closes; a special
   // editor writes its value back as it hides.
   if (EditorMode()) HideEditor();
   HideEditControl(Col(), Row());
-  EditMode = false;
+  St().EditMode = false;
   AllowSelectCell(Col(), Row());
 }
 
 void TVynStringGrid::CancelInplaceEdit() {
-  if (!EditMode && !EditorMode()) return;
+  if (!St().EditMode && !EditorMode()) return;
   // The platform's editor writes its text as it closes: the stored text
   // goes back after it, and before a special editor's end, so that the
   // editing-done handler already sees the cell as it was.
   if (EditorMode()) HideEditor();
   RestoreCellText();
-  FEditCancelled = true;
+  St().FEditCancelled = true;
   struct TClear {
     bool& Flag;
     ~TClear() { Flag = false; }
-  } clear{FEditCancelled};
+  } clear{St().FEditCancelled};
   HideEditControl(Col(), Row());
-  EditMode = false;
+  St().EditMode = false;
   AllowSelectCell(Col(), Row());
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/DynLib.h"
 #include "platform/core/SysUtils.h"
@@ -53,7 +54,7 @@ Integer RoundEven(double V) { return static_cast<Integer>(std::nearbyint(V)); }
 }  // namespace
 
 void TVynStringGrid::ShowFlatScrollBar(Integer Bar, bool Show) {
-  if (!FIsFlat || !HasBar(ScrollBars(), Bar)) return;
+  if (!St().FIsFlat || !HasBar(ScrollBars(), Bar)) return;
   if (auto show = FlatFunction<BOOL (*)(HWND, int, BOOL)>(u"FlatSB_ShowScrollBar")) show(Handle(), Bar, Show);
 }
 
@@ -64,7 +65,7 @@ void TVynStringGrid::UpdateFlatHorzScrollBar() { UpdateFlatScrollBar(SB_HORZ); }
 // The standard bar's range, page, position and track position handed to
 // the flat bar unchanged.
 void TVynStringGrid::UpdateFlatScrollBar(Integer Bar) {
-  if (!FIsFlat || !HasBar(ScrollBars(), Bar)) return;
+  if (!St().FIsFlat || !HasBar(ScrollBars(), Bar)) return;
   auto set = FlatFunction<int (*)(HWND, int, SCROLLINFO*, BOOL)>(u"FlatSB_SetScrollInfo");
   if (!set) return;
   SCROLLINFO si{};
@@ -77,17 +78,17 @@ void TVynStringGrid::UpdateFlatScrollBar(Integer Bar) {
 void TVynStringGrid::ApplyScrollBarLook() {
   if (!HandleAllocated()) return;
   const HWND h = Handle();
-  const LONG_PTR mode = kFlatModes[static_cast<int>(FScrollType)];
-  SetFlatProp(h, FIsFlat, kPropVStyle, mode);
-  SetFlatProp(h, FIsFlat, kPropHStyle, mode);
-  if (FScrollColor != clNone) {
+  const LONG_PTR mode = kFlatModes[static_cast<int>(St().FScrollType)];
+  SetFlatProp(h, St().FIsFlat, kPropVStyle, mode);
+  SetFlatProp(h, St().FIsFlat, kPropHStyle, mode);
+  if (St().FScrollColor != clNone) {
     // The library takes an RGB value: a system colour is looked up first.
-    const auto rgb = static_cast<LONG_PTR>(ColorToRGB(FScrollColor));
-    SetFlatProp(h, FIsFlat, kPropVBkgColor, rgb);
-    SetFlatProp(h, FIsFlat, kPropHBkgColor, rgb);
+    const auto rgb = static_cast<LONG_PTR>(ColorToRGB(St().FScrollColor));
+    SetFlatProp(h, St().FIsFlat, kPropVBkgColor, rgb);
+    SetFlatProp(h, St().FIsFlat, kPropHBkgColor, rgb);
   }
-  SetFlatProp(h, FIsFlat, kPropCxVScroll, FScrollWidth);
-  SetFlatProp(h, FIsFlat, kPropCyHScroll, FScrollWidth);
+  SetFlatProp(h, St().FIsFlat, kPropCxVScroll, St().FScrollWidth);
+  SetFlatProp(h, St().FIsFlat, kPropCyHScroll, St().FScrollWidth);
   const bool vert = VisibleRowCount() + FixedRows() < RowCount();
   ShowFlatScrollBar(SB_VERT, vert);
   if (vert) UpdateFlatVertScrollBar();
@@ -99,36 +100,36 @@ void TVynStringGrid::ApplyScrollBarLook() {
 // ---- Writers --------------------------------------------------------------------------------------
 
 void TVynStringGrid::SetScrollType(TScrollType Value) {
-  if (Value != FScrollType) {
-    FScrollType = Value;
+  if (Value != St().FScrollType) {
+    St().FScrollType = Value;
     if (HandleAllocated()) {
-      if (Value == TScrollType::ssNormal) UninitFlat(Handle(), FIsFlat);
-      else InitFlat(Handle(), FIsFlat);
+      if (Value == TScrollType::ssNormal) UninitFlat(Handle(), St().FIsFlat);
+      else InitFlat(Handle(), St().FIsFlat);
     }
   }
   ApplyScrollBarLook();
 }
 
 void TVynStringGrid::InitFlatScrollBars() {
-  if (FScrollType == TScrollType::ssNormal || !HandleAllocated()) return;
-  InitFlat(Handle(), FIsFlat);
+  if (St().FScrollType == TScrollType::ssNormal || !HandleAllocated()) return;
+  InitFlat(Handle(), St().FIsFlat);
   ApplyScrollBarLook();
 }
 
 void TVynStringGrid::SetScrollColor(TColor Value) {
-  FScrollColor = Value;
+  St().FScrollColor = Value;
   ApplyScrollBarLook();
 }
 
 void TVynStringGrid::SetScrollWidth(Integer Value) {
-  FScrollWidth = Value;
+  St().FScrollWidth = Value;
   ApplyScrollBarLook();
 }
 
 void TVynStringGrid::SetScrollProportional(bool Value) {
-  FScrollProportional = Value;
-  if (Value || !FIsFlat || FScrollType != TScrollType::ssNormal || !HandleAllocated()) return;
-  UninitFlat(Handle(), FIsFlat);
+  St().FScrollProportional = Value;
+  if (Value || !St().FIsFlat || St().FScrollType != TScrollType::ssNormal || !HandleAllocated()) return;
+  UninitFlat(Handle(), St().FIsFlat);
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_PAGE;
@@ -137,13 +138,13 @@ void TVynStringGrid::SetScrollProportional(bool Value) {
 }
 
 void TVynStringGrid::SetRowIndicator(TBitmap* V) {
-  FRowIndicator->Assign(V);
+  St().FRowIndicator->Assign(V);
   RepaintCell(0, Row());
 }
 
 void TVynStringGrid::SetAutoThemeAdapt(bool Value) {
-  FAutoThemeAdapt = Value;
-  FSearchFooter->SetAutoThemeAdapt(Value);
+  St().FAutoThemeAdapt = Value;
+  St().FSearchFooter->SetAutoThemeAdapt(Value);
   // Loaded applies the theme once the layout is read.
   if (!Value || ComponentState().Contains(TComponentStateItem::csLoading)) return;
   ApplySystemTheme();
@@ -151,26 +152,26 @@ void TVynStringGrid::SetAutoThemeAdapt(bool Value) {
 }
 
 void TVynStringGrid::SetActiveCellShow(bool Value) {
-  FActiveCellShow = Value;
+  St().FActiveCellShow = Value;
   Invalidate();
 }
 
 void TVynStringGrid::SetActiveCellColor(TColor Value) {
-  FActiveCellColor = Value;
+  St().FActiveCellColor = Value;
   Invalidate();
 }
 
 void TVynStringGrid::SetActiveCellColorTo(TColor Value) {
-  FActiveCellColorTo = Value;
+  St().FActiveCellColorTo = Value;
   Invalidate();
 }
 
 void TVynStringGrid::SetXYOffset(TPoint Value) {
-  FXYOffset = Value;
+  St().FXYOffset = Value;
   Invalidate();
 }
 
-void TVynStringGrid::UpdateXYOffset(Integer X, Integer Y) { FXYOffset = TPoint{X, Y}; }
+void TVynStringGrid::UpdateXYOffset(Integer X, Integer Y) { St().FXYOffset = TPoint{X, Y}; }
 
 // ---- Proportional thumbs ------------------------------------------------------------------------
 
@@ -191,7 +192,7 @@ void TVynStringGrid::UpdateVertScrollProportional() { ProportionalThumb(SB_VERT)
 void TVynStringGrid::ProportionalThumb(Integer Bar) {
   const auto& cs = ComponentState();
   if (cs.Contains(TComponentStateItem::csLoading) || cs.Contains(TComponentStateItem::csDesigning) ||
-      !FScrollProportional || FScrollLock || !HandleAllocated())
+      !St().FScrollProportional || St().FScrollLock || !HandleAllocated())
     return;
   const bool vert = Bar == SB_VERT;
   SCROLLINFO si{};
@@ -224,7 +225,8 @@ void TVynStringGrid::ProportionalThumb(Integer Bar) {
     return;
   }
   UpdateFlatHorzScrollBar();
-  const bool always = FScrollBarAlways == TScrollBarAlways::saHorz || FScrollBarAlways == TScrollBarAlways::saBoth;
+  const bool always =
+      St().FScrollBarAlways == TScrollBarAlways::saHorz || St().FScrollBarAlways == TScrollBarAlways::saBoth;
   if (!always && (ColWidthsSum(0, count) < extent || !HasBar(ScrollBars(), SB_HORZ)))
     ShowScrollBar(Handle(), SB_HORZ, false);
 }
@@ -241,23 +243,23 @@ void TVynStringGrid::ShowScrollHint(const String& Prefix, Integer Index) {
   if (OnScrollHint) OnScrollHint(this, Index, text);
   POINT pt{};
   GetCursorPos(&pt);
-  TRect r = FScrollHintWnd->CalcHintRect(100, text, nullptr);
+  TRect r = St().FScrollHintWnd->CalcHintRect(100, text, nullptr);
   r = TRect{pt.X + 10, pt.Y, pt.X + 10 + r.Width(), pt.Y + r.Height()};
-  FScrollHintWnd->SetColor(HintColor());
-  FScrollHintWnd->ActivateHint(r, text);
-  FScrollHintShow = true;
+  St().FScrollHintWnd->SetColor(HintColor());
+  St().FScrollHintWnd->ActivateHint(r, text);
+  St().FScrollHintShow = true;
 }
 
 void TVynStringGrid::EndScrollHint() {
-  if (FScrollHintWnd) FScrollHintWnd->ReleaseHandle();
-  FScrollHintShow = false;
+  if (St().FScrollHintWnd) St().FScrollHintWnd->ReleaseHandle();
+  St().FScrollHintShow = false;
 }
 
 TGridRect TVynStringGrid::BackgroundCells() {
-  TBitmap* b = FBackGround->Bitmap();
-  if (FBackGround->Display() != TBackGroundDisplay::bdFixed || !b || b->Empty()) return TGridRect{-1, -1, -1, -1};
-  const TGridCoord a = MouseCoord(FBackGround->Left(), FBackGround->Top());
-  const TGridCoord z = MouseCoord(FBackGround->Left() + b->Width(), FBackGround->Top() + b->Height());
+  TBitmap* b = St().FBackGround->Bitmap();
+  if (St().FBackGround->Display() != TBackGroundDisplay::bdFixed || !b || b->Empty()) return TGridRect{-1, -1, -1, -1};
+  const TGridCoord a = MouseCoord(St().FBackGround->Left(), St().FBackGround->Top());
+  const TGridCoord z = MouseCoord(St().FBackGround->Left() + b->Width(), St().FBackGround->Top() + b->Height());
   return TGridRect{a.X, a.Y, z.X, z.Y};
 }
 
@@ -277,7 +279,7 @@ void TVynStringGrid::HandleHorzScroll(TWMScroll& Message) {
   if (hints && code == SB_THUMBTRACK) ShowScrollHint(u"Col : ", MulDiv(P, span, 127) + FixedCols());
   // The flat thumb leaves K positions at the end; a grid of no columns or
   // of columns all visible has none to scale.
-  if (code == SB_THUMBPOSITION && FIsFlat && ColCount() > 0) {
+  if (code == SB_THUMBPOSITION && St().FIsFlat && ColCount() > 0) {
     const Integer K = RoundEven(double(VisibleColCount()) * 128 / ColCount());
     if (K != 128) P = RoundEven(double(P) * 127 / (128 - K));
     Message.WParam = MAKEWPARAM(static_cast<Word>(code), static_cast<Word>(P));
@@ -297,7 +299,7 @@ void TVynStringGrid::HandleHorzScroll(TWMScroll& Message) {
 // it within the bar's range, and nothing else scrolls.
 void TVynStringGrid::ScrollCellBar(TWMScroll& Message) {
   const Integer code = Message.ScrollCode();
-  const Integer old = FScrollBar->Position();
+  const Integer old = St().FScrollBar->Position();
   InheritedMessage(Message);
   Integer pos = old;
   switch (code) {
@@ -308,13 +310,14 @@ void TVynStringGrid::ScrollCellBar(TWMScroll& Message) {
     case SB_THUMBTRACK: pos = static_cast<Word>(Message.ScrollPos()); break;
     default: break;
   }
-  const Integer lo = FScrollBar->Min(), hi = std::max(lo, FScrollBar->Max() - FScrollBar->PageSize());
+  const Integer lo = St().FScrollBar->Min(), hi = std::max(lo, St().FScrollBar->Max() - St().FScrollBar->PageSize());
   pos = std::clamp(pos, lo, hi);
-  FScrollBar->SetPosition(pos);
-  SetScrollPosition(FScrollCol, FScrollRow, pos);
+  St().FScrollBar->SetPosition(pos);
+  SetScrollPosition(St().FScrollCol, St().FScrollRow, pos);
   Message.Result = 1;
-  if (pos != old) RepaintCell(FScrollCol, FScrollRow);
-  if (OnScrollCell) OnScrollCell(this, FScrollCol, FScrollRow, pos, FScrollBar->Min(), FScrollBar->Max());
+  if (pos != old) RepaintCell(St().FScrollCol, St().FScrollRow);
+  if (OnScrollCell)
+    OnScrollCell(this, St().FScrollCol, St().FScrollRow, pos, St().FScrollBar->Min(), St().FScrollBar->Max());
 }
 
 void TVynStringGrid::HandleVertScroll(TWMScroll& Message) {
@@ -322,7 +325,7 @@ void TVynStringGrid::HandleVertScroll(TWMScroll& Message) {
     InheritedMessage(Message);
     return;
   }
-  if (FScrollBar && FScrollBar->HandleAllocated() && Message.ScrollBar() == FScrollBar->Handle()) {
+  if (St().FScrollBar && St().FScrollBar->HandleAllocated() && Message.ScrollBar() == St().FScrollBar->Handle()) {
     ScrollCellBar(Message);
     return;
   }
@@ -334,7 +337,7 @@ void TVynStringGrid::HandleVertScroll(TWMScroll& Message) {
   if (hints && code == SB_THUMBTRACK) ShowScrollHint(u"Row : ", N);
   if (code == SB_THUMBTRACK && ScrollSynch()) SetTopRow(N);
   const TGridRect before = BackgroundCells();
-  const bool footer = FSearchFooter->Visible();
+  const bool footer = St().FSearchFooter->Visible();
   if (footer && (code == SB_ENDSCROLL || code == SB_LINEDOWN) && LastRowAboveSearchPanel()) {
     Message.Result = 1;
     return;
@@ -352,38 +355,38 @@ void TVynStringGrid::HandleVertScroll(TWMScroll& Message) {
 
 void TVynStringGrid::HandleGetDialogCode(TWMGetDlgCode& Message) {
   InheritedMessage(Message);
-  if (FNavigation->AutoGotoWhenSorted() || !Options().Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
+  if (St().FNavigation->AutoGotoWhenSorted() || !Options().Contains(goEditing)) Message.Result |= DLGC_WANTCHARS;
 }
 
 // ---- Drag auto-scroll ----------------------------------------------------------------------------
 
-void TVynStringGrid::StopDragTimer() { FDragTmr.reset(); }
+void TVynStringGrid::StopDragTimer() { St().FDragTmr.reset(); }
 
 void TVynStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
   // A timer stopped from its own tick waits here to be freed.
-  if (FDragTmr && !FDragTmr->Enabled()) StopDragTimer();
-  if (!FDragScrollOptions->Active()) {
+  if (St().FDragTmr && !St().FDragTmr->Enabled()) StopDragTimer();
+  if (!St().FDragScrollOptions->Active()) {
     StopDragTimer();
   } else {
-    const TDragScrollDirection old = FDragScrollDirection;
-    FDragScrollDirection.Clear();
+    const TDragScrollDirection old = St().FDragScrollDirection;
+    St().FDragScrollDirection.Clear();
     if (State != TDragState::dsDragLeave) {
-      const TDragScrollMargins* m = FDragScrollOptions->Margins();
-      if (Y < m->TopMargin()) FDragScrollDirection.Include(TDragScrollDirectionItem::dsdUp);
-      else if (Y > Height() - m->BottomMargin()) FDragScrollDirection.Include(TDragScrollDirectionItem::dsdDown);
-      if (X < m->LeftMargin()) FDragScrollDirection.Include(TDragScrollDirectionItem::dsdLeft);
-      else if (X > Width() - m->RightMargin()) FDragScrollDirection.Include(TDragScrollDirectionItem::dsdRight);
+      const TDragScrollMargins* m = St().FDragScrollOptions->Margins();
+      if (Y < m->TopMargin()) St().FDragScrollDirection.Include(TDragScrollDirectionItem::dsdUp);
+      else if (Y > Height() - m->BottomMargin()) St().FDragScrollDirection.Include(TDragScrollDirectionItem::dsdDown);
+      if (X < m->LeftMargin()) St().FDragScrollDirection.Include(TDragScrollDirectionItem::dsdLeft);
+      else if (X > Width() - m->RightMargin()) St().FDragScrollDirection.Include(TDragScrollDirectionItem::dsdRight);
     }
-    const Cardinal initial = static_cast<Cardinal>(FDragScrollOptions->Delays()->InitialDelay());
-    if (FDragScrollDirection.Empty()) {
+    const Cardinal initial = static_cast<Cardinal>(St().FDragScrollOptions->Delays()->InitialDelay());
+    if (St().FDragScrollDirection.Empty()) {
       StopDragTimer();
-    } else if (!FDragTmr) {
-      FDragTmr = std::make_unique<TTimer>(nullptr);
-      FDragTmr->SetInterval(initial);
-      FDragTmr->SetOnTimer(TNotifyEvent(this, &TVynStringGrid::DragScrollTick));
-      FDragTmr->SetEnabled(true);
+    } else if (!St().FDragTmr) {
+      St().FDragTmr = std::make_unique<TTimer>(nullptr);
+      St().FDragTmr->SetInterval(initial);
+      St().FDragTmr->SetOnTimer(TNotifyEvent(this, &TVynStringGrid::DragScrollTick));
+      St().FDragTmr->SetEnabled(true);
     } else if (old.Empty()) {
-      FDragTmr->SetInterval(initial);
+      St().FDragTmr->SetInterval(initial);
     }
   }
   TBaseGrid::DragOver(Source, X, Y, State, Accept);
@@ -391,12 +394,12 @@ void TVynStringGrid::DragOver(TObject* Source, Integer X, Integer Y, TDragState 
 
 void TVynStringGrid::DragScrollTick(TObject* Sender) {
   (void)Sender;
-  if (!FDragScrollOptions->Active()) {
-    FDragTmr->SetEnabled(false);
+  if (!St().FDragScrollOptions->Active()) {
+    St().FDragTmr->SetEnabled(false);
     return;
   }
-  FDragTmr->SetInterval(static_cast<Cardinal>(FDragScrollOptions->Delays()->RepeatDelay()));
-  TDragScrollDirection dir = FDragScrollDirection;
+  St().FDragTmr->SetInterval(static_cast<Cardinal>(St().FDragScrollOptions->Delays()->RepeatDelay()));
+  TDragScrollDirection dir = St().FDragScrollDirection;
   bool canScroll = true;
   if (OnDragScroll) OnDragScroll(this, TopRow(), LeftCol(), dir, canScroll);
   if (!canScroll) return;
@@ -415,7 +418,7 @@ void TVynStringGrid::GridSizeUpdated(Integer OldColCount, Integer OldRowCount) {
     TBaseGrid::GridSizeUpdated(OldColCount, OldRowCount);
     return;
   }
-  if (FColumnSize->Stretch()) StretchColumn(FColumnSize->StretchColumn());
+  if (St().FColumnSize->Stretch()) StretchColumn(St().FColumnSize->StretchColumn());
   TBaseGrid::GridSizeUpdated(OldColCount, OldRowCount);
   if (!HandleAllocated()) return;
   ShowFlatScrollBar(SB_VERT, VisibleRowCount() + FixedRows() < RowCount());
@@ -433,9 +436,9 @@ void TVynStringGrid::StretchColumn(Integer ACol) {
   if (ACol == -1) ACol = ColCount() - 1;
   // Below -1 would index columns before the first.
   if (ACol >= ColCount() || ACol < 0) throw Exception(u"Stretch column index out of range");
-  if (ColCount() == 0 || !FColumnSize->Stretch() || FIsColChanging) return;
-  FIsColChanging = true;
-  ColchgFlg = false;
+  if (ColCount() == 0 || !St().FColumnSize->Stretch() || St().FIsColChanging) return;
+  St().FIsColChanging = true;
+  St().ColchgFlg = false;
   try {
     const Integer client = ClientWidth();
     if (ColCount() == 1) {
@@ -446,12 +449,12 @@ void TVynStringGrid::StretchColumn(Integer ACol) {
       else if (LeftCol() == FixedCols()) SetColWidths(ACol, DefaultColWidth());
     }
   } catch (...) {
-    FIsColChanging = false;
+    St().FIsColChanging = false;
     throw;
   }
-  ColchgFlg = true;
-  FIsColChanging = false;
-  if (FFloatingFooter->Visible() && FFooterPanel) FFooterPanel->SetAlign(TAlign::alBottom);
+  St().ColchgFlg = true;
+  St().FIsColChanging = false;
+  if (St().FFloatingFooter->Visible() && St().FFooterPanel) St().FFooterPanel->SetAlign(TAlign::alBottom);
 }
 
 void TVynStringGrid::StretchRightColumn() { StretchColumn(ColCount() - 1); }
@@ -470,56 +473,56 @@ void TVynStringGrid::ScaleOtherExtents(bool Columns, Integer Clicked, Integer Cl
 }
 
 void TVynStringGrid::ColumnWidthsUpdated() {
-  if (ColchgFlg && FColumnSize->Stretch()) StretchColumn(FColumnSize->StretchColumn());
-  if (ComponentState().Contains(TComponentStateItem::csDesigning) && FScrollHintShow) EndScrollHint();
+  if (St().ColchgFlg && St().FColumnSize->Stretch()) StretchColumn(St().FColumnSize->StretchColumn());
+  if (ComponentState().Contains(TComponentStateItem::csDesigning) && St().FScrollHintShow) EndScrollHint();
   TBaseGrid::ColumnWidthsUpdated();
-  if (ColSized && FMouseActions->AllColumnSize() && Colclickedsize > 0) {
-    ColSized = false;
-    ScaleOtherExtents(true, Colclicked, Colclickedsize);
-    ColSized = true;
+  if (St().ColSized && St().FMouseActions->AllColumnSize() && St().Colclickedsize > 0) {
+    St().ColSized = false;
+    ScaleOtherExtents(true, St().Colclicked, St().Colclickedsize);
+    St().ColSized = true;
   }
-  if (ColSized) {
-    if (OnEndColumnSize) OnEndColumnSize(this, Colclicked);
-    if (Colclicked >= 0 && Colclicked < ColCount()) {
-      Integer w = ColWidths(Colclicked);
-      UpdateColumnSize(Colclicked, w);
-      if (w != ColWidths(Colclicked)) {
-        ColSized = false;
-        SetColWidths(Colclicked, w);
+  if (St().ColSized) {
+    if (OnEndColumnSize) OnEndColumnSize(this, St().Colclicked);
+    if (St().Colclicked >= 0 && St().Colclicked < ColCount()) {
+      Integer w = ColWidths(St().Colclicked);
+      UpdateColumnSize(St().Colclicked, w);
+      if (w != ColWidths(St().Colclicked)) {
+        St().ColSized = false;
+        SetColWidths(St().Colclicked, w);
       }
     }
-    Colclicked = -1;
-    Rowclicked = -1;
+    St().Colclicked = -1;
+    St().Rowclicked = -1;
   }
-  if (EditMode && EditCtrl) {
+  if (St().EditMode && St().EditCtrl) {
     const TRect r = CellRect(Col(), Row());
-    EditCtrl->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+    St().EditCtrl->SetBounds(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
   }
-  ColSized = false;
+  St().ColSized = false;
   // A zoom resizes cell by cell; it places the controls once at its end.
-  if (FScrollLock) return;
+  if (St().FScrollLock) return;
   if (HasCheckBox(RealCol(), Row())) HideEditor();
   CellControlsUpdate();
-  if (FColumnSize->Stretch()) UpdateVertScrollProportional();
+  if (St().FColumnSize->Stretch()) UpdateVertScrollProportional();
   UpdateHorzScrollProportional();
 }
 
 void TVynStringGrid::RowHeightsUpdated() {
-  if (ComponentState().Contains(TComponentStateItem::csDesigning) && FScrollHintShow) EndScrollHint();
+  if (ComponentState().Contains(TComponentStateItem::csDesigning) && St().FScrollHintShow) EndScrollHint();
   TBaseGrid::RowHeightsUpdated();
   // A row of no height at the press scales nothing.
-  if (Rowsized && FMouseActions->AllRowSize() && Rowclickedsize > 0) {
-    Rowsized = false;
-    ScaleOtherExtents(false, Rowclicked, Rowclickedsize);
-    Rowsized = true;
+  if (St().Rowsized && St().FMouseActions->AllRowSize() && St().Rowclickedsize > 0) {
+    St().Rowsized = false;
+    ScaleOtherExtents(false, St().Rowclicked, St().Rowclickedsize);
+    St().Rowsized = true;
   }
-  if (Rowsized) {
-    if (OnEndRowSize) OnEndRowSize(this, Rowclicked);
-    Colclicked = -1;
-    Rowclicked = -1;
+  if (St().Rowsized) {
+    if (OnEndRowSize) OnEndRowSize(this, St().Rowclicked);
+    St().Colclicked = -1;
+    St().Rowclicked = -1;
   }
-  Rowsized = false;
-  if (FScrollLock) return;
+  St().Rowsized = false;
+  if (St().FScrollLock) return;
   if (HasCheckBox(RealCol(), Row())) HideEditor();
   CellControlsUpdate();
   UpdateVertScrollProportional();
@@ -535,11 +538,11 @@ void TVynStringGrid::UpdateColumnSize(Integer ACol, Integer& AWidth) {
 // the stretched widths need.
 bool TVynStringGrid::StretchOnSize(Integer NewWidth) {
   (void)NewWidth;
-  const TScrollBarAlways always = FScrollBarAlways;
-  if (!FColumnSize->Stretch() || (always != TScrollBarAlways::saNone && always != TScrollBarAlways::saVert) ||
+  const TScrollBarAlways always = St().FScrollBarAlways;
+  if (!St().FColumnSize->Stretch() || (always != TScrollBarAlways::saNone && always != TScrollBarAlways::saVert) ||
       ColCount() == 0)
     return false;
-  Integer sc = FColumnSize->StretchColumn();
+  Integer sc = St().FColumnSize->StretchColumn();
   if (sc == -1 || sc >= ColCount()) sc = ColCount() - 1;
   if (sc < 0) return false;
   const Int64 others = ColWidthsSum(0, ColCount()) - ColWidths(sc);
@@ -556,8 +559,8 @@ bool TVynStringGrid::StretchOnSize(Integer NewWidth) {
 }
 
 void TVynStringGrid::BarsAfterSize() {
-  if (FDisableSize || !HandleAllocated()) return;
-  FDisableSize = true;
+  if (St().FDisableSize || !HandleAllocated()) return;
+  St().FDisableSize = true;
   try {
     UpdateFlatVertScrollBar();
     UpdateFlatHorzScrollBar();
@@ -568,17 +571,17 @@ void TVynStringGrid::BarsAfterSize() {
     // The platform gave the bars its own range for the new client size.
     UpdateScrollProportional();
   } catch (...) {
-    FDisableSize = false;
+    St().FDisableSize = false;
     throw;
   }
-  FDisableSize = false;
+  St().FDisableSize = false;
 }
 
 // ---- Components the grid refers to -----------------------------------------------------------
 
 void TVynStringGrid::SetFixedDropDownMenu(TPopupMenu* Value) {
-  if (FFixedDropDownMenu == Value) return;
-  if (FFixedDropDownMenu) RemoveFreeNotification(FFixedDropDownMenu);
-  FFixedDropDownMenu = Value;
-  if (FFixedDropDownMenu) FreeNotification(FFixedDropDownMenu);
+  if (St().FFixedDropDownMenu == Value) return;
+  if (St().FFixedDropDownMenu) RemoveFreeNotification(St().FFixedDropDownMenu);
+  St().FFixedDropDownMenu = Value;
+  if (St().FFixedDropDownMenu) FreeNotification(St().FFixedDropDownMenu);
 }

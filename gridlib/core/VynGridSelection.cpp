@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/Windows.h"
 
 namespace {
@@ -17,12 +18,12 @@ void Reach(TList* List, Integer Index) {
 }  // namespace
 
 bool TVynStringGrid::IsSelected(Integer ACol, Integer ARow) {
-  if (ACol < FixedCols() || ARow < FixedRows() || FSelHidden) return false;
-  if (FMouseActions->DisjunctRowSelect()) {
-    const Integer r = FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow;
-    return r >= 0 && r < FRowSelect->Count() && FRowSelect->Items(r);
+  if (ACol < FixedCols() || ARow < FixedRows() || St().FSelHidden) return false;
+  if (St().FMouseActions->DisjunctRowSelect()) {
+    const Integer r = St().FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow;
+    return r >= 0 && r < St().FRowSelect->Count() && St().FRowSelect->Items(r);
   }
-  if (FMouseActions->DisjunctColSelect()) return ACol < FColSelect->Count() && FColSelect->Items(ACol);
+  if (St().FMouseActions->DisjunctColSelect()) return ACol < St().FColSelect->Count() && St().FColSelect->Items(ACol);
   const TGridRect s = Selection();
   return ACol >= s.Left && ACol <= s.Right && ARow >= s.Top && ARow <= s.Bottom;
 }
@@ -31,9 +32,9 @@ bool TVynStringGrid::IsSelected(Integer ACol, Integer ARow) {
 
 bool TVynStringGrid::GetRowSelect(Integer ARow) {
   if (ARow < 0 || ARow >= RowCount() + NumHiddenRows()) throw EVynGridError(u"Invalid row accessed");
-  if (FMouseActions->DisjunctRowSelect()) {
-    Reach(FRowSelect, ARow);
-    return FRowSelect->Items(ARow) != nullptr;
+  if (St().FMouseActions->DisjunctRowSelect()) {
+    Reach(St().FRowSelect, ARow);
+    return St().FRowSelect->Items(ARow) != nullptr;
   }
   const TGridRect s = Selection();
   return ARow >= std::min(s.Top, s.Bottom) && ARow <= std::max(s.Top, s.Bottom);
@@ -44,37 +45,37 @@ void TVynStringGrid::SetRowSelect(Integer ARow, bool State) {
   bool allow = true;
   if (OnRowDisjunctSelect) OnRowDisjunctSelect(this, ARow, State, allow);
   if (!allow) return;
-  Reach(FRowSelect, ARow);
-  const bool was = FRowSelect->Items(ARow) != nullptr;
+  Reach(St().FRowSelect, ARow);
+  const bool was = St().FRowSelect->Items(ARow) != nullptr;
   if (State && !was) {
     RepaintRow(ARow);
-    FRowSelect->SetItems(ARow, Flag(true));
+    St().FRowSelect->SetItems(ARow, Flag(true));
     // The flag tells whether the row is listed: listed once, in the order
     // the rows were selected.
-    FSelectedRows->Add(ARow);
+    St().FSelectedRows->Add(ARow);
   } else if (!State && was) {
     RepaintRow(ARow);
-    FRowSelect->SetItems(ARow, Flag(false));
-    FSelectedRows->DeleteValue(ARow);
+    St().FRowSelect->SetItems(ARow, Flag(false));
+    St().FSelectedRows->DeleteValue(ARow);
   }
   if (OnRowDisjunctSelected) OnRowDisjunctSelected(this, ARow);
 }
 
 void TVynStringGrid::ClearRowSelect() {
-  for (Integer r = 0; r < FRowSelect->Count(); ++r)
-    if (FRowSelect->Items(r)) {
+  for (Integer r = 0; r < St().FRowSelect->Count(); ++r)
+    if (St().FRowSelect->Items(r)) {
       RepaintRow(r);
-      FRowSelect->SetItems(r, Flag(false));
+      St().FRowSelect->SetItems(r, Flag(false));
     }
-  FSelectedRows->Clear();
+  St().FSelectedRows->Clear();
 }
 
 void TVynStringGrid::SelectRow(Integer ARow) {
-  SetRowSelect(FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow, true);
+  SetRowSelect(St().FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow, true);
 }
 
 void TVynStringGrid::SelectRows(Integer RowIndex, Integer RCount) {
-  if (!FMouseActions->DisjunctRowSelect()) {
+  if (!St().FMouseActions->DisjunctRowSelect()) {
     SetSelection({FixedCols(), RowIndex, ColCount() - 1, RowIndex + RCount - 1});
     return;
   }
@@ -82,28 +83,28 @@ void TVynStringGrid::SelectRows(Integer RowIndex, Integer RCount) {
 }
 
 void TVynStringGrid::UnSelectRows(Integer RowIndex, Integer RCount) {
-  if (!FMouseActions->DisjunctRowSelect()) return;
+  if (!St().FMouseActions->DisjunctRowSelect()) return;
   for (Integer r = std::max(RowIndex, 0); r < RowIndex + RCount && r < RowCount(); ++r)
-    SetRowSelect(FMouseActions->RowSelectPersistent() ? DisplayToRealRow(r) : r, false);
+    SetRowSelect(St().FMouseActions->RowSelectPersistent() ? DisplayToRealRow(r) : r, false);
 }
 
 void TVynStringGrid::SelectionToRowSelect(bool All) {
   const TGridRect s = Selection();
   for (Integer r = FixedRows(); r < RowCount(); ++r) {
     const bool inside = r >= s.Top && r <= s.Bottom;
-    if (All || inside) SetRowSelect(FMouseActions->RowSelectPersistent() ? DisplayToRealRow(r) : r, inside);
+    if (All || inside) SetRowSelect(St().FMouseActions->RowSelectPersistent() ? DisplayToRealRow(r) : r, inside);
   }
 }
 
 Integer TVynStringGrid::GetRowSelectCount() {
-  if (!FMouseActions->DisjunctRowSelect()) {
+  if (!St().FMouseActions->DisjunctRowSelect()) {
     const TGridRect s = Selection();
     return std::abs(s.Bottom - s.Top) + 1;
   }
   Integer n = 0;
-  const Integer last = std::min(FRowSelect->Count(), RowCount() + NumHiddenRows());
+  const Integer last = std::min(St().FRowSelect->Count(), RowCount() + NumHiddenRows());
   for (Integer r = 0; r < last; ++r)
-    if (FRowSelect->Items(r)) ++n;
+    if (St().FRowSelect->Items(r)) ++n;
   return n;
 }
 
@@ -111,28 +112,28 @@ Integer TVynStringGrid::GetRowSelectCount() {
 
 bool TVynStringGrid::GetColSelect(Integer ACol) {
   if (ACol < 0 || ACol >= ColCount()) throw EVynGridError(u"Invalid column accessed");
-  Reach(FColSelect, ACol);
-  return FColSelect->Items(ACol) != nullptr;
+  Reach(St().FColSelect, ACol);
+  return St().FColSelect->Items(ACol) != nullptr;
 }
 
 void TVynStringGrid::SetColSelect(Integer ACol, bool State) {
   if (ACol < 0 || ACol >= ColCount()) throw EVynGridError(u"Invalid column accessed");
-  Reach(FColSelect, ACol);
-  if ((FColSelect->Items(ACol) != nullptr) == State) return;
-  FColSelect->SetItems(ACol, Flag(State));
+  Reach(St().FColSelect, ACol);
+  if ((St().FColSelect->Items(ACol) != nullptr) == State) return;
+  St().FColSelect->SetItems(ACol, Flag(State));
   RepaintCol(ACol);
 }
 
 void TVynStringGrid::ClearColSelect() {
-  for (Integer c = 0; c < FColSelect->Count(); ++c)
-    if (FColSelect->Items(c)) {
-      FColSelect->SetItems(c, Flag(false));
+  for (Integer c = 0; c < St().FColSelect->Count(); ++c)
+    if (St().FColSelect->Items(c)) {
+      St().FColSelect->SetItems(c, Flag(false));
       RepaintCol(c);
     }
 }
 
 void TVynStringGrid::SelectCols(Integer ColIndex, Integer CCount) {
-  if (!FMouseActions->DisjunctColSelect()) {
+  if (!St().FMouseActions->DisjunctColSelect()) {
     SetSelection({ColIndex, FixedRows(), ColIndex + CCount - 1, RowCount() - 1});
     return;
   }
@@ -140,7 +141,7 @@ void TVynStringGrid::SelectCols(Integer ColIndex, Integer CCount) {
 }
 
 void TVynStringGrid::UnSelectCols(Integer ColIndex, Integer CCount) {
-  if (!FMouseActions->DisjunctColSelect()) return;
+  if (!St().FMouseActions->DisjunctColSelect()) return;
   for (Integer c = std::max(ColIndex, 0); c < ColIndex + CCount && c < ColCount(); ++c) SetColSelect(c, false);
 }
 
@@ -153,13 +154,13 @@ void TVynStringGrid::SelectionToColSelect(bool All) {
 }
 
 Integer TVynStringGrid::GetColSelectCount() {
-  if (!FMouseActions->DisjunctColSelect()) {
+  if (!St().FMouseActions->DisjunctColSelect()) {
     const TGridRect s = Selection();
     return s.Right - s.Left + 1;
   }
   Integer n = 0;
-  for (Integer c = 0; c < FColSelect->Count(); ++c)
-    if (FColSelect->Items(c)) ++n;
+  for (Integer c = 0; c < St().FColSelect->Count(); ++c)
+    if (St().FColSelect->Items(c)) ++n;
   return n;
 }
 
@@ -167,19 +168,19 @@ Integer TVynStringGrid::GetColSelectCount() {
 
 Integer TVynStringGrid::ModifiedRowCount() const {
   Integer n = 0;
-  for (Integer r = 0; r < FModifiedRows->Count(); ++r)
-    if (FModifiedRows->Items(r) == 1) ++n;
+  for (Integer r = 0; r < St().FModifiedRows->Count(); ++r)
+    if (St().FModifiedRows->Items(r) == 1) ++n;
   return n;
 }
 
 bool TVynStringGrid::GetRowModified(Integer ARow) const {
-  return ARow >= 0 && ARow < FModifiedRows->Count() && FModifiedRows->Items(ARow) == 1;
+  return ARow >= 0 && ARow < St().FModifiedRows->Count() && St().FModifiedRows->Items(ARow) == 1;
 }
 
 void TVynStringGrid::SetRowModified(Integer ARow, bool Value) {
   if (ARow < 0) return;
-  while (FModifiedRows->Count() <= ARow) FModifiedRows->Insert(FModifiedRows->Count(), 0);
-  FModifiedRows->SetItems(ARow, Value ? 1 : 0);
+  while (St().FModifiedRows->Count() <= ARow) St().FModifiedRows->Insert(St().FModifiedRows->Count(), 0);
+  St().FModifiedRows->SetItems(ARow, Value ? 1 : 0);
   RepaintCell(0, ARow);
 }
 
@@ -192,8 +193,8 @@ void TVynStringGrid::RepaintRect(TRect R) {
     Invalidate();
     return;
   }
-  const TRect u = Rect(std::min(a.Left, z.Left), std::min(a.Top, z.Top), std::max(a.Right, z.Right),
-                       std::max(a.Bottom, z.Bottom));
+  const TRect u =
+      Rect(std::min(a.Left, z.Left), std::min(a.Top, z.Top), std::max(a.Right, z.Right), std::max(a.Bottom, z.Bottom));
   ::InvalidateRect(Handle(), &u, TRUE);
 }
 
@@ -206,8 +207,8 @@ void TVynStringGrid::InvalidateCellRange(Integer ACol1, Integer ARow1, Integer A
     ::InvalidateRect(Handle(), nullptr, FALSE);
     return;
   }
-  const TRect u = Rect(std::min(a.Left, z.Left), std::min(a.Top, z.Top), std::max(a.Right, z.Right),
-                       std::max(a.Bottom, z.Bottom));
+  const TRect u =
+      Rect(std::min(a.Left, z.Left), std::min(a.Top, z.Top), std::max(a.Right, z.Right), std::max(a.Bottom, z.Bottom));
   ::InvalidateRect(Handle(), &u, FALSE);
 }
 

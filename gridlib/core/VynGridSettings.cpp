@@ -1,6 +1,7 @@
 // The settings objects: writers with their effects and the copy lists.
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/qyrdd.h"
 #include "platform/core/SysUtils.h"
 
@@ -301,7 +302,10 @@ void TPrintSettings::Assign(TPersistent* Source) {
 // ---- TSortSettings ---------------------------------------------------------------------------------
 
 TSortSettings::TSortSettings(TVynStringGrid* AGrid)
-    : FGrid(AGrid), FUpGlyph(new TBitmap), FDownGlyph(new TBitmap), FIndexUpGlyph(new TBitmap),
+    : FGrid(AGrid),
+      FUpGlyph(new TBitmap),
+      FDownGlyph(new TBitmap),
+      FIndexUpGlyph(new TBitmap),
       FIndexDownGlyph(new TBitmap) {}
 
 TSortSettings::~TSortSettings() {
@@ -398,7 +402,11 @@ void TSortSettings::Assign(TPersistent* Source) {
 // ---- TControlLook ------------------------------------------------------------------------------------
 
 TControlLook::TControlLook(TVynStringGrid* AGrid)
-    : FGrid(AGrid), FCheckedGlyph(new TBitmap), FUnCheckedGlyph(new TBitmap), FRadioOnGlyph(new TBitmap),
+    : FGrid(AGrid),
+      FLookState(AGrid ? &GridStateOf(*AGrid) : nullptr),
+      FCheckedGlyph(new TBitmap),
+      FUnCheckedGlyph(new TBitmap),
+      FRadioOnGlyph(new TBitmap),
       FRadioOffGlyph(new TBitmap) {
   if (TGridEditorFactory* f = AGrid ? AGrid->EditorFactoryUsed() : nullptr) {
     FDropDownHeader = f->CreateDropDownHeader(AGrid);
@@ -455,25 +463,25 @@ void TControlLook::SetRadioOffGlyph(TBitmap* V) {
   if (FGrid) FGrid->Invalidate();
 }
 
-#define VYN_GRADIENT_TO_GRID(Name, GridWrite)      \
+#define VYN_GRADIENT_TO_GRID(Name, GridWrite)           \
   void TControlLook::SetFixedGradient##Name(TColor V) { \
-    FFixedGradient##Name = V;                      \
-    if (V != clNone && FGrid) GridWrite;           \
+    FFixedGradient##Name = V;                           \
+    if (V != clNone && FGrid) GridWrite;                \
   }
 VYN_GRADIENT_TO_GRID(From, FGrid->SetZUVGradientFrom(V))
 VYN_GRADIENT_TO_GRID(To, FGrid->SetZUVGradientTo(V))
 VYN_GRADIENT_TO_GRID(MirrorFrom, FGrid->SetZUVGradientMirrorFrom(V))
 VYN_GRADIENT_TO_GRID(MirrorTo, FGrid->SetZUVGradientMirrorTo(V))
-VYN_GRADIENT_TO_GRID(HoverFrom, FGrid->ZUVGradientHoverFrom = V)
-VYN_GRADIENT_TO_GRID(HoverTo, FGrid->ZUVGradientHoverTo = V)
-VYN_GRADIENT_TO_GRID(HoverMirrorFrom, FGrid->ZUVGradientHoverMirrorFrom = V)
-VYN_GRADIENT_TO_GRID(HoverMirrorTo, FGrid->ZUVGradientHoverMirrorTo = V)
-VYN_GRADIENT_TO_GRID(HoverBorder, FGrid->ZUVGradientHoverBorder = V)
-VYN_GRADIENT_TO_GRID(DownFrom, FGrid->ZUVGradientDownFrom = V)
-VYN_GRADIENT_TO_GRID(DownTo, FGrid->ZUVGradientDownTo = V)
-VYN_GRADIENT_TO_GRID(DownMirrorFrom, FGrid->ZUVGradientDownMirrorFrom = V)
-VYN_GRADIENT_TO_GRID(DownMirrorTo, FGrid->ZUVGradientDownMirrorTo = V)
-VYN_GRADIENT_TO_GRID(DownBorder, FGrid->ZUVGradientDownBorder = V)
+VYN_GRADIENT_TO_GRID(HoverFrom, FLookState->ZUVGradientHoverFrom = V)
+VYN_GRADIENT_TO_GRID(HoverTo, FLookState->ZUVGradientHoverTo = V)
+VYN_GRADIENT_TO_GRID(HoverMirrorFrom, FLookState->ZUVGradientHoverMirrorFrom = V)
+VYN_GRADIENT_TO_GRID(HoverMirrorTo, FLookState->ZUVGradientHoverMirrorTo = V)
+VYN_GRADIENT_TO_GRID(HoverBorder, FLookState->ZUVGradientHoverBorder = V)
+VYN_GRADIENT_TO_GRID(DownFrom, FLookState->ZUVGradientDownFrom = V)
+VYN_GRADIENT_TO_GRID(DownTo, FLookState->ZUVGradientDownTo = V)
+VYN_GRADIENT_TO_GRID(DownMirrorFrom, FLookState->ZUVGradientDownMirrorFrom = V)
+VYN_GRADIENT_TO_GRID(DownMirrorTo, FLookState->ZUVGradientDownMirrorTo = V)
+VYN_GRADIENT_TO_GRID(DownBorder, FLookState->ZUVGradientDownBorder = V)
 #undef VYN_GRADIENT_TO_GRID
 
 void TControlLook::Assign(TPersistent* Source) {
@@ -885,16 +893,16 @@ void TSearchFooter::SetFont(TFont* V) {
   Changed();
 }
 
-#define VYN_ALWAYS(Type, Name)                  \
-  void TSearchFooter::Set##Name(Type V) {       \
-    F##Name = V;                                \
-    Changed();                                  \
+#define VYN_ALWAYS(Type, Name)            \
+  void TSearchFooter::Set##Name(Type V) { \
+    F##Name = V;                          \
+    Changed();                            \
   }
-#define VYN_ON_CHANGE(Type, Name)               \
-  void TSearchFooter::Set##Name(Type V) {       \
-    if (F##Name == V) return;                   \
-    F##Name = V;                                \
-    Changed();                                  \
+#define VYN_ON_CHANGE(Type, Name)         \
+  void TSearchFooter::Set##Name(Type V) { \
+    if (F##Name == V) return;             \
+    F##Name = V;                          \
+    Changed();                            \
   }
 VYN_ALWAYS(TColor, Color)
 VYN_ALWAYS(TColor, ColorTo)

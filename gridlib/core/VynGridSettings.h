@@ -20,22 +20,23 @@
 #include "platform/ui/StdCtrls.h"
 
 class TVynStringGrid;
+struct TGridLookState;
 
 // A plain value: a getter, a setter that only stores, and the field.
-#define VYN_VALUE(Type, Name, Init)            \
- public:                                       \
-  Type Name() const { return F##Name; }        \
-  void Set##Name(Type V) { F##Name = V; }      \
-                                               \
- private:                                      \
+#define VYN_VALUE(Type, Name, Init)       \
+ public:                                  \
+  Type Name() const { return F##Name; }   \
+  void Set##Name(Type V) { F##Name = V; } \
+                                          \
+ private:                                 \
   Type F##Name = Init;
 
-#define VYN_TEXT(Name, Init)                             \
- public:                                                 \
-  String Name() const { return F##Name; }                \
-  void Set##Name(const String& V) { F##Name = V; }       \
-                                                         \
- private:                                                \
+#define VYN_TEXT(Name, Init)                       \
+ public:                                           \
+  String Name() const { return F##Name; }          \
+  void Set##Name(const String& V) { F##Name = V; } \
+                                                   \
+ private:                                          \
   String F##Name = Init;
 
 // A value whose writer is written by hand: the getter and the field.
@@ -69,7 +70,15 @@ DECLARE_ENUM_INFO(THomeEndAction)
 enum class TPrintPosition { ppNone, ppTopLeft, ppTopRight, ppTopCenter, ppBottomLeft, ppBottomRight, ppBottomCenter };
 DECLARE_ENUM_INFO(TPrintPosition)
 enum class TPrintBorders {
-  pbNoborder, pbSingle, pbDouble, pbVertical, pbHorizontal, pbAround, pbAroundVertical, pbAroundHorizontal, pbCustom
+  pbNoborder,
+  pbSingle,
+  pbDouble,
+  pbVertical,
+  pbHorizontal,
+  pbAround,
+  pbAroundVertical,
+  pbAroundHorizontal,
+  pbCustom
 };
 DECLARE_ENUM_INFO(TPrintBorders)
 enum class TFitToPage { fpNever, fpGrow, fpShrink, fpAlways, fpCustom };
@@ -108,15 +117,15 @@ class TCellNode : public TPersistent {
   explicit TCellNode(TVynStringGrid* AGrid);
   ~TCellNode() override;
   void Assign(TPersistent* Source) override;
-  void SetNodeType(TNodeType V);        // repaints when changed
-  void SetNodeIndent(Integer V);        // repaints when changed
-  void SetShowTree(bool V);             // repaints when changed
-  void SetShowTreeFull(bool V);         // repaints when changed
-  void SetTreeColor(TColor V);          // repaints when changed
+  void SetNodeType(TNodeType V);  // repaints when changed
+  void SetNodeIndent(Integer V);  // repaints when changed
+  void SetShowTree(bool V);       // repaints when changed
+  void SetShowTreeFull(bool V);   // repaints when changed
+  void SetTreeColor(TColor V);    // repaints when changed
   TBitmap* ExpandGlyph() const { return FExpandGlyph; }
-  void SetExpandGlyph(TBitmap* V);      // copies
+  void SetExpandGlyph(TBitmap* V);  // copies
   TBitmap* ContractGlyph() const { return FContractGlyph; }
-  void SetContractGlyph(TBitmap* V);    // copies
+  void SetContractGlyph(TBitmap* V);  // copies
   VYN_VALUE(TColor, Color, clSilver)
   VYN_VALUE(bool, ExpandOne, false)
   VYN_FIELD(TNodeType, NodeType, TNodeType::cnXP)
@@ -153,8 +162,8 @@ class TMouseActions : public TPersistent {
   void SetDisjunctRowSelect(bool V);
   void SetDisjunctColSelect(bool V);
   void SetDisjunctCellSelect(bool V);
-  void SetHotmailRowSelect(bool V);      // invalidates the grid
-  void SetWheelAction(TWheelAction V);   // Changed when it changes
+  void SetHotmailRowSelect(bool V);     // invalidates the grid
+  void SetWheelAction(TWheelAction V);  // Changed when it changes
   // True removes goEditing from the grid's Options (False gives nothing back).
   void SetEditOnDblClickOnly(bool V);
 
@@ -227,8 +236,8 @@ class TNavigation : public TPersistent {
   void Assign(TPersistent* Source) override;
   void Changed();
   TNotifyEvent OnChange;
-  void SetAdvanceInsert(bool V);                   // Changed when it changes
-  void SetAdvanceDirection(TAdvanceDirection V);   // Changed when it changes
+  void SetAdvanceInsert(bool V);                  // Changed when it changes
+  void SetAdvanceDirection(TAdvanceDirection V);  // Changed when it changes
 
   VYN_VALUE(bool, AllowInsertRow, false)
   VYN_VALUE(bool, AllowDeleteRow, false)
@@ -525,6 +534,8 @@ class TControlLook : public TPersistent {
  private:
   void StoreAndInvalidate(auto& Field, auto V);
   TVynStringGrid* FGrid;
+  // The grid's looks (nil without a grid): the hover and down gradients.
+  TGridLookState* FLookState;
   TBitmap* FCheckedGlyph;
   TBitmap* FUnCheckedGlyph;
   TBitmap* FRadioOnGlyph;
@@ -633,16 +644,16 @@ class TGridProgressAppearance : public TPersistent {
   void Assign(TPersistent* Source) override;
   TNotifyEvent OnChange;
 
-#define VYN_CHANGING(Type, Name, Init)                  \
- public:                                                \
-  Type Name() const { return F##Name; }                 \
-  void Set##Name(Type V) {                              \
-    if (F##Name == V) return;                           \
-    F##Name = V;                                        \
-    Changed();                                          \
-  }                                                     \
-                                                        \
- private:                                               \
+#define VYN_CHANGING(Type, Name, Init)  \
+ public:                                \
+  Type Name() const { return F##Name; } \
+  void Set##Name(Type V) {              \
+    if (F##Name == V) return;           \
+    F##Name = V;                        \
+    Changed();                          \
+  }                                     \
+                                        \
+ private:                               \
   Type F##Name = Init;
 
   VYN_CHANGING(TColor, CompleteColor, clRed)
@@ -680,11 +691,11 @@ class TBands : public TPersistent {
  public:
   explicit TBands(TVynStringGrid* AGrid) : FGrid(AGrid) {}
   void Assign(TPersistent* Source) override;
-  void SetActive(bool V);                // invalidates
-  void SetPrimaryColor(TColor V);        // invalidates when Active
-  void SetPrimaryLength(Integer V);      // invalidates when Active
-  void SetSecondaryColor(TColor V);      // invalidates when Active
-  void SetSecondaryLength(Integer V);    // invalidates when Active
+  void SetActive(bool V);              // invalidates
+  void SetPrimaryColor(TColor V);      // invalidates when Active
+  void SetPrimaryLength(Integer V);    // invalidates when Active
+  void SetSecondaryColor(TColor V);    // invalidates when Active
+  void SetSecondaryLength(Integer V);  // invalidates when Active
   // PrimaryLength + SecondaryLength.
   Integer TotalLength() const { return FPrimaryLength + FSecondaryLength; }
   // The band colour of a normal row, clNone without banding.

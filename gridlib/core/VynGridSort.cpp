@@ -11,6 +11,7 @@
 
 #include "gridlib/core/GridOverrides.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Character.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
@@ -24,10 +25,8 @@ bool IsNumberCategoryChar(Char C) {
   switch (GetUnicodeCategory(C)) {
     case TUnicodeCategory::ucDecimalNumber:
     case TUnicodeCategory::ucLetterNumber:
-    case TUnicodeCategory::ucOtherNumber:
-      return true;
-    default:
-      return false;
+    case TUnicodeCategory::ucOtherNumber: return true;
+    default: return false;
   }
 }
 
@@ -41,8 +40,12 @@ bool IsNumberKind(const String& S) {
 // 1-based position 2 or 3 and not last, and whether number characters
 // stand on both its sides there.
 enum : unsigned char {
-  kDatePresent = 1, kDatePlaced = 2, kDateBetween = 4,
-  kTimePresent = 8, kTimePlaced = 16, kTimeBetween = 32
+  kDatePresent = 1,
+  kDatePlaced = 2,
+  kDateBetween = 4,
+  kTimePresent = 8,
+  kTimePlaced = 16,
+  kTimeBetween = 32
 };
 
 unsigned SeparatorBits(const String& T, Char Sep) {
@@ -50,8 +53,8 @@ unsigned SeparatorBits(const String& T, Char Sep) {
   if (at == String::npos) return 0;
   const Integer p = static_cast<Integer>(at) + 1;
   if (!(p > 1 && p < 4 && p < static_cast<Integer>(T.size()))) return kDatePresent;
-  const bool between = IsNumberCategoryChar(T[static_cast<std::size_t>(p - 2)]) &&
-                       IsNumberCategoryChar(T[static_cast<std::size_t>(p)]);
+  const bool between =
+      IsNumberCategoryChar(T[static_cast<std::size_t>(p - 2)]) && IsNumberCategoryChar(T[static_cast<std::size_t>(p)]);
   return kDatePresent | kDatePlaced | (between ? kDateBetween : 0);
 }
 
@@ -456,7 +459,7 @@ class TVynStringGrid::TSortCache {
         break;
       }
     }
-    G.Compares += compares;
+    G.St().Compares += compares;
     return decided;
   }
   // The same by the index list from entry Depth on, each entry's
@@ -485,7 +488,7 @@ class TVynStringGrid::TSortCache {
         break;
       }
     }
-    G.Compares += compares;
+    G.St().Compares += compares;
     return decided;
   }
 
@@ -612,7 +615,7 @@ class TVynStringGrid::TSortCache {
   }
   void Replan(TVynStringGrid& G) {
     stale_ = false;
-    TSortSettings& s = *G.FSortSettings;
+    TSortSettings& s = *G.St().FSortSettings;
     plan_.Full = s.Full();
     plan_.Descending = s.Direction() == TSortDirection::sdDescending;
     plan_.NoCase = s.IgnoreCase();
@@ -621,10 +624,10 @@ class TVynStringGrid::TSortCache {
     const TSortStyle basis = s.AutoFormat() ? TSortStyle::ssAutomatic
                                             : (plan_.NoCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
     const Integer span = std::max<Integer>(G.SortColSpan(), 0);
-    const bool anyIgnored = G.FIgnoreColumns->Count() > 0;
+    const bool anyIgnored = G.St().FIgnoreColumns->Count() > 0;
     plan_.Indexes.clear();
-    for (Integer d = 0; d < G.FSortIndexes->Count(); ++d) {
-      const Integer entry = G.FSortIndexes->Items(d);
+    for (Integer d = 0; d < G.St().FSortIndexes->Count(); ++d) {
+      const Integer entry = G.St().FSortIndexes->Items(d);
       plan_.Indexes.emplace_back(entry & 0x7FFFFFFF, (static_cast<std::uint32_t>(entry) & 0x80000000u) != 0);
     }
     // The column views stay while the keys, the basis, the span and the
@@ -662,9 +665,9 @@ class TVynStringGrid::TSortCache {
     col.Parsed = true;
     stale_ = keysChanged_ = true;
     const auto n = static_cast<std::size_t>(hi_ - lo_ + 1);
-    const bool automatic = G.FSortSettings->AutoFormat();
+    const bool automatic = G.St().FSortSettings->AutoFormat();
     col.Basis = automatic ? TSortStyle::ssAutomatic
-                          : (G.FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
+                          : (G.St().FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
     // A check box is a cell object, or any cell of column 0 by the mouse
     // settings: a column that never held objects has none elsewhere.
     const bool boxes = ACol == 0 || G.ColumnHadObjects(ACol);
@@ -757,51 +760,53 @@ class TVynStringGrid::TSortCache {
 
 bool TVynStringGrid::SortTextsAreStable() {
   return !OnGetDisplText && !OnGetDisplWideText && !OnCustomCompare && !OnRawCompare && !URLShowInText() &&
-         !FGrouping->ShowGroupCount() && FMergeCount == 0 && !FSortSettings->SingleColumn() &&
+         !St().FGrouping->ShowGroupCount() && FMergeCount == 0 && !St().FSortSettings->SingleColumn() &&
          SortVirtualsAreOwn();
 }
 
 // ---- Cell and row comparison ---------------------------------------------------------------------------
 
 Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2, bool Descending) {
-  ++Compares;
-  const bool noCase = FSortSettings->IgnoreCase();
-  const TSortStyle basis = FSortSettings->AutoFormat()
+  ++St().Compares;
+  const bool noCase = St().FSortSettings->IgnoreCase();
+  const TSortStyle basis = St().FSortSettings->AutoFormat()
                                ? TSortStyle::ssAutomatic
                                : (noCase ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic);
-  if (FSortCache && !OnGetFormat) {
+  if (St().FSortCache && !OnGetFormat) {
     // The grid's own GetFormat (the kept keys imply it) only asks the
     // handler: without one the style is the basis. Comparing the pivot with
     // the row it came from reaches every column of a Full sort, and no
     // cell needs reading for that.
-    if (FSortCache->SameRow(ARow1, ARow2)) return 0;
+    if (St().FSortCache->SameRow(ARow1, ARow2)) return 0;
     Integer r = 0;
     bool empty1 = false, empty2 = false;
-    if (FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, noCase, r, empty1, empty2))
-      return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, empty1, empty2, Descending);
+    if (St().FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, noCase, r, empty1, empty2))
+      return PlaceBlanks(St().FSortSettings->IgnoreBlanks(), St().FSortSettings->BlankPos(), r, empty1, empty2,
+                         Descending);
   }
-  if (FSortCache) FSortCache->MayHaveChanged();
+  if (St().FSortCache) St().FSortCache->MayHaveChanged();
   TSortStyle style = basis;
   String prefix, suffix;
-  if (!FSortCache || OnGetFormat) GetFormat(ACol, style, prefix, suffix);
-  if (FSortCache && FSortCache->SameRow(ARow1, ARow2)) return 0;
-  if (FSortCache && OnGetFormat && style == basis && prefix.empty() && suffix.empty() &&
-      FSortCache->KeepsSeparators(FormatSettings())) {
+  if (!St().FSortCache || OnGetFormat) GetFormat(ACol, style, prefix, suffix);
+  if (St().FSortCache && St().FSortCache->SameRow(ARow1, ARow2)) return 0;
+  if (St().FSortCache && OnGetFormat && style == basis && prefix.empty() && suffix.empty() &&
+      St().FSortCache->KeepsSeparators(FormatSettings())) {
     Integer r = 0;
     bool empty1 = false, empty2 = false;
     // The textual style is the one IgnoreCase gives now (a handler may have
     // changed it) where the detection would choose it.
-    const bool textNoCase = basis == TSortStyle::ssAutomatic ? FSortSettings->IgnoreCase() : noCase;
-    if (FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, textNoCase, r, empty1, empty2))
-      return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, empty1, empty2, Descending);
+    const bool textNoCase = basis == TSortStyle::ssAutomatic ? St().FSortSettings->IgnoreCase() : noCase;
+    if (St().FSortCache->CompareDecided(ACol, ARow1, ARow2, basis, textNoCase, r, empty1, empty2))
+      return PlaceBlanks(St().FSortSettings->IgnoreBlanks(), St().FSortSettings->BlankPos(), r, empty1, empty2,
+                         Descending);
   }
-  TSortCache::TKey* k1 = FSortCache ? FSortCache->Find(*this, ACol, ARow1, 0) : nullptr;
-  TSortCache::TKey* k2 = k1 ? FSortCache->Find(*this, ACol, ARow2, 1) : nullptr;
+  TSortCache::TKey* k1 = St().FSortCache ? St().FSortCache->Find(*this, ACol, ARow1, 0) : nullptr;
+  TSortCache::TKey* k2 = k1 ? St().FSortCache->Find(*this, ACol, ARow2, 1) : nullptr;
   if (!k2) k1 = nullptr;
   // Where the rows' cells are while the sort defers the store's moves.
-  if (FSortCache) {
-    ARow1 = FSortCache->StoreRow(ARow1);
-    ARow2 = FSortCache->StoreRow(ARow2);
+  if (St().FSortCache) {
+    ARow1 = St().FSortCache->StoreRow(ARow1);
+    ARow2 = St().FSortCache->StoreRow(ARow2);
   }
   String own1, own2;
   if (!k1) {
@@ -812,7 +817,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
   const String& t2 = k1 ? *k2->Text : own2;
   const auto number1 = [&] { return k1 ? TSortCache::IsNumber(*k1) : IsNumberKind(t1); };
   const auto number2 = [&] { return k1 ? TSortCache::IsNumber(*k2) : IsNumberKind(t2); };
-  const TSortStyle textual = FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic;
+  const TSortStyle textual = St().FSortSettings->IgnoreCase() ? TSortStyle::ssAlphaNoCase : TSortStyle::ssAlphabetic;
 
   if (style == TSortStyle::ssAutomatic) {
     // A cell's graphic moves with its row and nothing replaces it during a
@@ -841,7 +846,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       style = textual;
       const TFormatSettings& fs = FormatSettings();
       const auto separators = [&](TSortCache::TKey* k, const String& t) {
-        if (!k || !FSortCache->KeepsSeparators(fs)) return SeparatorsOf(t, fs);
+        if (!k || !St().FSortCache->KeepsSeparators(fs)) return SeparatorsOf(t, fs);
         return TSortCache::SeparatorsOfKey(*k, fs);
       };
       const unsigned s1 = separators(k1, t1);
@@ -862,9 +867,7 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
   switch (style) {
     case TSortStyle::ssAlphabetic:
     case TSortStyle::ssAlphaCase:
-    case TSortStyle::ssAutomatic:
-      r = k1 ? TSortCache::OrdinalOf(*k1, *k2) : Ordinal(t1, t2);
-      break;
+    case TSortStyle::ssAutomatic: r = k1 ? TSortCache::OrdinalOf(*k1, *k2) : Ordinal(t1, t2); break;
     case TSortStyle::ssAlphaNoCase: r = k1 ? TSortCache::NoCaseOf(*k1, *k2) : NoCaseOrdinal(t1, t2); break;
     case TSortStyle::ssNumeric:
     case TSortStyle::ssFinancial: {
@@ -900,27 +903,21 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
     case TSortStyle::ssCustom: {
       Integer res = 0;
       if (OnCustomCompare) {
-        if (FSortSettings->SortOnVirtualCells()) OnCustomCompare(this, t1, t2, res);
+        if (St().FSortSettings->SortOnVirtualCells()) OnCustomCompare(this, t1, t2, res);
         else OnCustomCompare(this, GetCellsDirect(ACol, ARow1), GetCellsDirect(ACol, ARow2), res);
       }
       r = res;
       break;
     }
-    case TSortStyle::ssAnsiAlphaCase:
-      r = Sign(AnsiCompareStr(t1, t2), 0);
-      break;
-    case TSortStyle::ssAnsiAlphaNoCase:
-      r = Sign(AnsiCompareText(t1, t2), 0);
-      break;
+    case TSortStyle::ssAnsiAlphaCase: r = Sign(AnsiCompareStr(t1, t2), 0); break;
+    case TSortStyle::ssAnsiAlphaNoCase: r = Sign(AnsiCompareText(t1, t2), 0); break;
     case TSortStyle::ssRaw: {
       Integer res = 0;
       if (OnRawCompare) OnRawCompare(this, ACol, ARow1, ARow2, res);
       r = res;
       break;
     }
-    case TSortStyle::ssHTML:
-      r = Ordinal(GetCellPlainText(ACol, ARow1), GetCellPlainText(ACol, ARow2));
-      break;
+    case TSortStyle::ssHTML: r = Ordinal(GetCellPlainText(ACol, ARow1), GetCellPlainText(ACol, ARow2)); break;
     case TSortStyle::ssImages: {
       const std::int64_t k1 = GetCellImageKey(ACol, ARow1), k2 = GetCellImageKey(ACol, ARow2);
       r = k2 < k1 ? 1 : (k1 == k2 ? 0 : -1);
@@ -934,34 +931,34 @@ Integer TVynStringGrid::CompareCells(Integer ACol, Integer ARow1, Integer ARow2,
       break;
     }
     case TSortStyle::ssAlphaNumeric:
-    case TSortStyle::ssAlphaNumericNoCase:
-      break;  // resolved above
+    case TSortStyle::ssAlphaNumericNoCase: break;  // resolved above
   }
 
-  return PlaceBlanks(FSortSettings->IgnoreBlanks(), FSortSettings->BlankPos(), r, t1.empty(), t2.empty(), Descending);
+  return PlaceBlanks(St().FSortSettings->IgnoreBlanks(), St().FSortSettings->BlankPos(), r, t1.empty(), t2.empty(),
+                     Descending);
 }
 
 Integer TVynStringGrid::CompareLine(Integer ACol, Integer ARow1, Integer ARow2) {
   // The kept keys decide as far as their columns' styles were decided;
   // the cells are compared one by one from the first column they cannot.
   Integer kept = 0;
-  if (FSortCache && FSortCache->CompareLine(*this, ACol, ARow1, ARow2, kept)) return kept;
-  const bool descending = FSortSettings->Direction() == TSortDirection::sdDescending;
+  if (St().FSortCache && St().FSortCache->CompareLine(*this, ACol, ARow1, ARow2, kept)) return kept;
+  const bool descending = St().FSortSettings->Direction() == TSortDirection::sdDescending;
   for (Integer c = ACol;; ++c) {
     const Integer r = IsIgnoredColumn(c) ? 0 : CompareCells(c, ARow1, ARow2, descending);
-    if (r != 0 || !FSortSettings->Full() || c > SortColSpan() - 2) return r;
+    if (r != 0 || !St().FSortSettings->Full() || c > SortColSpan() - 2) return r;
   }
 }
 
 Integer TVynStringGrid::CompareLineIndexed(Integer Depth, Integer ARow1, Integer ARow2) {
   Integer kept = 0;
-  if (FSortCache && FSortCache->CompareLineIndexed(*this, Depth, ARow1, ARow2, kept)) return kept;
-  for (Integer d = Depth; d < FSortIndexes->Count(); ++d) {
-    const Integer entry = FSortIndexes->Items(d);
+  if (St().FSortCache && St().FSortCache->CompareLineIndexed(*this, Depth, ARow1, ARow2, kept)) return kept;
+  for (Integer d = Depth; d < St().FSortIndexes->Count(); ++d) {
+    const Integer entry = St().FSortIndexes->Items(d);
     const Integer col = entry & 0x7FFFFFFF;
     const bool descending = (static_cast<std::uint32_t>(entry) & 0x80000000u) != 0;
     const Integer r = IsIgnoredColumn(col) ? 0 : CompareCells(col, ARow1, ARow2, descending);
-    if (r != 0 || !FSortSettings->Full()) return descending ? -r : r;
+    if (r != 0 || !St().FSortSettings->Full()) return descending ? -r : r;
   }
   return 0;
 }
@@ -975,23 +972,23 @@ void TVynStringGrid::SwapStoreRows(Integer ARow1, Integer ARow2) {
 }
 
 void TVynStringGrid::PlaceSortedRows() {
-  if (!FSortCache) return;
-  const std::vector<Integer> order = FSortCache->TakeOrder();
+  if (!St().FSortCache) return;
+  const std::vector<Integer> order = St().FSortCache->TakeOrder();
   if (!order.empty()) PermuteRows(order);
 }
 
 void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
-  ++Swaps;
-  const Integer n = FSortRowXRef->Count();
+  ++St().Swaps;
+  const Integer n = St().FSortRowXRef->Count();
   if (ARow1 >= 0 && ARow2 >= 0 && ARow1 < n && ARow2 < n) {
-    const Integer x = FSortRowXRef->Items(ARow1);
-    FSortRowXRef->SetItems(ARow1, FSortRowXRef->Items(ARow2));
-    FSortRowXRef->SetItems(ARow2, x);
+    const Integer x = St().FSortRowXRef->Items(ARow1);
+    St().FSortRowXRef->SetItems(ARow1, St().FSortRowXRef->Items(ARow2));
+    St().FSortRowXRef->SetItems(ARow2, x);
   }
-  if (FSortSettings->SingleColumn()) {
+  if (St().FSortSettings->SingleColumn()) {
     // The stored texts and records themselves: the display text would write
     // its formatting into the store, and into a merged area's base cell.
-    const Integer c = FSortSettings->Column();
+    const Integer c = St().FSortSettings->Column();
     if (c < 0) return;
     const String t = GetCellsDirect(c, ARow1);
     TObject* o = GetObjectsDirect(c, ARow1);
@@ -1001,13 +998,13 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
     SetObjectsDirect(c, ARow2, o);
     return;
   }
-  if (!FSortCache || !FSortCache->DeferExchange(ARow1, ARow2)) {
+  if (!St().FSortCache || !St().FSortCache->DeferExchange(ARow1, ARow2)) {
     PlaceSortedRows();
     SwapStoreRows(ARow1, ARow2);
-    if (FSortCache) FSortCache->MayHaveChanged();
+    if (St().FSortCache) St().FSortCache->MayHaveChanged();
   }
-  if (FSortCache) FSortCache->Swap(ARow1, ARow2);
-  if (FMouseActions->DisjunctRowSelect() && FNavigation->MoveRowOnSort()) {
+  if (St().FSortCache) St().FSortCache->Swap(ARow1, ARow2);
+  if (St().FMouseActions->DisjunctRowSelect() && St().FNavigation->MoveRowOnSort()) {
     const Integer r1 = RealRowIndex(ARow1), r2 = RealRowIndex(ARow2);
     const bool s1 = GetRowSelect(r1), s2 = GetRowSelect(r2);
     if (s1 != s2) {
@@ -1015,24 +1012,24 @@ void TVynStringGrid::SortSwapRows(Integer ARow1, Integer ARow2) {
       SetRowSelect(r2, s1);
     }
   }
-  if (FShowModified->Enabled()) {
+  if (St().FShowModified->Enabled()) {
     const bool m1 = GetRowModified(ARow1), m2 = GetRowModified(ARow2);
     if (m1 != m2) {
       SetRowModified(ARow1, m2);
       SetRowModified(ARow2, m1);
     }
   }
-  if (SortRow == ARow1) SortRow = ARow2;
-  else if (SortRow == ARow2) SortRow = ARow1;
+  if (St().SortRow == ARow1) St().SortRow = ARow2;
+  else if (St().SortRow == ARow2) St().SortRow = ARow1;
 }
 
 void TVynStringGrid::CopyPivotRow(Integer ARow) {
-  const Integer p = FSortPivotRow, span = SortColSpan();
-  if (FSortCache) {
-    FSortCache->CopyPivot(ARow);
-    ARow = FSortCache->StoreRow(ARow);
+  const Integer p = St().FSortPivotRow, span = SortColSpan();
+  if (St().FSortCache) {
+    St().FSortCache->CopyPivot(ARow);
+    ARow = St().FSortCache->StoreRow(ARow);
   }
-  if (FSortCache && !OnGetFormat) {
+  if (St().FSortCache && !OnGetFormat) {
     // Without a format handler (or a derived class's GetFormat) every
     // style reads the pivot's texts through
     // the kept keys, which find them in the row the pivot came from; only
@@ -1044,7 +1041,7 @@ void TVynStringGrid::CopyPivotRow(Integer ARow) {
       if (!o && !GetObjectsDirect(c, p)) continue;
       SetCellsDirect(c, p, CellsRef(c, ARow));
       SetObjectsDirect(c, p, o);
-      FSortCache->MayHaveChanged();
+      St().FSortCache->MayHaveChanged();
     }
     return;
   }
@@ -1053,7 +1050,7 @@ void TVynStringGrid::CopyPivotRow(Integer ARow) {
     // virtual: the pivot keeps the texts the comparisons would see (or the
     // stored ones without SortOnVirtualCells).
     for (Integer c = 0; c < span; ++c) {
-      SetCellsDirect(c, p, FSortSettings->SortOnVirtualCells() ? GetCell(c, ARow) : GetCellsDirect(c, ARow));
+      SetCellsDirect(c, p, St().FSortSettings->SortOnVirtualCells() ? GetCell(c, ARow) : GetCellsDirect(c, ARow));
       SetObjectsDirect(c, p, GetObjectsDirect(c, ARow));
     }
     return;
@@ -1085,13 +1082,13 @@ void RecurseIntoSmaller(Integer& Left, Integer& Right, Integer I, Integer J, F S
 
 void TVynStringGrid::QuickSortRows(Integer ACol, Integer Left, Integer Right) {
   while (Left < Right) {
-    SortDir = FSortSettings->Direction() == TSortDirection::sdDescending ? -1 : 1;
+    St().SortDir = St().FSortSettings->Direction() == TSortDirection::sdDescending ? -1 : 1;
     CopyPivotRow((Left + Right) / 2);
-    const Integer p = FSortPivotRow;
+    const Integer p = St().FSortPivotRow;
     Integer i = Left, j = Right;
     do {
-      while (CompareLine(ACol, p, i) == SortDir && i < Right) ++i;
-      while (CompareLine(ACol, j, p) == SortDir && Left < j) --j;
+      while (CompareLine(ACol, p, i) == St().SortDir && i < Right) ++i;
+      while (CompareLine(ACol, j, p) == St().SortDir && Left < j) --j;
       if (j >= i) {
         if (i != j && CompareLine(ACol, i, j) != 0) SortSwapRows(i, j);
         ++i;
@@ -1105,7 +1102,7 @@ void TVynStringGrid::QuickSortRows(Integer ACol, Integer Left, Integer Right) {
 void TVynStringGrid::QuickSortRowsIndexed(Integer ACol, Integer Left, Integer Right) {
   while (Left < Right) {
     CopyPivotRow((Left + Right) / 2);
-    const Integer p = FSortPivotRow;
+    const Integer p = St().FSortPivotRow;
     Integer i = Left, j = Right;
     do {
       while (CompareLineIndexed(0, p, i) == 1 && i < Right) ++i;
@@ -1122,17 +1119,17 @@ void TVynStringGrid::QuickSortRowsIndexed(Integer ACol, Integer Left, Integer Ri
 
 void TVynStringGrid::QuickUnSortRows(Integer ACol, Integer Left, Integer Right) {
   while (Left < Right) {
-    const Integer pivot = FUnSortRowXRef->Items((Left + Right) / 2);
+    const Integer pivot = St().FUnSortRowXRef->Items((Left + Right) / 2);
     Integer i = Left, j = Right;
     do {
-      while (FUnSortRowXRef->Items(i) < pivot) ++i;
-      while (FUnSortRowXRef->Items(j) > pivot) --j;
+      while (St().FUnSortRowXRef->Items(i) < pivot) ++i;
+      while (St().FUnSortRowXRef->Items(j) > pivot) --j;
       if (j >= i) {
-        const Integer vi = FUnSortRowXRef->Items(i), vj = FUnSortRowXRef->Items(j);
+        const Integer vi = St().FUnSortRowXRef->Items(i), vj = St().FUnSortRowXRef->Items(j);
         if (i != j && vi != vj) {
           SortSwapRows(i, j);
-          FUnSortRowXRef->SetItems(i, vj);
-          FUnSortRowXRef->SetItems(j, vi);
+          St().FUnSortRowXRef->SetItems(i, vj);
+          St().FUnSortRowXRef->SetItems(j, vi);
         }
         ++i;
         --j;
@@ -1153,21 +1150,21 @@ class TSortScope {
   // FreeStale: stale records in the spare rows are freed (the group sort)
   // rather than dropped.
   TSortScope(TVynStringGrid& G, bool KeepColumn0, bool FreeStale) : g_(G) {
-    if (g_.FSortRowXRef->Count() != g_.RowCount()) g_.InitSortXRef();
-    if (KeepColumn0 && g_.FSortSettings->NormalCellsOnly() && g_.FixedCols() > 0)
+    if (g_.St().FSortRowXRef->Count() != g_.RowCount()) g_.InitSortXRef();
+    if (KeepColumn0 && g_.St().FSortSettings->NormalCellsOnly() && g_.FixedCols() > 0)
       for (Integer r = 0; r < g_.RowCount(); ++r) column0_.push_back(g_.GetCellsDirect(0, r));
     topRow_ = g_.TopRow();
     g_.BeginUpdate();
     rows_ = g_.RowCount();
     g_.FNormalRowCount = rows_;
-    if (rows_ < g_.FMaxRowCount - g_.NumHiddenRows()) {
+    if (rows_ < g_.St().FMaxRowCount - g_.NumHiddenRows()) {
       // Rows past the count may still hold what a larger count left.
       if (FreeStale) g_.FreeCellProperties(0, rows_, g_.AllColCount() - 1, rows_ + kSpareRows - 1);
       g_.ClearStoredRows(rows_, kSpareRows);
     }
-    g_.FSortColSpan = g_.AllColCount();
-    g_.FSortPivotRow = rows_ + 1;
-    if (g_.SortTextsAreStable()) g_.FSortCache = new TVynStringGrid::TSortCache(rows_, g_.FSortPivotRow);
+    g_.St().FSortColSpan = g_.AllColCount();
+    g_.St().FSortPivotRow = rows_ + 1;
+    if (g_.SortTextsAreStable()) g_.St().FSortCache = new TVynStringGrid::TSortCache(rows_, g_.St().FSortPivotRow);
   }
   // The rows Left..Right are to be sorted, by FirstCol first (-1: by the
   // index list's first column). With Deferrable the store's rows may move
@@ -1175,26 +1172,26 @@ class TSortScope {
   // difference: no handler runs during the sort, no editor is open and no
   // row flag travels with the rows.
   void Sorting(Integer Left, Integer Right, Integer FirstCol, bool Deferrable = true) {
-    if (!g_.FSortCache) return;
-    if (FirstCol < 0 && g_.FSortIndexes->Count() > 0) FirstCol = g_.FSortIndexes->Items(0) & 0x7FFFFFFF;
-    const bool defer = Deferrable && !g_.OnGetFormat && !g_.EditorMode() && !g_.FShowModified->Enabled() &&
-                       !(g_.FMouseActions->DisjunctRowSelect() && g_.FNavigation->MoveRowOnSort());
-    g_.FSortCache->Start(g_, Left, Right, FirstCol, defer);
+    if (!g_.St().FSortCache) return;
+    if (FirstCol < 0 && g_.St().FSortIndexes->Count() > 0) FirstCol = g_.St().FSortIndexes->Items(0) & 0x7FFFFFFF;
+    const bool defer = Deferrable && !g_.OnGetFormat && !g_.EditorMode() && !g_.St().FShowModified->Enabled() &&
+                       !(g_.St().FMouseActions->DisjunctRowSelect() && g_.St().FNavigation->MoveRowOnSort());
+    g_.St().FSortCache->Start(g_, Left, Right, FirstCol, defer);
   }
   ~TSortScope() {
     g_.PlaceSortedRows();
-    delete g_.FSortCache;
-    g_.FSortCache = nullptr;
-    g_.FNilObjects = true;
-    g_.FBlockCellChange = true;
+    delete g_.St().FSortCache;
+    g_.St().FSortCache = nullptr;
+    g_.St().FNilObjects = true;
+    g_.St().FBlockCellChange = true;
     g_.ClearStoredRows(rows_, kSpareRows);
-    g_.FNilObjects = false;
-    g_.FBlockCellChange = false;
-    g_.FSortColSpan = 0;
+    g_.St().FNilObjects = false;
+    g_.St().FBlockCellChange = false;
+    g_.St().FSortColSpan = 0;
     g_.FNormalRowCount = g_.RowCount();
     for (Integer r = 0; r < static_cast<Integer>(column0_.size()) && r < g_.RowCount(); ++r)
       g_.SetCellsDirect(0, r, column0_[static_cast<std::size_t>(r)]);
-    if (g_.FNavigation->KeepScrollOnSort()) g_.SetTopRow(topRow_);
+    if (g_.St().FNavigation->KeepScrollOnSort()) g_.SetTopRow(topRow_);
     g_.EndUpdate();
   }
   TSortScope(const TSortScope&) = delete;
@@ -1211,8 +1208,8 @@ class TSortScope {
 // ---- Operations ----------------------------------------------------------------------------------------
 
 void TVynStringGrid::InitSortXRef() {
-  FSortRowXRef->Clear();
-  for (Integer r = 0; r < RowCount(); ++r) FSortRowXRef->Add(r);
+  St().FSortRowXRef->Clear();
+  for (Integer r = 0; r < RowCount(); ++r) St().FSortRowXRef->Add(r);
 }
 
 // The rows moved under a current cell that kept its index: it is set only
@@ -1223,48 +1220,49 @@ void TVynStringGrid::PlaceRowAfterSort(Integer ARow) {
 }
 
 void TVynStringGrid::QSort() {
-  if (FSortSettings->Column() < 0) return;
-  if (RowCount() != FSortRowXRef->Count()) InitSortXRef();
-  FSortIndexes->Clear();
+  if (St().FSortSettings->Column() < 0) return;
+  if (RowCount() != St().FSortRowXRef->Count()) InitSortXRef();
+  St().FSortIndexes->Clear();
   const Integer oldRow = Row();
   {
     TSortScope scope(*this, true, false);
-    SortRow = Row();
-    scope.Sorting(FixedRows(), scope.Rows() - FFixedFooters - 1, FSortSettings->Column());
-    QuickSortRows(FSortSettings->Column(), FixedRows(), scope.Rows() - FFixedFooters - 1);
+    St().SortRow = Row();
+    scope.Sorting(FixedRows(), scope.Rows() - St().FFixedFooters - 1, St().FSortSettings->Column());
+    QuickSortRows(St().FSortSettings->Column(), FixedRows(), scope.Rows() - St().FFixedFooters - 1);
     PlaceSortedRows();
-    const bool entered = FEntered;
-    FEntered = false;
+    const bool entered = St().FEntered;
+    St().FEntered = false;
     try {
-      if (!FMouseActions->DisjunctRowSelect()) PlaceRowAfterSort(FNavigation->MoveRowOnSort() ? SortRow : oldRow);
+      if (!St().FMouseActions->DisjunctRowSelect())
+        PlaceRowAfterSort(St().FNavigation->MoveRowOnSort() ? St().SortRow : oldRow);
     } catch (...) {
-      FEntered = entered;
+      St().FEntered = entered;
       throw;
     }
-    FEntered = entered;
-    if (OnRowUpdate && !FNavigation->MoveRowOnSort()) OnRowUpdate(this, oldRow, Row());
+    St().FEntered = entered;
+    if (OnRowUpdate && !St().FNavigation->MoveRowOnSort()) OnRowUpdate(this, oldRow, Row());
   }
-  if (FSearchFooter->Visible() && FSearchPanel) FSearchPanel->Invalidate();
+  if (St().FSearchFooter->Visible() && St().FSearchPanel) St().FSearchPanel->Invalidate();
 }
 
 void TVynStringGrid::QSortIndexed() {
-  if (RowCount() != FSortRowXRef->Count()) InitSortXRef();
-  if (FSortIndexes->Count() == 0) throw EVynGridError(u"No indexes specified for indexed sort");
+  if (RowCount() != St().FSortRowXRef->Count()) InitSortXRef();
+  if (St().FSortIndexes->Count() == 0) throw EVynGridError(u"No indexes specified for indexed sort");
   const Integer oldRow = Row();
   TSortScope scope(*this, true, false);
-  SortRow = Row();
-  scope.Sorting(FixedRows(), scope.Rows() - FFixedFooters - 1, -1);
-  QuickSortRowsIndexed(0, FixedRows(), scope.Rows() - FFixedFooters - 1);
+  St().SortRow = Row();
+  scope.Sorting(FixedRows(), scope.Rows() - St().FFixedFooters - 1, -1);
+  QuickSortRowsIndexed(0, FixedRows(), scope.Rows() - St().FFixedFooters - 1);
   PlaceSortedRows();
-  const bool entered = FEntered;
-  FEntered = false;
+  const bool entered = St().FEntered;
+  St().FEntered = false;
   try {
-    PlaceRowAfterSort(FNavigation->MoveRowOnSort() ? SortRow : oldRow);
+    PlaceRowAfterSort(St().FNavigation->MoveRowOnSort() ? St().SortRow : oldRow);
   } catch (...) {
-    FEntered = entered;
+    St().FEntered = entered;
     throw;
   }
-  FEntered = entered;
+  St().FEntered = entered;
 }
 
 void TVynStringGrid::QSortGroup() { DoQSortGroup(false); }
@@ -1273,10 +1271,10 @@ void TVynStringGrid::QSortGroupIndexed() { DoQSortGroup(true); }
 void TVynStringGrid::DoQSortGroup(bool Indexed) {
   const Integer oldRow = Row();
   TSortScope scope(*this, true, true);
-  SortRow = Row();
-  const Integer last = scope.Rows() - FFixedFooters;
+  St().SortRow = Row();
+  const Integer last = scope.Rows() - St().FFixedFooters;
   // Node rows are read between the groups' sorts: their rows move at once.
-  scope.Sorting(FixedRows(), last - 1, Indexed ? -1 : FSortSettings->Column(), false);
+  scope.Sorting(FixedRows(), last - 1, Indexed ? -1 : St().FSortSettings->Column(), false);
   Integer level = -1;
   for (Integer r = FixedRows(); r < last; ++r)
     if (IsNode(r)) level = std::max(level, GetNodeLevel(r));
@@ -1285,32 +1283,32 @@ void TVynStringGrid::DoQSortGroup(bool Indexed) {
     const Integer span = GetNodeSpan(d);
     if (span - 1 <= 1) continue;
     if (Indexed) QuickSortRowsIndexed(0, d + 1, d + span - 1);
-    else QuickSortRows(FSortSettings->Column(), d + 1, d + span - 1);
+    else QuickSortRows(St().FSortSettings->Column(), d + 1, d + span - 1);
   }
-  PlaceRowAfterSort(FNavigation->MoveRowOnSort() ? SortRow : oldRow);
+  PlaceRowAfterSort(St().FNavigation->MoveRowOnSort() ? St().SortRow : oldRow);
 }
 
 void TVynStringGrid::QUnSort() {
-  if (FSortRowXRef->Count() != RowCount()) {
+  if (St().FSortRowXRef->Count() != RowCount()) {
     // Rows came or went since the record was made: nothing to undo.
     InitSortXRef();
     return;
   }
-  FUnSortRowXRef->Clear();
-  for (Integer r = 0; r < FSortRowXRef->Count(); ++r) FUnSortRowXRef->Add(FSortRowXRef->Items(r));
+  St().FUnSortRowXRef->Clear();
+  for (Integer r = 0; r < St().FSortRowXRef->Count(); ++r) St().FUnSortRowXRef->Add(St().FSortRowXRef->Items(r));
   TSortScope scope(*this, true, false);
   QuickUnSortRows(0, 0, RowCount() - 1);
 }
 
 void TVynStringGrid::Sort(Integer Column, TSortDirection Direction) {
-  FSortSettings->SetColumn(Column);
-  FSortSettings->SetDirection(Direction);
+  St().FSortSettings->SetColumn(Column);
+  St().FSortSettings->SetDirection(Direction);
   QSort();
 }
 
 void TVynStringGrid::SortByColumn(Integer Col) {
   if (RowCount() <= 1) return;
-  FSortSettings->SetColumn(Col);
+  St().FSortSettings->SetColumn(Col);
   QSort();
 }
 
@@ -1327,12 +1325,12 @@ void TVynStringGrid::QuickSortIndexed(Integer Left, Integer Right) {
 }
 
 bool TVynStringGrid::SortLine(Integer Col, Integer ARow1, Integer ARow2) {
-  const bool descending = FSortSettings->Direction() == TSortDirection::sdDescending;
+  const bool descending = St().FSortSettings->Direction() == TSortDirection::sdDescending;
   // Ties go on to the last column, hidden ones included.
-  const Integer span = FSortColSpan > 0 ? FSortColSpan : AllColCount();
+  const Integer span = St().FSortColSpan > 0 ? St().FSortColSpan : AllColCount();
   for (Integer c = Col; c < span; ++c) {
     const Integer d = CompareCells(c, ARow1, ARow2, descending);
-    if (d == SortDir) {
+    if (d == St().SortDir) {
       SortSwapRows(ARow1, ARow2);
       return true;
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -71,7 +72,7 @@ void Retire(TWinControl* C) {
 // ---- The frame -----------------------------------------------------------------------------------
 
 void TVynStringGrid::ShowEditControl(Integer ACol, Integer ARow) {
-  FEditing = FSpecialEditor = FEditActive = true;
+  St().FEditing = St().FSpecialEditor = St().FEditActive = true;
   TEditPlace p;
   p.R = CellRect(ACol, ARow);
   if (UseRightToLeftAlignment()) p.R.Left += 1;
@@ -83,8 +84,8 @@ void TVynStringGrid::ShowEditControl(Integer ACol, Integer ARow) {
   GetEditorLook(ACol, Canvas()->Brush(), Canvas()->Font());
   p.Color = Canvas()->Brush()->Color();
   SetGridState(TGridState::gsNormal);
-  EditCtrl = nullptr;
-  if (EditControl != E::edCustom) FLastValidation = true;
+  St().EditCtrl = nullptr;
+  if (St().EditControl != E::edCustom) St().FLastValidation = true;
   p.Text = GetEditText(ACol, ARow);
 
   using TShow = bool (TVynStringGrid::*)(const TEditPlace&);
@@ -125,37 +126,37 @@ void TVynStringGrid::ShowEditControl(Integer ACol, Integer ARow) {
     bool& Flag;
     bool Kept;
     ~TFilling() { Flag = Kept; }
-  } filling{FEditStart, FEditStart};
-  FEditStart = true;
+  } filling{St().FEditStart, St().FEditStart};
+  St().FEditStart = true;
   bool shown = false;
-  if (EditControl == E::edCustom) {
+  if (St().EditControl == E::edCustom) {
     ShowLinkEditor(ACol, ARow);
-    shown = FEditLink != nullptr;
+    shown = St().FEditLink != nullptr;
   } else {
     for (const TKindShow& k : shows)
-      if (k.Kind == EditControl) {
+      if (k.Kind == St().EditControl) {
         shown = (this->*k.Show)(p);
         break;
       }
   }
   // Nothing to end it from inside: leaving the cell does (AllowSelectCell).
-  FEditWithoutEditor = !shown;
-  FStartEditChar = 0;
+  St().FEditWithoutEditor = !shown;
+  St().FStartEditChar = 0;
 }
 
 void TVynStringGrid::HideEditControl(Integer ACol, Integer ARow) {
-  FSpecialEditor = false;
-  FBlockKill = true;
+  St().FSpecialEditor = false;
+  St().FBlockKill = true;
   // Cleared however the read-back ends.
   struct TClear {
     TVynStringGrid* G;
-    ~TClear() { G->FBlockKill = G->FEditActive = false; }
+    ~TClear() { G->St().FBlockKill = G->St().FEditActive = false; }
   } clear{this};
   const Integer realCol = RealColIndex(ACol);
-  FStartEditChar = 0;
-  FEditWithoutEditor = false;
+  St().FStartEditChar = 0;
+  St().FEditWithoutEditor = false;
   ReadBackSpecialEditor(realCol, ARow);
-  if (EditControl != E::edNormal && FEditActive) PostEditingDone(realCol, ARow);
+  if (St().EditControl != E::edNormal && St().FEditActive) PostEditingDone(realCol, ARow);
 }
 
 void TVynStringGrid::FocusEditor(TWinControl* C) {
@@ -165,7 +166,7 @@ void TVynStringGrid::FocusEditor(TWinControl* C) {
 // Posted after the focus, so that the character lands in the editor's own
 // text, behind nothing typed before it.
 void TVynStringGrid::PostStartChar(TWinControl* C) {
-  if (FStartEditChar != 0 && C->HandleAllocated()) PostMessageW(C->Handle(), WM_CHAR, FStartEditChar, 0);
+  if (St().FStartEditChar != 0 && C->HandleAllocated()) PostMessageW(C->Handle(), WM_CHAR, St().FStartEditChar, 0);
 }
 
 // ---- Show, by family ---------------------------------------------------------------------------------
@@ -173,9 +174,9 @@ void TVynStringGrid::PostStartChar(TWinControl* C) {
 // A rich-text cell is edited in the grid's own rich edit, loaded from the
 // cell with its change processing held, so that loading grows no row.
 bool TVynStringGrid::ShowRichEditor(const TEditPlace& P) {
-  TVynRichEdit* rich = FInplaceRichEdit;
+  TVynRichEdit* rich = St().FInplaceRichEdit;
   if (!rich) return false;
-  EditMode = true;
+  St().EditMode = true;
   rich->ReCreate();
   rich->SetParent(this);
   rich->SetBorderStyle(TBorderStyle::bsNone);
@@ -187,7 +188,7 @@ bool TVynStringGrid::ShowRichEditor(const TEditPlace& P) {
     ~TUnlock() { R->Unlock(); }
   } unlock{rich};
   CellToRich(P.RealCol, P.Row, rich);
-  if (FNavigation->EditSelectAll()) rich->SelectAll();
+  if (St().FNavigation->EditSelectAll()) rich->SelectAll();
   rich->Show();
   rich->SetEnabled(true);
   RECT fmt{2, 2, P.R.Right - P.R.Left - 2, P.R.Bottom - P.R.Top - 2};
@@ -195,22 +196,22 @@ bool TVynStringGrid::ShowRichEditor(const TEditPlace& P) {
   rich->SetColor(P.Color);
   FocusEditor(rich);
   PostStartChar(rich);
-  EditCtrl = rich;
+  St().EditCtrl = rich;
   return true;
 }
 
 bool TVynStringGrid::ShowSpinEditor(const TEditPlace& P) {
-  auto* spin = dynamic_cast<IGridSpinEditor*>(EditSpin);
+  auto* spin = dynamic_cast<IGridSpinEditor*>(St().EditSpin);
   if (!spin) return false;
-  EditMode = true;
+  St().EditMode = true;
   spin->ReCreate();
-  EditSpin->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
-  EditSpin->Show();
-  EditSpin->SetEnabled(true);
-  EditSpin->SetColor(P.Color);
+  St().EditSpin->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
+  St().EditSpin->Show();
+  St().EditSpin->SetEnabled(true);
+  St().EditSpin->SetColor(P.Color);
   spin->SetExcelStyleDecimalSeparator(ExcelStyleDecimalSeparator());
-  GetEditorProp(P.RealCol, P.Row, FEditLink);
-  switch (EditControl) {
+  GetEditorProp(P.RealCol, P.Row, St().FEditLink);
+  switch (St().EditControl) {
     case E::edFloatSpinEdit: {
       double v = 0;
       if (!TryStrToFloat(NormalizeNumberText(P.Text), v)) v = 0;
@@ -226,30 +227,28 @@ bool TVynStringGrid::ShowSpinEditor(const TEditPlace& P) {
       spin->SetDateValue(ReadDateOr(P.Text, TryStrToDate));
       spin->SetSpinType(TSpinType::sptDate);
       break;
-    default:
-      spin->SetValue(ReadCellInteger(P.Text));
-      spin->SetSpinType(TSpinType::sptNormal);
+    default: spin->SetValue(ReadCellInteger(P.Text)); spin->SetSpinType(TSpinType::sptNormal);
   }
-  FocusEditor(EditSpin);
-  PostStartChar(EditSpin);
+  FocusEditor(St().EditSpin);
+  PostStartChar(St().EditSpin);
   // A click on the always-visible spin buttons steps once; the flags are
   // spent by this opening.
-  if (FSpinUpClick) spin->Increment();
-  if (FSpinDnClick) spin->Decrement();
-  FSpinUpClick = FSpinDnClick = false;
-  EditCtrl = EditSpin;
+  if (St().FSpinUpClick) spin->Increment();
+  if (St().FSpinDnClick) spin->Decrement();
+  St().FSpinUpClick = St().FSpinDnClick = false;
+  St().EditCtrl = St().EditSpin;
   return true;
 }
 
 bool TVynStringGrid::ShowComboEditor(const TEditPlace& P) {
-  auto* seam = dynamic_cast<IGridComboEditor*>(EditCombo);
+  auto* seam = dynamic_cast<IGridComboEditor*>(St().EditCombo);
   TCustomComboBox* cb = seam ? seam->ComboBox() : nullptr;
   if (!cb) return false;
-  const bool list = EditControl == E::edComboList;
-  EditMode = true;
-  GetEditorProp(P.RealCol, P.Row, FEditLink);
-  EditCombo->SetBounds(P.R.Left, P.R.Top, 0, 0);
-  EditCombo->SetEnabled(true);
+  const bool list = St().EditControl == E::edComboList;
+  St().EditMode = true;
+  GetEditorProp(P.RealCol, P.Row, St().FEditLink);
+  St().EditCombo->SetBounds(P.R.Left, P.R.Top, 0, 0);
+  St().EditCombo->SetEnabled(true);
   cb->SetDroppedDown(false);
   bool firstTaken = false;
   if (list) {
@@ -258,143 +257,143 @@ bool TVynStringGrid::ShowComboEditor(const TEditPlace& P) {
     const Integer match = cb->Items()->IndexOf(TBaseGrid::GetCell(P.RealCol, P.Row));
     if (match >= 0) {
       cb->SetItemIndex(match);
-    } else if (FComboIdx == -1) {
+    } else if (St().FComboIdx == -1) {
       if (count > 0) {
         cb->SetItemIndex(0);
         seam->Change();
         firstTaken = true;
       }
-    } else if (FComboIdx < count) {
-      cb->SetItemIndex(FComboIdx);
+    } else if (St().FComboIdx < count) {
+      cb->SetItemIndex(St().FComboIdx);
     }
-    EditCombo->SetWidth(P.W);
-    EditCombo->SetHeight(cb->ItemHeight() * (cb->DropDownCount() + 1) + P.H);
+    St().EditCombo->SetWidth(P.W);
+    St().EditCombo->SetHeight(cb->ItemHeight() * (cb->DropDownCount() + 1) + P.H);
     // A list takes only texts among its items; another text would undo
     // the selection just made.
     if (match >= 0) cb->SetText(P.Text);
-    EditCombo->SetColor(P.Color);
+    St().EditCombo->SetColor(P.Color);
   } else {
     cb->SetStyle(TComboBoxStyle::csDropDown);
     if (cb->HandleAllocated()) SendMessageW(cb->Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), P.H - 6);
-    EditCombo->SetWidth(P.W);
-    EditCombo->SetHeight(cb->ItemHeight() * (cb->DropDownCount() + 1) + P.H);
+    St().EditCombo->SetWidth(P.W);
+    St().EditCombo->SetHeight(cb->ItemHeight() * (cb->DropDownCount() + 1) + P.H);
     cb->SetText(P.Text);
-    if (FComboIdx >= 0 && FComboIdx < cb->Items()->Count() && cb->ItemIndex() == -1) cb->SetItemIndex(FComboIdx);
-    EditCombo->SetColor(P.Color);
+    if (St().FComboIdx >= 0 && St().FComboIdx < cb->Items()->Count() && cb->ItemIndex() == -1)
+      cb->SetItemIndex(St().FComboIdx);
+    St().EditCombo->SetColor(P.Color);
     cb->SetMaxLength(MaxComboLength());
   }
-  EditCombo->Show();
+  St().EditCombo->Show();
   seam->SetFlat(FlatLook(Look()));
   seam->SetEtched(FlatLook(Look()));
-  if (FNavigation->AutoComboDropSize())
-    seam->SizeDropDownWidth();
+  if (St().FNavigation->AutoComboDropSize()) seam->SizeDropDownWidth();
   else if (seam->DropWidth() > 0 && cb->HandleAllocated())
     SendMessageW(cb->Handle(), CB_SETDROPPEDWIDTH, seam->DropWidth(), 0);
-  FocusEditor(EditCombo);
-  if (FMouseActions->DirectComboDrop() || FControlLook->DropDownAlwaysVisible()) cb->SetDroppedDown(true);
+  FocusEditor(St().EditCombo);
+  if (St().FMouseActions->DirectComboDrop() || St().FControlLook->DropDownAlwaysVisible()) cb->SetDroppedDown(true);
   if (firstTaken && cb->Items()->Count() > 0) {
     const String first = cb->Items()->Strings(0);
     if (OnComboChange) OnComboChange(this, P.RealCol, P.Row, 0, first);
     if (OnComboObjectChange) OnComboObjectChange(this, P.RealCol, P.Row, 0, first, cb->Items()->Objects(0));
   }
-  PostStartChar(EditCombo);
-  EditCtrl = EditCombo;
+  PostStartChar(St().EditCombo);
+  St().EditCtrl = St().EditCombo;
   return true;
 }
 
 bool TVynStringGrid::ShowTextEditor(const TEditPlace& P) {
-  auto* seam = dynamic_cast<IGridTextEditor*>(EditBtn);
+  auto* seam = dynamic_cast<IGridTextEditor*>(St().EditBtn);
   if (!seam) return false;
-  EditMode = true;
+  St().EditMode = true;
   seam->ReCreate();
-  EditBtn->SetBounds(P.R.Left, P.R.Top, P.W, EditBtn->Height());
+  St().EditBtn->SetBounds(P.R.Left, P.R.Top, P.W, St().EditBtn->Height());
   seam->SetText(P.Text);
   seam->SetMaxLength(GetEditorLimit());
-  EditBtn->Show();
-  EditBtn->SetEnabled(true);
-  EditBtn->SetColor(P.Color);
-  FocusEditor(EditBtn);
-  EditBtn->SetHeight(P.H);
-  PostStartChar(EditBtn);
-  EditCtrl = EditBtn;
+  St().EditBtn->Show();
+  St().EditBtn->SetEnabled(true);
+  St().EditBtn->SetColor(P.Color);
+  FocusEditor(St().EditBtn);
+  St().EditBtn->SetHeight(P.H);
+  PostStartChar(St().EditBtn);
+  St().EditCtrl = St().EditBtn;
   return true;
 }
 
 bool TVynStringGrid::ShowCheckEditor(const TEditPlace& P) {
-  auto* seam = dynamic_cast<IGridCheckEditor*>(EditCheck);
+  auto* seam = dynamic_cast<IGridCheckEditor*>(St().EditCheck);
   if (!seam) return false;
-  EditMode = true;
+  St().EditMode = true;
   seam->ReCreate();
-  EditCheck->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
+  St().EditCheck->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
   seam->SetText(P.Text);
-  EditCheck->SetEnabled(true);
+  St().EditCheck->SetEnabled(true);
   seam->SetChecked(false);
   seam->SetState(TCheckBoxState::cbUnchecked);
-  EditCheck->Show();
-  FocusEditor(EditCheck);
+  St().EditCheck->Show();
+  FocusEditor(St().EditCheck);
   return true;
 }
 
 bool TVynStringGrid::ShowButtonEditor(const TEditPlace& P) {
-  auto* seam = dynamic_cast<IGridTextEditor*>(GridButton);
+  auto* seam = dynamic_cast<IGridTextEditor*>(St().GridButton);
   if (!seam) return false;
-  EditMode = true;
+  St().EditMode = true;
   seam->ReCreate();
   // One pixel beyond the cell on every side.
-  GridButton->SetBounds(P.R.Left - 1, P.R.Top - 1, P.W + 2, P.H + 2);
+  St().GridButton->SetBounds(P.R.Left - 1, P.R.Top - 1, P.W + 2, P.H + 2);
   seam->SetText(P.Text);
-  GridButton->Show();
-  GridButton->SetEnabled(true);
-  FocusEditor(GridButton);
-  EditCtrl = GridButton;
+  St().GridButton->Show();
+  St().GridButton->SetEnabled(true);
+  FocusEditor(St().GridButton);
+  St().EditCtrl = St().GridButton;
   return true;
 }
 
 bool TVynStringGrid::ShowUnitEditor(const TEditPlace& P) {
-  auto* seam = dynamic_cast<IGridUnitEditor*>(UnitEditBtn);
+  auto* seam = dynamic_cast<IGridUnitEditor*>(St().UnitEditBtn);
   if (!seam) return false;
-  EditMode = true;
+  St().EditMode = true;
   seam->ReCreate();
-  UnitEditBtn->SetBounds(P.R.Left, P.R.Top, P.W, UnitEditBtn->Height());
+  St().UnitEditBtn->SetBounds(P.R.Left, P.R.Top, P.W, St().UnitEditBtn->Height());
   seam->SetMaxLength(GetEditorLimit());
   // The number's characters make the value, every other one the unit.
   const TFormatSettings& fs = FormatSettings();
   String number, unit;
   for (Char ch : P.Text) {
-    const bool numeric = (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == fs.ThousandSeparator ||
-                         ch == fs.DecimalSeparator;
+    const bool numeric =
+        (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == fs.ThousandSeparator || ch == fs.DecimalSeparator;
     (numeric ? number : unit).push_back(ch);
   }
   seam->SetUnitID(unit);
   seam->SetText(number);
-  UnitEditBtn->Show();
-  UnitEditBtn->SetEnabled(true);
-  UnitEditBtn->SetColor(P.Color);
-  FocusEditor(UnitEditBtn);
-  UnitEditBtn->SetHeight(P.H);
-  PostStartChar(UnitEditBtn);
-  EditCtrl = UnitEditBtn;
+  St().UnitEditBtn->Show();
+  St().UnitEditBtn->SetEnabled(true);
+  St().UnitEditBtn->SetColor(P.Color);
+  FocusEditor(St().UnitEditBtn);
+  St().UnitEditBtn->SetHeight(P.H);
+  PostStartChar(St().UnitEditBtn);
+  St().EditCtrl = St().UnitEditBtn;
   return true;
 }
 
 bool TVynStringGrid::ShowDateEditor(const TEditPlace& P) {
-  auto* seam = dynamic_cast<IGridDateEditor*>(EditDate);
+  auto* seam = dynamic_cast<IGridDateEditor*>(St().EditDate);
   if (!seam || !VynGridDatePickersAvailable()) return false;
-  EditMode = true;
-  if (EditControl == E::edTimeEdit) {
+  St().EditMode = true;
+  if (St().EditControl == E::edTimeEdit) {
     seam->ReCreate();
     seam->SetTime(ReadDateOr(P.Text, TryStrToTime));
     seam->SetKind(TDateTimeKind::dtkTime);
-    EditDate->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
-    EditDate->SetEnabled(true);
-    EditDate->Show();
-    EditDate->SetColor(P.Color);
-    GetEditorProp(P.RealCol, P.Row, FEditLink);
-    FocusEditor(EditDate);
-    EditCtrl = EditDate;
+    St().EditDate->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
+    St().EditDate->SetEnabled(true);
+    St().EditDate->Show();
+    St().EditDate->SetColor(P.Color);
+    GetEditorProp(P.RealCol, P.Row, St().FEditLink);
+    FocusEditor(St().EditDate);
+    St().EditCtrl = St().EditDate;
     return true;
   }
-  EditDate->SetParent(this);
+  St().EditDate->SetParent(this);
   seam->ReCreate();
   TDateTime date = Now();
   if (!P.Text.empty()) {
@@ -410,60 +409,60 @@ bool TVynStringGrid::ShowDateEditor(const TEditPlace& P) {
   }
   seam->SetDate(date);
   seam->SetKind(TDateTimeKind::dtkDate);
-  seam->SetDateMode(EditControl == E::edDateEditUpDown ? TDTDateMode::dmUpDown : TDTDateMode::dmComboBox);
-  GetEditorProp(P.RealCol, P.Row, FEditLink);
-  EditDate->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
-  EditDate->SetEnabled(true);
-  EditDate->Show();
-  EditDate->SetColor(P.Color);
-  FocusEditor(EditDate);
-  if (FMouseActions->DirectDateDrop() && EditDate->HandleAllocated())
-    SendMessageW(EditDate->Handle(), WM_KEYDOWN, VK_F4, 0);
-  PostStartChar(EditDate);
-  EditCtrl = EditDate;
+  seam->SetDateMode(St().EditControl == E::edDateEditUpDown ? TDTDateMode::dmUpDown : TDTDateMode::dmComboBox);
+  GetEditorProp(P.RealCol, P.Row, St().FEditLink);
+  St().EditDate->SetBounds(P.R.Left, P.R.Top, P.W, P.H);
+  St().EditDate->SetEnabled(true);
+  St().EditDate->Show();
+  St().EditDate->SetColor(P.Color);
+  FocusEditor(St().EditDate);
+  if (St().FMouseActions->DirectDateDrop() && St().EditDate->HandleAllocated())
+    SendMessageW(St().EditDate->Handle(), WM_KEYDOWN, VK_F4, 0);
+  PostStartChar(St().EditDate);
+  St().EditCtrl = St().EditDate;
   return true;
 }
 
 bool TVynStringGrid::ShowDateTimeEditor(const TEditPlace& P) {
-  auto* seam = dynamic_cast<IGridDateTimeEditor*>(EditDateTime);
+  auto* seam = dynamic_cast<IGridDateTimeEditor*>(St().EditDateTime);
   if (!seam || !VynGridDatePickersAvailable()) return false;
-  EditMode = true;
+  St().EditMode = true;
   const TDateTime value = ReadDateOr(P.Text, TryStrToDateTime);
   // Its Escape puts this back.
-  FOriginalDateTime = value;
+  St().FOriginalDateTime = value;
   seam->SetDateTime(value);
   seam->SetDateTimeKindNoBorder();
-  EditDateTime->SetBounds(P.R.Left, P.R.Top, P.W, std::max(EditDateTime->Height(), P.H));
-  EditDateTime->SetEnabled(true);
-  EditDateTime->Show();
-  EditDateTime->SetColor(P.Color);
-  FocusEditor(EditDateTime);
+  St().EditDateTime->SetBounds(P.R.Left, P.R.Top, P.W, std::max(St().EditDateTime->Height(), P.H));
+  St().EditDateTime->SetEnabled(true);
+  St().EditDateTime->Show();
+  St().EditDateTime->SetColor(P.Color);
+  FocusEditor(St().EditDateTime);
   return true;
 }
 
 TWinControl* TVynStringGrid::DropDownControl(TEditorType Kind) const {
   switch (Kind) {
-    case E::edTrackbarDropDown: return EditTrackBar;
-    case E::edMemoDropDown: return EditMemo;
-    case E::edCalculatorDropDown: return EditCalculator;
-    case E::edTimePickerDropDown: return EditTimePicker;
-    case E::edDetailDropDown: return EditDetailPicker;
-    case E::edGridDropDown: return EditGridPicker;
-    case E::edColorPickerDropDown: return EditColorPicker;
-    case E::edImagePickerDropDown: return EditImagePicker;
+    case E::edTrackbarDropDown: return St().EditTrackBar;
+    case E::edMemoDropDown: return St().EditMemo;
+    case E::edCalculatorDropDown: return St().EditCalculator;
+    case E::edTimePickerDropDown: return St().EditTimePicker;
+    case E::edDetailDropDown: return St().EditDetailPicker;
+    case E::edGridDropDown: return St().EditGridPicker;
+    case E::edColorPickerDropDown: return St().EditColorPicker;
+    case E::edImagePickerDropDown: return St().EditImagePicker;
     default: return nullptr;
   }
 }
 
 bool TVynStringGrid::ShowDropDownEditor(const TEditPlace& P) {
-  TWinControl* c = DropDownControl(EditControl);
+  TWinControl* c = DropDownControl(St().EditControl);
   auto* seam = dynamic_cast<IGridDropDownEditor*>(c);
   if (!seam) return false;
-  EditMode = true;
+  St().EditMode = true;
   seam->ApplyGridLook(this);
-  GetEditorProp(P.RealCol, P.Row, FEditLink);
+  GetEditorProp(P.RealCol, P.Row, St().FEditLink);
   auto* gridPicker = dynamic_cast<IGridGridDropDown*>(c);
-  if (EditControl == E::edGridDropDown && gridPicker) {
+  if (St().EditControl == E::edGridDropDown && gridPicker) {
     gridPicker->BeginUpdate();
     gridPicker->EndUpdate();
   }
@@ -473,7 +472,7 @@ bool TVynStringGrid::ShowDropDownEditor(const TEditPlace& P) {
   c->SetWidth(P.W);
   c->SetHeight(P.H);
   bool colored = true;
-  switch (EditControl) {
+  switch (St().EditControl) {
     case E::edTrackbarDropDown:
       if (auto* t = dynamic_cast<IGridTrackBarDropDown*>(c)) t->SetPosition(ReadCellInteger(P.Text));
       break;
@@ -490,9 +489,8 @@ bool TVynStringGrid::ShowDropDownEditor(const TEditPlace& P) {
     case E::edColorPickerDropDown:
       colored = false;
       if (auto* k = dynamic_cast<IGridColorDropDown*>(c))
-        k->SetSelectedColor(GetCellType(P.RealCol, P.Row) == TCellType::ctShape
-                                ? GetShapeColor(P.RealCol, P.Row)
-                                : GetCellBrushColor(P.RealCol, P.Row));
+        k->SetSelectedColor(GetCellType(P.RealCol, P.Row) == TCellType::ctShape ? GetShapeColor(P.RealCol, P.Row)
+                                                                                : GetCellBrushColor(P.RealCol, P.Row));
       break;
     case E::edImagePickerDropDown:
       colored = false;
@@ -524,11 +522,11 @@ bool TVynStringGrid::ShowDropDownEditor(const TEditPlace& P) {
   if (colored) c->SetColor(P.Color);
   c->Show();
   FocusEditor(c);
-  if (EditControl == E::edDetailDropDown)
+  if (St().EditControl == E::edDetailDropDown)
     if (auto* d = dynamic_cast<IGridDetailDropDown*>(c)) d->SelectItemByText();
   PostStartChar(c);
-  if (FMouseActions->DirectComboDrop()) seam->DoShowDropDown();
-  EditCtrl = c;
+  if (St().FMouseActions->DirectComboDrop()) seam->DoShowDropDown();
+  St().EditCtrl = c;
   return true;
 }
 
@@ -536,74 +534,74 @@ bool TVynStringGrid::ShowDropDownEditor(const TEditPlace& P) {
 
 void TVynStringGrid::ReadBackSpecialEditor(Integer RealCol, Integer ARow) {
   // A cancelled edit writes nothing: the stored text is already back.
-  const bool write = !FEditCancelled;
+  const bool write = !St().FEditCancelled;
   auto store = [&](const String& V) {
     if (write) StoreEditorText(RealCol, ARow, V);
   };
-  switch (EditControl) {
+  switch (St().EditControl) {
     case E::edSpinEdit:
     case E::edFloatSpinEdit:
     case E::edTimeSpinEdit:
     case E::edDateSpinEdit: {
-      auto* spin = dynamic_cast<IGridSpinEditor*>(EditSpin);
+      auto* spin = dynamic_cast<IGridSpinEditor*>(St().EditSpin);
       if (!spin) break;
       if (!write) {
-      } else if (EditControl == E::edSpinEdit) {
+      } else if (St().EditControl == E::edSpinEdit) {
         SetCellInt(RealCol, ARow, spin->Value());
-      } else if (EditControl == E::edFloatSpinEdit) {
+      } else if (St().EditControl == E::edFloatSpinEdit) {
         SetCellFloat(RealCol, ARow, spin->FloatValue());
-      } else if (EditControl == E::edTimeSpinEdit) {
+      } else if (St().EditControl == E::edTimeSpinEdit) {
         store(spin->Text());
       } else {
         SetCellDate(RealCol, ARow, spin->DateValue());
       }
-      Retire(EditSpin);
-      EditMode = false;
+      Retire(St().EditSpin);
+      St().EditMode = false;
       break;
     }
     case E::edComboEdit:
     case E::edComboList: {
-      auto* seam = dynamic_cast<IGridComboEditor*>(EditCombo);
-      if (!seam || !seam->ComboBox() || !EditMode) break;
+      auto* seam = dynamic_cast<IGridComboEditor*>(St().EditCombo);
+      if (!seam || !seam->ComboBox() || !St().EditMode) break;
       store(seam->ComboBox()->Text());
-      Retire(EditCombo);
-      EditMode = false;
+      Retire(St().EditCombo);
+      St().EditMode = false;
       break;
     }
     case E::edEditBtn:
     case E::edNumericEditBtn:
     case E::edFloatEditBtn: {
-      auto* seam = dynamic_cast<IGridTextEditor*>(EditBtn);
-      if (!seam || !EditMode) break;
+      auto* seam = dynamic_cast<IGridTextEditor*>(St().EditBtn);
+      if (!seam || !St().EditMode) break;
       store(seam->Text());
-      Retire(EditBtn);
-      EditMode = false;
+      Retire(St().EditBtn);
+      St().EditMode = false;
       break;
     }
     case E::edUnitEditBtn: {
-      auto* seam = dynamic_cast<IGridUnitEditor*>(UnitEditBtn);
+      auto* seam = dynamic_cast<IGridUnitEditor*>(St().UnitEditBtn);
       if (!seam) break;
       store(seam->Text() + seam->UnitID());
-      Retire(UnitEditBtn);
-      EditMode = false;
+      Retire(St().UnitEditBtn);
+      St().EditMode = false;
       break;
     }
     case E::edCheckBox:
     case E::edButton: {
       // Nothing is stored: a check box toggled here stays in the control.
-      TWinControl* c = EditControl == E::edCheckBox ? EditCheck : GridButton;
+      TWinControl* c = St().EditControl == E::edCheckBox ? St().EditCheck : St().GridButton;
       if (!dynamic_cast<IGridEditor*>(c)) break;
       Retire(c);
-      EditMode = false;
+      St().EditMode = false;
       break;
     }
     case E::edDateEdit:
     case E::edDateEditUpDown:
     case E::edTimeEdit: {
-      auto* seam = dynamic_cast<IGridDateEditor*>(EditDate);
+      auto* seam = dynamic_cast<IGridDateEditor*>(St().EditDate);
       if (!seam || !VynGridDatePickersAvailable()) break;
       if (!write) {
-      } else if (EditControl == E::edTimeEdit) {
+      } else if (St().EditControl == E::edTimeEdit) {
         String text;
         {
           TLongTimeFormatSwap swap(seam->Format());
@@ -613,14 +611,14 @@ void TVynStringGrid::ReadBackSpecialEditor(Integer RealCol, Integer ARow) {
       } else {
         store(seam->Checked() ? seam->PickerText() : String());
       }
-      Retire(EditDate);
-      EditMode = false;
-      if (EditControl != E::edTimeEdit)
+      Retire(St().EditDate);
+      St().EditMode = false;
+      if (St().EditControl != E::edTimeEdit)
         if (HWND cal = seam->CalendarHandle()) ShowWindow(cal, SW_HIDE);
       break;
     }
     case E::edDateTimeEdit: {
-      auto* seam = dynamic_cast<IGridDateTimeEditor*>(EditDateTime);
+      auto* seam = dynamic_cast<IGridDateTimeEditor*>(St().EditDateTime);
       if (!seam || !VynGridDatePickersAvailable()) break;
       // The date-time editor's own check box decides, not the date editor's
       // left from earlier cells.
@@ -628,41 +626,41 @@ void TVynStringGrid::ReadBackSpecialEditor(Integer RealCol, Integer ARow) {
       if (write)
         store(seam->Checked() ? FormatDateTime(fs.ShortDateFormat + u" " + fs.ShortTimeFormat, seam->DateTime())
                               : String());
-      Retire(EditDateTime);
-      EditMode = false;
+      Retire(St().EditDateTime);
+      St().EditMode = false;
       break;
     }
     case E::edCustom: {
       // The link stores the text from the edit's start when cancelled.
-      const bool kept = FLinkCancelled;
-      FLinkCancelled = kept || !write;
+      const bool kept = St().FLinkCancelled;
+      St().FLinkCancelled = kept || !write;
       try {
         HideLinkEditor(RealToDisplayCol(RealCol), ARow);
       } catch (...) {
-        FLinkCancelled = kept;
+        St().FLinkCancelled = kept;
         throw;
       }
-      FLinkCancelled = kept;
+      St().FLinkCancelled = kept;
       break;
     }
     case E::edRichEdit:
-      if (!FInplaceRichEdit || !EditMode) break;
-      store(RichToString(FInplaceRichEdit));
-      Retire(FInplaceRichEdit);
-      EditMode = false;
+      if (!St().FInplaceRichEdit || !St().EditMode) break;
+      store(RichToString(St().FInplaceRichEdit));
+      Retire(St().FInplaceRichEdit);
+      St().EditMode = false;
       break;
     default:
-      if (DropDownControl(EditControl)) ReadBackDropDown(RealCol, ARow);
+      if (DropDownControl(St().EditControl)) ReadBackDropDown(RealCol, ARow);
   }
 }
 
 void TVynStringGrid::ReadBackDropDown(Integer RealCol, Integer ARow) {
-  TWinControl* c = DropDownControl(EditControl);
+  TWinControl* c = DropDownControl(St().EditControl);
   auto* seam = dynamic_cast<IGridDropDownEditor*>(c);
-  if (!seam || !EditMode) return;
+  if (!seam || !St().EditMode) return;
   auto store = [&](const String& V) { StoreEditorText(RealCol, ARow, V); };
   // Cancelled: the picker's text, colour or image is not taken.
-  switch (FEditCancelled ? E::edNormal : EditControl) {
+  switch (St().FEditCancelled ? E::edNormal : St().EditControl) {
     case E::edNormal: break;
     case E::edMemoDropDown:
       if (auto* m = dynamic_cast<IGridMemoDropDown*>(c)) store(m->MemoText());
@@ -673,10 +671,8 @@ void TVynStringGrid::ReadBackDropDown(Integer RealCol, Integer ARow) {
         String text = k->GetSelectedColorText();
         if (OnColorSelected) OnColorSelected(this, RealCol, ARow, color, text);
         store(text);
-        if (GetCellType(RealCol, ARow) == TCellType::ctShape)
-          SetShapeColor(RealCol, ARow, color);
-        else
-          SetCellBrushColor(RealCol, ARow, color);
+        if (GetCellType(RealCol, ARow) == TCellType::ctShape) SetShapeColor(RealCol, ARow, color);
+        else SetCellBrushColor(RealCol, ARow, color);
       }
       break;
     case E::edImagePickerDropDown:
@@ -688,9 +684,8 @@ void TVynStringGrid::ReadBackDropDown(Integer RealCol, Integer ARow) {
         else if (type == TCellType::ctDataImage) store(IntToStr(index));
       }
       break;
-    default:
-      store(seam->Text());
+    default: store(seam->Text());
   }
   Retire(c);
-  EditMode = false;
+  St().EditMode = false;
 }

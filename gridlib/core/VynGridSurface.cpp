@@ -6,6 +6,7 @@
 
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
@@ -75,9 +76,9 @@ void TVynStringGrid::CellToRich(Integer ACol, Integer ARow, TCustomRichEdit* Ric
 
 void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R, TCanvas* Canvas) {
   // Cell text into the rich edit
-  if (Designing(this) || !FRichEdit) return;
-  CellToRich(ACol, ARow, FRichEdit);
-  const Integer selRow = FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow;
+  if (Designing(this) || !St().FRichEdit) return;
+  CellToRich(ACol, ARow, St().FRichEdit);
+  const Integer selRow = St().FMouseActions->RowSelectPersistent() ? DisplayToRealRow(ARow) : ARow;
   const HDC dc = Canvas->Handle();
   // The selected look, on screen only.
   const Integer dcol = RealToDisplayCol(ACol);
@@ -85,14 +86,15 @@ void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R
                               !Options().Contains(goDrawFocusSelected);
   const TGridRect sel = Selection();
   const bool inSelection = dcol >= sel.Left && dcol <= sel.Right && ARow >= sel.Top && ARow <= sel.Bottom;
-  const bool disjunctRows = FMouseActions->DisjunctRowSelect(), disjunctCols = FMouseActions->DisjunctColSelect();
+  const bool disjunctRows = St().FMouseActions->DisjunctRowSelect(),
+             disjunctCols = St().FMouseActions->DisjunctColSelect();
   const bool shownSelected = (inSelection && !focusedCurrent && !disjunctRows) ||
                              (disjunctRows && selRow >= 0 && selRow < AllRowCount() && GetRowSelect(selRow)) ||
                              (disjunctCols && dcol >= 0 && dcol < ColCount() && GetColSelect(dcol));
   if (shownSelected && !SelectionRTFKeep() && GetMapMode(dc) == MM_TEXT) {
-    FRichEdit->SetSelStart(0);
-    FRichEdit->SetSelLength(65535);
-    if (FSelectionTextColor != clNone) FRichEdit->SelAttributes()->SetColor(FSelectionTextColor);
+    St().FRichEdit->SetSelStart(0);
+    St().FRichEdit->SetSelLength(65535);
+    if (St().FSelectionTextColor != clNone) St().FRichEdit->SelAttributes()->SetColor(St().FSelectionTextColor);
   }
   // The rectangle in twips of the device; a DC without a resolution
   // counts as 96 dpi.
@@ -101,7 +103,7 @@ void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R
   Integer dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
   if (dpiX <= 0) dpiX = 96;
   if (dpiY <= 0) dpiY = 96;
-  const double mx = dpiX * FXYOffset.X / 96.0, my = dpiY * FXYOffset.Y / 96.0;
+  const double mx = dpiX * St().FXYOffset.X / 96.0, my = dpiY * St().FXYOffset.Y / 96.0;
   auto twips = [](double v, Integer dpi) { return static_cast<LONG>(std::lround(v / dpi * 1440.0)); };
   FORMATRANGE fr;
   fr.hdc = dc;
@@ -116,8 +118,8 @@ void TVynStringGrid::DrawRichTextCell(Integer ACol, Integer ARow, const TRect& R
   // Draw in MM_TEXT
   const int mode = GetMapMode(dc);
   SetMapMode(dc, MM_TEXT);
-  FRichEdit->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&fr));
-  FRichEdit->Perform(EM_FORMATRANGE, 0, 0);
+  St().FRichEdit->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&fr));
+  St().FRichEdit->Perform(EM_FORMATRANGE, 0, 0);
   SetMapMode(dc, mode);
 }
 
@@ -129,7 +131,7 @@ void TVynStringGrid::Paint() {
   C->Pen()->SetStyle(TPenStyle::psSolid);
   TBaseGrid::Paint();
   // The frame of the cell being edited.
-  if (FEditing) {
+  if (St().FEditing) {
     const bool lines = Options().Contains(goHorzLine) || Options().Contains(goVertLine);
     C->Pen()->SetColor(FGridLineWidth < 1 || !lines ? Color() : FGridLineColor);
     C->Brush()->SetStyle(TBrushStyle::bsClear);
@@ -138,7 +140,7 @@ void TVynStringGrid::Paint() {
   }
   // Empty area background
   C->Pen()->SetColor(clBlack);
-  if (UsableBitmap(FBackGround->Bitmap()) || FBackGround->ColorTo() != clNone) PaintEmptyArea();
+  if (UsableBitmap(St().FBackGround->Bitmap()) || St().FBackGround->ColorTo() != clNone) PaintEmptyArea();
   // The design-time helper, then OnPainted.
   PaintDesignHelper();
   if (OnPainted) OnPainted(this);
@@ -147,11 +149,10 @@ void TVynStringGrid::Paint() {
 void TVynStringGrid::PaintEmptyArea() {
   // Nothing shows when rows and columns both run on past the view.
   if (TopRow() + VisibleRowCount() < RowCount() && LeftCol() + VisibleColCount() < ColCount()) return;
-  const TBackGroundDisplay display = FBackGround->Display();
-  const bool gradient =
-      display == TBackGroundDisplay::bdGradientHorz || display == TBackGroundDisplay::bdGradientVert;
-  TBitmap* bitmap = UsableBitmap(FBackGround->Bitmap()) ? FBackGround->Bitmap() : nullptr;
-  if (gradient && FBackGround->ColorTo() == clNone) return;
+  const TBackGroundDisplay display = St().FBackGround->Display();
+  const bool gradient = display == TBackGroundDisplay::bdGradientHorz || display == TBackGroundDisplay::bdGradientVert;
+  TBitmap* bitmap = UsableBitmap(St().FBackGround->Bitmap()) ? St().FBackGround->Bitmap() : nullptr;
+  if (gradient && St().FBackGround->ColorTo() == clNone) return;
   // The right and bottom areas.
   TRect Q = ClientRect();
   HRGN right = nullptr, bottom = nullptr, both = nullptr;
@@ -169,19 +170,19 @@ void TVynStringGrid::PaintEmptyArea() {
   }
   const HRGN region = both ? both : right ? right : bottom;
   // Leave out the footers
-  if (FSearchFooter->Visible()) Q.Bottom -= 32;
-  if (FFloatingFooter->Visible() && FFooterPanel) Q.Bottom -= FFooterPanel->Height();
+  if (St().FSearchFooter->Visible()) Q.Bottom -= 32;
+  if (St().FFloatingFooter->Visible() && St().FFooterPanel) Q.Bottom -= St().FFooterPanel->Height();
   // Paint the region
   if (region) {
     TCanvas* C = Canvas();
     SelectClipRgn(C->Handle(), region);
     if (!bitmap) {
       if (gradient)
-        DrawGradient(C, FBackGround->Color(), FBackGround->ColorTo(), 128, Q,
+        DrawGradient(C, St().FBackGround->Color(), St().FBackGround->ColorTo(), 128, Q,
                      display == TBackGroundDisplay::bdGradientHorz);
     } else if (display != TBackGroundDisplay::bdTile) {
       PaintBackgroundPictureFixed(Q);
-    } else if (FBackGround->Cells() != TBackGroundCells::bcFixed) {
+    } else if (St().FBackGround->Cells() != TBackGroundCells::bcFixed) {
       PaintBackgroundPictureTiled(Q);
     }
     // Drop the clip
@@ -192,21 +193,21 @@ void TVynStringGrid::PaintEmptyArea() {
 }
 
 void TVynStringGrid::PaintBackgroundPictureFixed(const TRect& R) {
-  TBitmap* b = FBackGround->Bitmap();
+  TBitmap* b = St().FBackGround->Bitmap();
   if (!UsableBitmap(b)) return;
-  CopyBitmapInto(Canvas(), b, {FBackGround->Left(), FBackGround->Top()}, R, false);
+  CopyBitmapInto(Canvas(), b, {St().FBackGround->Left(), St().FBackGround->Top()}, R, false);
 }
 
 void TVynStringGrid::PaintBackgroundPictureTiled(const TRect& R) {
-  TBitmap* b = FBackGround->Bitmap();
+  TBitmap* b = St().FBackGround->Bitmap();
   if (!UsableBitmap(b)) return;
   TPoint origin{R.Left, R.Top};
-  if (FBackGround->Cells() == TBackGroundCells::bcNormal) {
+  if (St().FBackGround->Cells() == TBackGroundCells::bcNormal) {
     const TRect first = CellRect(FixedCols(), FixedRows());
     origin = {first.Left, first.Top};
   }
-  origin.X += FXYOffset.X - 1;
-  origin.Y += FXYOffset.Y - 1;
+  origin.X += St().FXYOffset.X - 1;
+  origin.Y += St().FXYOffset.Y - 1;
   // Start at or before R's corner so that the tiles cover it.
   const Integer bw = b->Width(), bh = b->Height();
   if (origin.X > R.Left) origin.X -= ((origin.X - R.Left + bw - 1) / bw) * bw;
@@ -217,11 +218,11 @@ void TVynStringGrid::PaintBackgroundPictureTiled(const TRect& R) {
 void TVynStringGrid::PaintXPBorder() {
   const TGridLook look = Look();
   const bool modern = look == TGridLook::glSoft || (look >= TGridLook::glZUV && look <= TGridLook::glOffice2007);
-  if (!modern || BorderStyle() != TBorderStyle::bsSingle || FFlat || !HandleAllocated()) return;
+  if (!modern || BorderStyle() != TBorderStyle::bsSingle || St().FFlat || !HandleAllocated()) return;
   HDC dc = GetWindowDC(Handle());
   if (!dc) return;
   const Integer w = Width(), h = Height();
-  HPEN pen = CreatePen(PS_SOLID, 1, FIsWinXP ? 0xB99D7F : 0x808080);
+  HPEN pen = CreatePen(PS_SOLID, 1, St().FIsWinXP ? 0xB99D7F : 0x808080);
   HGDIOBJ old = SelectObject(dc, pen);
   MoveToEx(dc, 1, h, nullptr);
   LineTo(dc, 1, 1);
@@ -246,7 +247,7 @@ void TVynStringGrid::PaintXPBorder() {
 
 void TVynStringGrid::HandleFramePaint(TWMNCPaint& Message) {
   InheritedMessage(Message);
-  if (FUpdateCount <= 0) {
+  if (St().FUpdateCount <= 0) {
     PaintXPBorder();
     Message.Result = 0;
   }
@@ -284,7 +285,8 @@ void TVynStringGrid::HandleNotifyMessage(TWMNotify& Message) {
     return;
   }
   if (hdr->code == DTN_DATETIMECHANGE) {
-    if (OnDateTimeChange && EditDate && EditDate->HandleAllocated() && hdr->hwndFrom == EditDate->Handle()) {
+    if (OnDateTimeChange && St().EditDate && St().EditDate->HandleAllocated() &&
+        hdr->hwndFrom == St().EditDate->Handle()) {
       const auto* change = reinterpret_cast<NMDATETIMECHANGE*>(hdr);
       const SYSTEMTIME& st = change->st;
       // No date (or one that is no date) reports 0.
@@ -297,7 +299,7 @@ void TVynStringGrid::HandleNotifyMessage(TWMNotify& Message) {
     return;
   }
   if (hdr->code == TTN_GETDISPINFOW) {
-    if (FBalloonSettings->Enable()) AnswerBalloonRequest(*reinterpret_cast<NMTTDISPINFOW*>(hdr));
+    if (St().FBalloonSettings->Enable()) AnswerBalloonRequest(*reinterpret_cast<NMTTDISPINFOW*>(hdr));
     return;
   }
   if (hdr->code == TTN_SHOW || hdr->code == TTN_POP) return;
@@ -318,20 +320,15 @@ void TVynStringGrid::AnswerBalloonRequest(NMTTDISPINFOW& Info) {
   if (valid) {
     text = GetCell(rc, r);
     switch (CellTextKind(text, EnableHTML())) {
-      case ctkMarkup:
-        text = MarkupToPlainText(text);
-        break;
+      case ctkMarkup: text = MarkupToPlainText(text); break;
       case ctkRichText:
-        if (FRichEdit) {
-          CellToRich(rc, r, FRichEdit);
-          text = FRichEdit->Text();
+        if (St().FRichEdit) {
+          CellToRich(rc, r, St().FRichEdit);
+          text = St().FRichEdit->Text();
         }
         break;
-      case ctkWideText:
-        text = DecodeUnicodeText(text);
-        break;
-      default:
-        break;
+      case ctkWideText: text = DecodeUnicodeText(text); break;
+      default: break;
     }
   }
   // Tabs as blanks; leading breaks and tabs dropped; long texts cut.
@@ -355,18 +352,18 @@ void TVynStringGrid::AnswerBalloonRequest(NMTTDISPINFOW& Info) {
   }
   if (OnCellBalloon) OnCellBalloon(this, c, r, title, text, icon);
   // Into the grid's buffer, which the tool tip reads.
-  FLastBalloonPos = {c, r};
-  const std::size_t n = std::min(text.size(), FTipBuffer.size() - 1);
-  std::copy_n(text.begin(), n, FTipBuffer.begin());
-  FTipBuffer[n] = 0;
-  Info.lpszText = FTipBuffer.data();
+  St().FLastBalloonPos = {c, r};
+  const std::size_t n = std::min(text.size(), St().FTipBuffer.size() - 1);
+  std::copy_n(text.begin(), n, St().FTipBuffer.begin());
+  St().FTipBuffer[n] = 0;
+  Info.lpszText = St().FTipBuffer.data();
   if (title.size() > 100) title = title.substr(0, 97) + u"...";
   // To the tool tip that asked.
   const HWND tip = Info.hdr.hwndFrom;
-  if (FBalloonSettings->TextColor() != clNone)
-    SendMessage(tip, TTM_SETTIPTEXTCOLOR, ColorToRGB(FBalloonSettings->TextColor()), 0);
-  if (FBalloonSettings->BackgroundColor() != clNone)
-    SendMessage(tip, TTM_SETTIPBKCOLOR, ColorToRGB(FBalloonSettings->BackgroundColor()), 0);
+  if (St().FBalloonSettings->TextColor() != clNone)
+    SendMessage(tip, TTM_SETTIPTEXTCOLOR, ColorToRGB(St().FBalloonSettings->TextColor()), 0);
+  if (St().FBalloonSettings->BackgroundColor() != clNone)
+    SendMessage(tip, TTM_SETTIPBKCOLOR, ColorToRGB(St().FBalloonSettings->BackgroundColor()), 0);
   SendMessage(tip, TTM_SETTITLEW, static_cast<WPARAM>(icon), reinterpret_cast<LPARAM>(title.c_str()));
 }
 
@@ -377,9 +374,8 @@ namespace {
 constexpr struct {
   const Char* Caption;
   Integer Id;
-} kLookMenu[] = {{u"Standard", 1},    {u"Soft", 2},          {u"Classic", 3},       {u"ZUV", 4},
-                 {u"ListView", 6},    {u"Office 2007", 9},   {u"Windows XP", 5},    {u"Windows Vista", 7},
-                 {u"Windows 7", 8}};
+} kLookMenu[] = {{u"Standard", 1},    {u"Soft", 2},       {u"Classic", 3},       {u"ZUV", 4},      {u"ListView", 6},
+                 {u"Office 2007", 9}, {u"Windows XP", 5}, {u"Windows Vista", 7}, {u"Windows 7", 8}};
 }  // namespace
 
 TRect TVynStringGrid::DesignHelperRect(Integer& LineHeight) {
@@ -392,7 +388,7 @@ TRect TVynStringGrid::DesignHelperRect(Integer& LineHeight) {
 }
 
 void TVynStringGrid::PaintDesignHelper() {
-  if (!Designing(this) || !FShowDesignHelper) return;
+  if (!Designing(this) || !St().FShowDesignHelper) return;
   TCanvas* C = Canvas();
   Integer h = 0;
   const TRect box = DesignHelperRect(h);
@@ -400,19 +396,18 @@ void TVynStringGrid::PaintDesignHelper() {
   C->Pen()->SetColor(static_cast<TColor>(0x808080));
   C->Font()->SetColor(static_cast<TColor>(0x800000));
   C->Rectangle(box);
-  const Integer choice = FLastDesignChoice;
+  const Integer choice = St().FLastDesignChoice;
   auto underlined = [&](bool on) { C->Font()->SetStyle(on ? TFontStyles{TFontStyle::fsUnderline} : TFontStyles{}); };
   C->Brush()->SetStyle(TBrushStyle::bsClear);
   underlined(false);
   C->TextOut(box.Left + 4, box.Top + 4, u"Quick config [v" + Version() + u"]");
   try {
     RegisterResources_gridlib();
-    DrawBitmapResourceTransparent(C, clInfoBk, Rect(box.Right - 16, box.Top + 2, box.Right, box.Top + 18),
-                                  u"QYRCLOSE");
+    DrawBitmapResourceTransparent(C, clInfoBk, Rect(box.Right - 16, box.Top + 2, box.Right, box.Top + 18), u"QYRCLOSE");
   } catch (const Exception&) {
   }
-  DrawCheckBox(Rect(box.Left + 4, box.Top + h + 4, box.Left + 20, box.Top + h + 20),
-               Options().Contains(goEditing), TGridControlStyle::csWinXP, true);
+  DrawCheckBox(Rect(box.Left + 4, box.Top + h + 4, box.Left + 20, box.Top + h + 20), Options().Contains(goEditing),
+               TGridControlStyle::csWinXP, true);
   C->Brush()->SetStyle(TBrushStyle::bsClear);
   underlined(choice == 1);
   C->TextOut(box.Left + 22, box.Top + h + 6, u"Allow edit");
@@ -445,17 +440,17 @@ Integer TVynStringGrid::DesignHelperHitTest(Integer X, Integer Y) {
 
 void TVynStringGrid::HandleDesignHitTest(TMessage& Message) {
   InheritedMessage(Message);
-  if (!Designing(this) || !FShowDesignHelper) return;
+  if (!Designing(this) || !St().FShowDesignHelper) return;
   POINT pt{};
   GetCursorPos(&pt);
   const TPoint p = ScreenToClient(pt);
   const Integer choice = DesignHelperHitTest(p.X, p.Y);
-  if (choice != FLastDesignChoice && HandleAllocated()) {
+  if (choice != St().FLastDesignChoice && HandleAllocated()) {
     const TRect cr = ClientRect();
     RECT r{cr.Right - 150, cr.Bottom - 70, cr.Right, cr.Bottom};
     ::InvalidateRect(Handle(), &r, FALSE);
   }
-  FLastDesignChoice = choice;
+  St().FLastDesignChoice = choice;
   if (choice >= 1 && choice <= 3) Message.Result = 1;
 }
 
@@ -466,33 +461,28 @@ void TVynStringGrid::DesignLookClick(TObject* Sender) {
 void TVynStringGrid::DesignHelperClick(Integer X, Integer Y) {
   const Integer choice = DesignHelperHitTest(X, Y);
   switch (choice) {
-    case 1:
-      SetOptions(Options().Contains(goEditing) ? Options() - goEditing : Options() + goEditing);
-      break;
+    case 1: SetOptions(Options().Contains(goEditing) ? Options() - goEditing : Options() + goEditing); break;
     case 2: {
-      if (!FDesignMenu) {
-        FDesignMenu = new TPopupMenu(this);
+      if (!St().FDesignMenu) {
+        St().FDesignMenu = new TPopupMenu(this);
         for (const auto& m : kLookMenu) {
-          auto* item = new TMenuItem(FDesignMenu);
+          auto* item = new TMenuItem(St().FDesignMenu);
           item->SetCaption(m.Caption);
           item->SetTag(m.Id);
           item->OnClick = TNotifyEvent(this, &TVynStringGrid::DesignLookClick);
-          FDesignMenu->Items()->Add(item);
+          St().FDesignMenu->Items()->Add(item);
         }
       }
-      for (Integer i = 0; i < FDesignMenu->Items()->Count(); ++i) {
-        TMenuItem* item = FDesignMenu->Items()->Items(i);
+      for (Integer i = 0; i < St().FDesignMenu->Items()->Count(); ++i) {
+        TMenuItem* item = St().FDesignMenu->Items()->Items(i);
         item->SetChecked(item->Tag() - 1 == static_cast<Integer>(Look()));
       }
       const TPoint s = ClientToScreen(TPoint{X, Y});
-      FDesignMenu->Popup(s.X, s.Y);
+      St().FDesignMenu->Popup(s.X, s.Y);
       break;
     }
-    case 3:
-      SetShowDesignHelper(false);
-      break;
-    default:
-      return;
+    case 3: SetShowDesignHelper(false); break;
+    default: return;
   }
   // The designer notices a change of the form.
   if (TCustomForm* form = GetParentCustomForm(this)) {

@@ -1,6 +1,7 @@
 // Tab and Shift+Tab (AdvanceOnTab), the navigation queries the Enter advance
 // and the end of editing share, and the row appended by Down or Tab.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/Windows.h"
 
 // ---- Navigation queries ----------------------------------------------------------------------------
@@ -8,10 +9,10 @@
 Integer TVynStringGrid::GetFirstCol() { return FixedCols() == 0 && HasNodes() ? 1 : FixedCols(); }
 
 Integer TVynStringGrid::VisibleFixedRightCols() {
-  if (NumHiddenColumns() == 0) return FFixedRightCols;
+  if (NumHiddenColumns() == 0) return St().FFixedRightCols;
   const Integer all = ColCount() + NumHiddenColumns();
   Integer shown = 0;
-  for (Integer c = all - 1; c >= all - FFixedRightCols && c >= 0; --c)
+  for (Integer c = all - 1; c >= all - St().FFixedRightCols && c >= 0; --c)
     if (!IsHiddenColumn(c)) ++shown;
   return shown;
 }
@@ -19,7 +20,7 @@ Integer TVynStringGrid::VisibleFixedRightCols() {
 void TVynStringGrid::GotoFirstRow() { SetRow(FixedRows()); }
 
 bool TVynStringGrid::IsLastNormalRow() {
-  return Row() == RowCount() - 1 - FFixedFooters || (Row() == RowCount() - 2 && FFloatingFooter->Visible());
+  return Row() == RowCount() - 1 - St().FFixedFooters || (Row() == RowCount() - 2 && St().FFloatingFooter->Visible());
 }
 
 // ---- Row append ------------------------------------------------------------------------------------
@@ -33,11 +34,11 @@ void TVynStringGrid::AutoAppendRow() {
   // one owner; the row before the footer is the new, empty one. Fixed
   // footers stay the last rows too: the new row goes in before them.
   Integer fresh = RowCount();
-  if (FFloatingFooter->Visible()) {
+  if (St().FFloatingFooter->Visible()) {
     IncRowCount();
     fresh = RowCount() - 2;
-  } else if (FFixedFooters > 0) {
-    fresh = RowCount() - FFixedFooters;
+  } else if (St().FFixedFooters > 0) {
+    fresh = RowCount() - St().FFixedFooters;
     InsertRows(fresh, 1, true);
   } else {
     IncRowCount();
@@ -46,8 +47,8 @@ void TVynStringGrid::AutoAppendRow() {
     SetCellsDirect(c, fresh, String());
     SetObjectsDirect(c, fresh, nullptr);
   }
-  if (FFloatingFooter->Visible() || FFixedFooters > 0) SetRow(Row() + 1);
-  if (FFloatingFooter->Visible()) CalcFooter(-1);
+  if (St().FFloatingFooter->Visible() || St().FFixedFooters > 0) SetRow(Row() + 1);
+  if (St().FFloatingFooter->Visible()) CalcFooter(-1);
   if (OnAutoAddRow) OnAutoAddRow(this, Row());
 }
 
@@ -75,7 +76,7 @@ Integer TVynStringGrid::LastTabStop(Integer ARow) {
 void TVynStringGrid::SelectTabCell(Integer ACol, Integer ARow) { SetSelection({ACol, ARow, ACol, ARow}); }
 
 void TVynStringGrid::PostTabToParent() {
-  if (Parent() && FNavigation->TabToNextAtEnd()) PostMessage(Parent()->Handle(), WM_KEYDOWN, VK_TAB, 0);
+  if (Parent() && St().FNavigation->TabToNextAtEnd()) PostMessage(Parent()->Handle(), WM_KEYDOWN, VK_TAB, 0);
 }
 
 // ---- AdvanceOnTab ----------------------------------------------------------------------------------
@@ -90,30 +91,30 @@ void TVynStringGrid::AdvanceOnTab(bool Backward) {
   // A nested advance on the cell its caller started from ends the
   // repeats; so does nesting beyond one advance per normal row (each
   // runaway repeat moves one row, so by then every row was visited).
-  const Integer L = RowCount() - FFixedFooters - 1;
-  if (Col() == FLastTabCol && Row() == FLastTabRow) return;
-  if (FTabDepth > L - FixedRows() + 1) return;
-  FLastTabCol = Col();
-  FLastTabRow = Row();
+  const Integer L = RowCount() - St().FFixedFooters - 1;
+  if (Col() == St().FLastTabCol && Row() == St().FLastTabRow) return;
+  if (St().FTabDepth > L - FixedRows() + 1) return;
+  St().FLastTabCol = Col();
+  St().FLastTabRow = Row();
   const Integer C = Col(), R = Row();
   struct TDepth {
     Integer& Depth;
     explicit TDepth(Integer& D) : Depth(D) { ++Depth; }
     ~TDepth() { --Depth; }
-  } depth(FTabDepth);
+  } depth(St().FTabDepth);
   try {
     TabMove(Backward, C, R);
   } catch (...) {
     // A handler that raises must not leave the guard on this cell (Tab
     // would never leave it again) nor the gate forced.
-    FLastTabCol = FLastTabRow = -1;
-    FForceSel = false;
+    St().FLastTabCol = St().FLastTabRow = -1;
+    St().FForceSel = false;
     throw;
   }
   // The platform grid's own press and release inside the cell (a cell
   // out of view has no rectangle, and a press at the client origin would
   // pick another cell).
-  if (FNavigation->AdvanceAutoEdit()) {
+  if (St().FNavigation->AdvanceAutoEdit()) {
     const TRect shown = TCustomGrid::CellRect(Col(), Row());
     const TRect r = CellRect(Col(), Row());
     if (shown.Width() > 0 && shown.Height() > 0) {
@@ -122,23 +123,23 @@ void TVynStringGrid::AdvanceOnTab(bool Backward) {
     }
   }
   // The guard off again, and the focus back for an always-open editor.
-  FLastTabCol = -1;
-  FLastTabRow = -1;
-  if (FNavigation->AlwaysEdit() && CanFocus()) SetFocus();
+  St().FLastTabCol = -1;
+  St().FLastTabRow = -1;
+  if (St().FNavigation->AlwaysEdit() && CanFocus()) SetFocus();
 }
 
 // The move itself and the repeats on a cell that may not be edited.
 void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
-  const Integer L = RowCount() - FFixedFooters - 1;
+  const Integer L = RowCount() - St().FFixedFooters - 1;
   const Integer N = ColCount() - VisibleFixedRightCols();
   const Integer F = GetFirstCol();
-  const bool leftRight = FNavigation->TabAdvanceDirection() == TAdvanceDirection::adLeftRight;
+  const bool leftRight = St().FNavigation->TabAdvanceDirection() == TAdvanceDirection::adLeftRight;
   if (!Backward && leftRight) {
     TabForwardLeftRight(Backward, C, R);
   } else if (!Backward) {
     // Down a column: below a merged cell, then on to the next column
     const Integer S = CellSpan(C, R).Y;
-    if (R + S + 1 < RowCount() - FFixedFooters) {
+    if (R + S + 1 < RowCount() - St().FFixedFooters) {
       SetRow(R + S + 1);
     } else {
       GotoFirstRow();
@@ -166,7 +167,7 @@ void TVynStringGrid::TabMove(bool Backward, Integer C, Integer R) {
 
 // Forward, row by row.
 void TVynStringGrid::TabForwardLeftRight(bool Backward, Integer C, Integer R) {
-  const Integer L = RowCount() - FFixedFooters - 1;
+  const Integer L = RowCount() - St().FFixedFooters - 1;
   const Integer N = ColCount() - VisibleFixedRightCols();
   const Integer S = CellSpan(C, R).X;
   if (C + S + 1 < N) {
@@ -177,7 +178,7 @@ void TVynStringGrid::TabForwardLeftRight(bool Backward, Integer C, Integer R) {
       return;
     }
     // The end of the row: the advance fires the changing events itself.
-    FForceSel = true;
+    St().FForceSel = true;
     if (R < L) {
       const Integer v = FirstTabStop(R + 1);
       bool allow = true;
@@ -193,7 +194,7 @@ void TVynStringGrid::TabForwardLeftRight(bool Backward, Integer C, Integer R) {
       if (v >= 0) SelectTabCell(v, FixedRows());
       PostTabToParent();
     }
-    FForceSel = false;
+    St().FForceSel = false;
     return;
   }
   if (R < L) {
@@ -210,24 +211,24 @@ void TVynStringGrid::TabForwardLeftRight(bool Backward, Integer C, Integer R) {
     return;
   }
   // The last normal row: back to the first, or a new row.
-  if (FNavigation->TabToNextAtEnd() || !FNavigation->AdvanceInsert()) {
+  if (St().FNavigation->TabToNextAtEnd() || !St().FNavigation->AdvanceInsert()) {
     GotoFirstRow();
   } else {
     bool allow = true;
     CanAddRow(allow);
     if (allow) {
-      if (FFloatingFooter->Visible()) {
+      if (St().FFloatingFooter->Visible()) {
         InsertRows(RowCount() - 1, 1, true);
         SetRow(RowCount() - 2);
-      } else if (FFixedFooters > 0) {
+      } else if (St().FFixedFooters > 0) {
         // Before the fixed footers, which stay the last rows.
-        InsertRows(RowCount() - FFixedFooters, 1, true);
-        SetRow(RowCount() - 1 - FFixedFooters);
+        InsertRows(RowCount() - St().FFixedFooters, 1, true);
+        SetRow(RowCount() - 1 - St().FFixedFooters);
       } else {
         SetRowCount(RowCount() + 1);
         SetRow(RowCount() - 1);
       }
-      if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - 1 - FFixedFooters);
+      if (OnAutoAddRow) OnAutoAddRow(this, RowCount() - 1 - St().FFixedFooters);
     } else {
       GotoFirstRow();
     }
@@ -238,7 +239,7 @@ void TVynStringGrid::TabForwardLeftRight(bool Backward, Integer C, Integer R) {
 
 // Backward, row by row.
 void TVynStringGrid::TabBackwardLeftRight(bool, Integer C, Integer R) {
-  const Integer L = RowCount() - FFixedFooters - 1;
+  const Integer L = RowCount() - St().FFixedFooters - 1;
   const Integer N = ColCount() - VisibleFixedRightCols();
   const Integer F = GetFirstCol();
   if (F < C) {

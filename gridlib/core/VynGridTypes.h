@@ -23,6 +23,9 @@
 #include "platform/ui/Menus.h"
 
 class TVynStringGrid;
+// The grid's working state (VynGridState.h, internal to the library), known
+// here by name so that its companions can take it without the grid.
+struct TVynGridState;
 
 // ---- Enumerations ---------------------------------------------------------------
 

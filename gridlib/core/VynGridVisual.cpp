@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/RichEdit.h"
@@ -29,8 +30,8 @@ bool TVynStringGrid::MouseIsDown() const { return (GetKeyState(VK_LBUTTON) & 0x8
 bool TVynStringGrid::IsFixed(Integer ACol, Integer ARow) {
   TPoint b = BaseCell(DisplayToRealCol(ACol), ARow);
   b.X = RealToDisplayCol(b.X);
-  if (b.Y >= RowCount() - FFixedFooters) return true;
-  if (b.X >= ColCount() - FFixedRightCols && b.X < ColCount()) return true;
+  if (b.Y >= RowCount() - St().FFixedFooters) return true;
+  if (b.X >= ColCount() - St().FFixedRightCols && b.X < ColCount()) return true;
   bool fixed = false;
   IsFixedCellEvent(b.X, b.Y, fixed);
   return fixed;
@@ -53,12 +54,12 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
                                          bool& WordWrap, TCellGradientDirection& GD) {
   const bool fixedArea = ACol < FixedCols() || ARow < FixedRows();
   // The font.
-  const bool printFonts = Print && !FPrintSettings->UseDisplayFont();
-  if (!fixedArea) AFont->Assign(printFonts ? FPrintSettings->Font() : Font());
-  else AFont->Assign(printFonts ? FPrintSettings->FixedFont() : FFixedFont);
+  const bool printFonts = Print && !St().FPrintSettings->UseDisplayFont();
+  if (!fixedArea) AFont->Assign(printFonts ? St().FPrintSettings->Font() : Font());
+  else AFont->Assign(printFonts ? St().FPrintSettings->FixedFont() : St().FFixedFont);
   // The record's column and the row of the row flags.
   const Integer RCol = Remap ? DisplayToRealCol(ACol) : ACol;
-  const Integer selRow = FMouseActions->DisjunctRowSelect() && FMouseActions->RowSelectPersistent()
+  const Integer selRow = St().FMouseActions->DisjunctRowSelect() && St().FMouseActions->RowSelectPersistent()
                              ? DisplayToRealRow(ARow)
                              : ARow;
   // Clear the colours
@@ -66,7 +67,7 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   AColorTo = AMirrorColor = AMirrorColorTo = clNone;
   bool ownColor = false;
   // The cell's record (of the real column, and its type with it).
-  if (TCellProperties* p = CellRecord(RCol, ARow); p && FPrintSettings->UseDisplayFont()) {
+  if (TCellProperties* p = CellRecord(RCol, ARow); p && St().FPrintSettings->UseDisplayFont()) {
     const TCellType t = GetCellType(RCol, ARow);
     if (t == TCellType::ctNone || t == TCellType::ctRotated || t == TCellType::ctEmpty) {
       if (p->BrushColor() != clNone) {
@@ -86,26 +87,28 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   // Default colouring; displayed columns against the displayed counts.
   if (brush == clNone) {
     brush = Color();
-    if (FBands->Active() && (!Print || FBands->Print()) && ACol >= FixedCols() &&
-        ACol < ColCount() - FFixedRightCols && ARow >= FixedRows() && ARow < RowCount() - FFixedFooters &&
-        FBands->TotalLength() > 0)
-      brush = (ARow - FixedRows()) % FBands->TotalLength() < FBands->PrimaryLength() ? FBands->PrimaryColor()
-                                                                                     : FBands->SecondaryColor();
-    if (fixedArea || ACol >= ColCount() - FFixedRightCols || ARow >= RowCount() - FFixedFooters) brush = FixedColor();
+    if (St().FBands->Active() && (!Print || St().FBands->Print()) && ACol >= FixedCols() &&
+        ACol < ColCount() - St().FFixedRightCols && ARow >= FixedRows() && ARow < RowCount() - St().FFixedFooters &&
+        St().FBands->TotalLength() > 0)
+      brush = (ARow - FixedRows()) % St().FBands->TotalLength() < St().FBands->PrimaryLength()
+                  ? St().FBands->PrimaryColor()
+                  : St().FBands->SecondaryColor();
+    if (fixedArea || ACol >= ColCount() - St().FFixedRightCols || ARow >= RowCount() - St().FFixedFooters)
+      brush = FixedColor();
   }
   // Fixed cells without their own colour.
   const bool fixed = IsFixed(ACol, ARow) || fixedArea;
   if (fixed && !ownColor) {
     if (!Print) {
       brush = FixedColor();
-      AFont->Assign(FFixedFont);
+      AFont->Assign(St().FFixedFont);
       AState += gdFixed;
     }
     if (Look() > TGridLook::glClassic) {
-      brush = FZUVGradFrom;
-      AColorTo = FZUVGradTo;
-      AMirrorColor = FZUVGradMirrorFrom;
-      AMirrorColorTo = FZUVGradMirrorTo;
+      brush = St().FZUVGradFrom;
+      AColorTo = St().FZUVGradTo;
+      AMirrorColor = St().FZUVGradMirrorFrom;
+      AMirrorColorTo = St().FZUVGradMirrorTo;
     }
   }
   // Gradient event
@@ -116,27 +119,28 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   else GetCellColor(RCol, ARow, AState, ABrush, AFont);
   const TColor eventBrush = ABrush->Color(), eventFont = AFont->Color();
   // The selected look. A hidden selection shows on no cell.
-  if (FSelHidden) AState -= gdSelected;
-  const bool show = FShowSelection && !FSelHidden;
+  if (St().FSelHidden) AState -= gdSelected;
+  const bool show = FShowSelection && !St().FSelHidden;
   auto select = [&] {
-    ABrush->SetColor(FSelectionColor);
-    AColorTo = FSelectionColorTo;
-    AMirrorColor = FSelectionMirrorColor;
-    AMirrorColorTo = FSelectionMirrorColorTo;
-    if (FSelectionTextColor != clNone) AFont->SetColor(FSelectionTextColor);
+    ABrush->SetColor(St().FSelectionColor);
+    AColorTo = St().FSelectionColorTo;
+    AMirrorColor = St().FSelectionMirrorColor;
+    AMirrorColorTo = St().FSelectionMirrorColorTo;
+    if (St().FSelectionTextColor != clNone) AFont->SetColor(St().FSelectionTextColor);
   };
   const bool mouseDown = MouseIsDown();
-  const bool disjunctRows = FMouseActions->DisjunctRowSelect(), disjunctCols = FMouseActions->DisjunctColSelect();
+  const bool disjunctRows = St().FMouseActions->DisjunctRowSelect(),
+             disjunctCols = St().FMouseActions->DisjunctColSelect();
   if (!fixed && !Print && Select && show) {
     if (disjunctRows) {
-      const bool listed = FlagOf(FRowSelect, selRow);
+      const bool listed = FlagOf(St().FRowSelect, selRow);
       if (((!mouseDown || ARow != Row()) && listed) || (mouseDown && !listed && AState.Contains(gdSelected))) {
         AState = TGridDrawState{gdSelected};
         select();
       }
     }
     if (disjunctCols) {
-      const bool listed = FlagOf(FColSelect, ACol);
+      const bool listed = FlagOf(St().FColSelect, ACol);
       if (((!mouseDown || ACol != Col()) && listed) || (mouseDown && !listed && AState.Contains(gdSelected))) {
         AState = TGridDrawState{gdSelected};
         select();
@@ -148,7 +152,7 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
     select();
     AState += gdSelected;
   }
-  if (FMouseActions->DisjunctCellSelect() && show) {
+  if (St().FMouseActions->DisjunctCellSelect() && show) {
     if (IsDisjunctCellSelected(ACol, ARow)) {
       select();
       AState += gdSelected;
@@ -166,12 +170,12 @@ void TVynStringGrid::GetVisualProperties(Integer ACol, Integer ARow, TGridDrawSt
   VA = static_cast<TVAlignment>(align >> 8);
 }
 
-void TVynStringGrid::GetFontProperties(Integer ACol, Integer RCol, Integer ARow, TGridDrawState& AState,
-                                       TFont* AFont, TBrush* ABrush) {
+void TVynStringGrid::GetFontProperties(Integer ACol, Integer RCol, Integer ARow, TGridDrawState& AState, TFont* AFont,
+                                       TBrush* ABrush) {
   const bool fixedArea = ACol < FixedCols() || ARow < FixedRows();
-  AFont->Assign(fixedArea ? FFixedFont : Font());
+  AFont->Assign(fixedArea ? St().FFixedFont : Font());
   if (TCellProperties* p = CellRecord(RCol, ARow)) ApplyFontOverrides(p, AFont);
-  if (fixedArea || IsFixed(ACol, ARow)) AFont->Assign(FFixedFont);
+  if (fixedArea || IsFixed(ACol, ARow)) AFont->Assign(St().FFixedFont);
   GetCellColor(RCol, ARow, AState, ABrush, AFont);
 }
 
@@ -182,9 +186,9 @@ void TVynStringGrid::GetDefaultCellStyle(Integer ACol, Integer ARow, TFont* AFon
   TGridDrawState state;
   GetVisualProperties(ACol, ARow, state, false, false, false, ABrush, ColorTo, MirrorColor, MirrorColorTo, AFont,
                       HAlign, VAlign, WordWrap, GradientDirection);
-  const bool backgroundGradient = FBackGround->Display() == TBackGroundDisplay::bdGradientHorz ||
-                                  FBackGround->Display() == TBackGroundDisplay::bdGradientVert;
-  if (IsFixed(ACol, ARow) || FBands->Active() || backgroundGradient || state.Contains(gdSelected)) {
+  const bool backgroundGradient = St().FBackGround->Display() == TBackGroundDisplay::bdGradientHorz ||
+                                  St().FBackGround->Display() == TBackGroundDisplay::bdGradientVert;
+  if (IsFixed(ACol, ARow) || St().FBands->Active() || backgroundGradient || state.Contains(gdSelected)) {
     ABrush->SetColor(clNone);
     ColorTo = clNone;
   }
@@ -194,11 +198,11 @@ void TVynStringGrid::GetDefaultCellStyle(Integer ACol, Integer ARow, TFont* AFon
 
 Word TVynStringGrid::GetCellAlignment(Integer ACol, Integer ARow) {
   TAlignment h = TAlignment::taLeftJustify;
-  TVAlignment v = FVAlignment;
+  TVAlignment v = St().FVAlignment;
   if (AutoNumAlign()) {
     String text = GetCell(ACol, ARow);
-    const bool formula =
-        (!text.empty() && text[0] == u'=') || (text.size() > 3 && text[0] == u'|' && text[1] == u'\\' && text[3] == u'=');
+    const bool formula = (!text.empty() && text[0] == u'=') ||
+                         (text.size() > 3 && text[0] == u'|' && text[1] == u'\\' && text[3] == u'=');
     if (formula) GetCalcCellText(ACol, ARow, text);
     if (NumberTextKind(Trim(text)) != ntkNotANumber) h = TAlignment::taRightJustify;
   } else if (TCellProperties* p = CellRecord(ACol, ARow)) {
@@ -222,11 +226,12 @@ TSize TVynStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, Integer A
   if (FontGrow != 0) canvas->Font()->SetSize(canvas->Font()->Size() + FontGrow);
   if (kind == ctkFormula) GetCalcCellText(ACol, ARow, text);
   TRect R = CellRect(DisplCol, ARow);
-  if (FXYOffsetTopLeftOnly) {
-    R.Left += FXYOffset.X;
-    R.Top += FXYOffset.Y;
+  if (St().FXYOffsetTopLeftOnly) {
+    R.Left += St().FXYOffset.X;
+    R.Top += St().FXYOffset.Y;
   } else {
-    R = Rect(R.Left + FXYOffset.X, R.Top + FXYOffset.Y, R.Right - FXYOffset.X, R.Bottom - FXYOffset.Y);
+    R = Rect(R.Left + St().FXYOffset.X, R.Top + St().FXYOffset.Y, R.Right - St().FXYOffset.X,
+             R.Bottom - St().FXYOffset.Y);
   }
   if (SB) R.Right -= 17;
   if (kind == ctkMarkup) {
@@ -244,27 +249,28 @@ TSize TVynStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, Integer A
     p.WordWrap = !EnhTextSize();
     p.URLColor = URLColor();
     p.ShadowColor = clGray;
-    p.PicCache = FImageCache;
-    p.PicContainer = FContainer;
+    p.PicCache = St().FImageCache;
+    p.PicContainer = St().FContainer;
     p.Handle = HandleAllocated() ? Handle() : 0;
     DrawMarkup(canvas, p);
     return {p.XSize + 2, p.YSize + 2};
   }
   // A rich-text cell measures with the rich edit's font and text.
-  const bool rich = kind == ctkRichText && FRichEdit && !ComponentState().Contains(TComponentStateItem::csDesigning);
+  const bool rich =
+      kind == ctkRichText && St().FRichEdit && !ComponentState().Contains(TComponentStateItem::csDesigning);
   if (rich) {
-    FRichEdit->Clear();
-    FRichEdit->SetBounds(0, 0, 0, 0);
-    CellToRich(ACol, ARow, FRichEdit);
-    canvas->Font()->SetName(FRichEdit->SelAttributes()->Name());
-    canvas->Font()->SetSize(FRichEdit->SelAttributes()->Size());
-    canvas->Font()->SetStyle(FRichEdit->SelAttributes()->Style());
-    text = FRichEdit->Text();
+    St().FRichEdit->Clear();
+    St().FRichEdit->SetBounds(0, 0, 0, 0);
+    CellToRich(ACol, ARow, St().FRichEdit);
+    canvas->Font()->SetName(St().FRichEdit->SelAttributes()->Name());
+    canvas->Font()->SetSize(St().FRichEdit->SelAttributes()->Size());
+    canvas->Font()->SetStyle(St().FRichEdit->SelAttributes()->Style());
+    text = St().FRichEdit->Text();
   }
   Integer cx = 0, cy = 0;
   if (VS) {
     R = Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2);
-    if (EditMode && ACol == RealCol() && ARow == Row() && !text.empty() && text.back() == u'\n') text += u"w";
+    if (St().EditMode && ACol == RealCol() && ARow == Row() && !text.empty() && text.back() == u'\n') text += u"w";
     TRect calc = R;
     DrawText(canvas->Handle(), text.c_str(), static_cast<int>(text.size()), &calc,
              DT_EDITCONTROL | DT_NOPREFIX | DT_CALCRECT | DT_WORDBREAK);
@@ -292,22 +298,22 @@ TSize TVynStringGrid::CalcCellTextSize(Integer ACol, Integer DisplCol, Integer A
   }
   // The rich edit's own size for the text, with the offsets.
   if (rich) {
-    FRichEdit->SetBounds(0, 0, R.Right - R.Left, R.Bottom - R.Top);
-    FRichEdit->SetWordWrap(true);
-    FRichEdit->SetWordWrap(false);
-    FRichEdit->SetWordWrap(FWordWrapEx);
-    FRichEdit->Perform(EM_REQUESTRESIZE, 0, 0);
-    const Integer f = FXYOffsetTopLeftOnly ? 1 : 2;
-    cx = f * FXYOffset.X + FRichEdit->ReqWidth();
-    cy = f * FXYOffset.Y + FRichEdit->ReqHeight();
+    St().FRichEdit->SetBounds(0, 0, R.Right - R.Left, R.Bottom - R.Top);
+    St().FRichEdit->SetWordWrap(true);
+    St().FRichEdit->SetWordWrap(false);
+    St().FRichEdit->SetWordWrap(St().FWordWrapEx);
+    St().FRichEdit->Perform(EM_REQUESTRESIZE, 0, 0);
+    const Integer f = St().FXYOffsetTopLeftOnly ? 1 : 2;
+    cx = f * St().FXYOffset.X + St().FRichEdit->ReqWidth();
+    cy = f * St().FXYOffset.Y + St().FRichEdit->ReqHeight();
   }
   return {cx, cy};
 }
 
 void TVynStringGrid::SetPictureContainer(TPictureContainer* Value) {
-  if (FContainer == Value) return;
-  if (FContainer) RemoveFreeNotification(FContainer);
-  FContainer = Value;
-  if (FContainer) FreeNotification(FContainer);
+  if (St().FContainer == Value) return;
+  if (St().FContainer) RemoveFreeNotification(St().FContainer);
+  St().FContainer = Value;
+  if (St().FContainer) FreeNotification(St().FContainer);
   Invalidate();
 }

@@ -9,6 +9,7 @@
 
 #include "Resources_gridlib.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/FlagScope.h"
 #include "platform/ui/Windows.h"
 
@@ -42,11 +43,11 @@ Integer Direction(Integer Offset) { return Offset > kPanDeadZone ? 1 : Offset < 
 // ---- Zoom ---------------------------------------------------------------------------------------
 
 void TVynStringGrid::Zoom(Integer x) {
-  const Integer factor = FZoomFactor + x;
+  const Integer factor = St().FZoomFactor + x;
   if (factor > 10 || factor < -10) return;
   {
-    TFlagScope lock(FScrollLock);
-    FZoomFactor = factor;
+    TFlagScope lock(St().FScrollLock);
+    St().FZoomFactor = factor;
     for (Integer c = 0; c < ColCount(); ++c) {
       const Integer w = ColWidths(c);
       if (w > 0 && w + x > 0) SetColWidths(c, w + x);
@@ -70,7 +71,7 @@ bool TVynStringGrid::WheelAndPanMessage(TMessage& Message) {
   const UINT msg = Message.Msg;
   const bool designing = ComponentState().Contains(TComponentStateItem::csDesigning);
   if (!designing && (msg == WM_SIZE || msg == WM_LBUTTONUP || msg == CM_UIACTIVATE)) UpdateScrollProportional();
-  if (wheelmsg != 0 && msg == wheelmsg && !wheelpan) return WheelMessage(Message);
+  if (St().wheelmsg != 0 && msg == St().wheelmsg && !St().wheelpan) return WheelMessage(Message);
   return PanMessage(Message);
 }
 
@@ -84,7 +85,7 @@ bool TVynStringGrid::WheelMessage(TMessage& Message) {
       TBaseGrid::WndProc(Message);
       return true;
     }
-    TFlagScope once(FWheelStepDone);
+    TFlagScope once(St().FWheelStepDone);
     TBaseGrid::WndProc(Message);
     return true;
   };
@@ -98,7 +99,7 @@ bool TVynStringGrid::WheelMessage(TMessage& Message) {
   }
   // Ctrl zooms.
   if (GetKeyState(VK_CONTROL) < 0 && IntelliZoom()) {
-    Zoom(delta < 0 ? wheelscrl : -wheelscrl);
+    Zoom(delta < 0 ? St().wheelscrl : -St().wheelscrl);
     AutoSizeCells(true, 4, 4);
     took = true;
     return inherited();
@@ -115,9 +116,9 @@ bool TVynStringGrid::WheelMessage(TMessage& Message) {
 // The wheel message's move: the rows moved by one notch, the hook and the
 // selection's event.
 void TVynStringGrid::WheelStep(Integer Delta, TMessage& Message) {
-  const bool scroll = FMouseActions->WheelAction() == TWheelAction::waScroll;
-  Integer step = FMouseActions->WheelIncrement();
-  if (step < 1) step = wheelscrl;
+  const bool scroll = St().FMouseActions->WheelAction() == TWheelAction::waScroll;
+  Integer step = St().FMouseActions->WheelIncrement();
+  if (step < 1) step = St().wheelscrl;
   Integer target = Row();
   if (scroll) {
     const Integer top = TopRow(), fixed = FixedRows();
@@ -130,7 +131,7 @@ void TVynStringGrid::WheelStep(Integer Delta, TMessage& Message) {
   } else {
     target = Delta < 0 ? Row() + step : Row() - step;
   }
-  target = std::min(std::max(target, FixedRows()), RowCount() - FFixedFooters - 1);
+  target = std::min(std::max(target, FixedRows()), RowCount() - St().FFixedFooters - 1);
   if (Col() > ColCount() - 1) SetCol(ColCount() - 1);
   if (Col() < FixedCols() && FixedCols() < ColCount()) SetCol(FixedCols());
   const TGridRect before = Selection();
@@ -139,7 +140,7 @@ void TVynStringGrid::WheelStep(Integer Delta, TMessage& Message) {
     StartUpdate();
     try {
       const Integer keptLeft = LeftCol();
-      if (FMouseActions->DisjunctRowSelect() && !scroll) ClearRowSelect();
+      if (St().FMouseActions->DisjunctRowSelect() && !scroll) ClearRowSelect();
       moved = target - Row();
       if (!scroll) {
         SetRow(target);
@@ -153,7 +154,7 @@ void TVynStringGrid::WheelStep(Integer Delta, TMessage& Message) {
         // base grid's own step does.
         MoveToBaseCell();
       }
-      if (Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll()) SetLeftCol(keptLeft);
+      if (Options().Contains(goRowSelect) && St().FNavigation->KeepHorizScroll()) SetLeftCol(keptLeft);
     } catch (...) {
       ResetUpdate();
       throw;
@@ -162,7 +163,8 @@ void TVynStringGrid::WheelStep(Integer Delta, TMessage& Message) {
   }
   bool handled = true;
   AfterMouseWheel(moved, handled);
-  if ((FMouseActions->WheelIncrement() != 0 || FMouseActions->DisjunctRowSelect()) && handled) Message.Result = 1;
+  if ((St().FMouseActions->WheelIncrement() != 0 || St().FMouseActions->DisjunctRowSelect()) && handled)
+    Message.Result = 1;
   const TGridRect after = Selection();
   if (!(after == before)) SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
 }
@@ -174,7 +176,7 @@ bool TVynStringGrid::DoMouseWheelDown(TShiftState Shift, TPoint MousePos) {
 }
 
 bool TVynStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
-  if (!FWheelStepDone && (Row() >= RowCount() || Col() >= ColCount())) return true;
+  if (!St().FWheelStepDone && (Row() >= RowCount() || Col() >= ColCount())) return true;
   return FrameworkWheelStep(false, Shift, MousePos);
 }
 
@@ -182,12 +184,12 @@ bool TVynStringGrid::DoMouseWheelUp(TShiftState Shift, TPoint MousePos) {
 // notch or the wheel scrolls; with KeepHorizScroll in row selection the
 // view keeps its left column, and an open editor gets the focus back.
 bool TVynStringGrid::FrameworkWheelStep(bool Down, TShiftState Shift, TPoint MousePos) {
-  if (FWheelStepDone) return true;
-  if (FMouseActions->WheelAction() == TWheelAction::waScroll) return false;
+  if (St().FWheelStepDone) return true;
+  if (St().FMouseActions->WheelAction() == TWheelAction::waScroll) return false;
   auto base = [&] {
     return Down ? TBaseGrid::DoMouseWheelDown(Shift, MousePos) : TBaseGrid::DoMouseWheelUp(Shift, MousePos);
   };
-  if (Options().Contains(goRowSelect) && FNavigation->KeepHorizScroll()) {
+  if (Options().Contains(goRowSelect) && St().FNavigation->KeepHorizScroll()) {
     StartUpdate();
     const Integer left = LeftCol();
     bool result = false;
@@ -201,7 +203,7 @@ bool TVynStringGrid::FrameworkWheelStep(bool Down, TShiftState Shift, TPoint Mou
     ResetUpdate();
     return result;
   }
-  const bool editing = EditorMode() || EditMode;
+  const bool editing = EditorMode() || St().EditMode;
   const bool result = base();
   if (editing && CanFocus()) SetFocus();
   return result;
@@ -212,16 +214,17 @@ bool TVynStringGrid::FrameworkWheelStep(bool Down, TShiftState Shift, TPoint Mou
 bool TVynStringGrid::PanMessage(TMessage& Message) {
   switch (Message.Msg) {
     case WM_MBUTTONDOWN:
-      if (wheelpan) StopPanning();
-      else if (wheelmsg != 0 && IntelliPan() != TIntelliPan::ipNone && RowCount() > FixedRows()) StartPanning(Message);
+      if (St().wheelpan) StopPanning();
+      else if (St().wheelmsg != 0 && IntelliPan() != TIntelliPan::ipNone && RowCount() > FixedRows())
+        StartPanning(Message);
       return false;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
-      if (wheelpan) StopPanning();
+      if (St().wheelpan) StopPanning();
       return false;
     case WM_TIMER:
-      if (!wheelpan || Message.WParam != kPanTimer) return false;
+      if (!St().wheelpan || Message.WParam != kPanTimer) return false;
       if (IntelliPan() != TIntelliPan::ipNone) PanStep();
       return true;
     default: return false;
@@ -229,12 +232,12 @@ bool TVynStringGrid::PanMessage(TMessage& Message) {
 }
 
 void TVynStringGrid::StartPanning(TMessage& Message) {
-  FICursor = GridCursor(kPanNeutral);
-  prevcurs = ::SetCursor(FICursor);
-  wheelpan = true;
-  wheeltimer = SetTimer(Handle(), kPanTimer, kPanInterval, nullptr);
-  wheelpanpos = TPoint{static_cast<SHORT>(LOWORD(static_cast<DWORD>(Message.LParam))),
-                       static_cast<SHORT>(HIWORD(static_cast<DWORD>(Message.LParam)))};
+  St().FICursor = GridCursor(kPanNeutral);
+  St().prevcurs = ::SetCursor(St().FICursor);
+  St().wheelpan = true;
+  St().wheeltimer = SetTimer(Handle(), kPanTimer, kPanInterval, nullptr);
+  St().wheelpanpos = TPoint{static_cast<SHORT>(LOWORD(static_cast<DWORD>(Message.LParam))),
+                            static_cast<SHORT>(HIWORD(static_cast<DWORD>(Message.LParam)))};
   SetCapture(Handle());
   SetShowHint(false);
   DrawPanMark();
@@ -243,10 +246,10 @@ void TVynStringGrid::StartPanning(TMessage& Message) {
 void TVynStringGrid::StopPanning() {
   ReleaseCapture();
   KillTimer(Handle(), kPanTimer);
-  wheeltimer = 0;
-  ::SetCursor(prevcurs);
+  St().wheeltimer = 0;
+  ::SetCursor(St().prevcurs);
   SetShowHint(true);
-  wheelpan = false;
+  St().wheelpan = false;
   InvalidatePanMark();
 }
 
@@ -254,19 +257,19 @@ void TVynStringGrid::PanStep() {
   POINT pt{};
   GetCursorPos(&pt);
   const TPoint p = ScreenToClient(pt);
-  Integer V = Direction(p.Y - wheelpanpos.Y), H = Direction(p.X - wheelpanpos.X);
+  Integer V = Direction(p.Y - St().wheelpanpos.Y), H = Direction(p.X - St().wheelpanpos.X);
   if (IntelliPan() == TIntelliPan::ipHorizontal) V = 0;
   if (IntelliPan() == TIntelliPan::ipVertical) H = 0;
   const TGridRect before = Selection();
   // The current cell back inside the scrolling cells when it left them.
-  const Integer lastRow = RowCount() - FFixedFooters - 1, lastCol = ColCount() - FixedRightCols() - 1;
+  const Integer lastRow = RowCount() - St().FFixedFooters - 1, lastCol = ColCount() - FixedRightCols() - 1;
   if (Row() > lastRow && lastRow >= FixedRows()) SetRow(lastRow);
   if (Row() < FixedRows()) SetRow(FixedRows());
   if (Col() > lastCol && lastCol >= FixedCols()) SetCol(lastCol);
   if (Col() < FixedCols() && FixedCols() < ColCount()) SetCol(FixedCols());
-  if (FMouseActions->WheelAction() == TWheelAction::waScroll) PanScroll(H, V);
+  if (St().FMouseActions->WheelAction() == TWheelAction::waScroll) PanScroll(H, V);
   else PanMoveSelection(H, V);
-  ::SetCursor(V == 0 && H == 0 ? FICursor : GridCursor(PanCursorId(V, H)));
+  ::SetCursor(V == 0 && H == 0 ? St().FICursor : GridCursor(PanCursorId(V, H)));
   DrawPanMark();
   const TGridRect after = Selection();
   if (!(after == before)) SelectionChanged(after.Left, after.Top, after.Right, after.Bottom);
@@ -307,7 +310,7 @@ void TVynStringGrid::PanMoveSelection(Integer H, Integer V) {
     if (outsideRows(Row() - 1)) InvalidatePanMark();
     if (Row() - 1 >= 0) SetRow(Row() - 1);
   }
-  if (Row() < RowCount() - FFixedFooters - 1 && V == 1) {
+  if (Row() < RowCount() - St().FFixedFooters - 1 && V == 1) {
     if (outsideRows(Row() + 1)) InvalidatePanMark();
     if (Row() + 1 <= RowCount() - 1) SetRow(Row() + 1);
   }
@@ -331,12 +334,12 @@ void TVynStringGrid::DrawPanMark() {
   shown.Canvas()->Draw(0, 0, &mark);
   shown.SetTransparentColor(mark.Canvas()->Pixels(0, 0));
   shown.SetTransparent(true);
-  Canvas()->Draw(wheelpanpos.X, wheelpanpos.Y, &shown);
+  Canvas()->Draw(St().wheelpanpos.X, St().wheelpanpos.Y, &shown);
 }
 
 void TVynStringGrid::InvalidatePanMark() {
   if (!HandleAllocated()) return;
-  RECT r{wheelpanpos.X, wheelpanpos.Y, wheelpanpos.X + 32, wheelpanpos.Y + 32};
+  RECT r{St().wheelpanpos.X, St().wheelpanpos.Y, St().wheelpanpos.X + 32, St().wheelpanpos.Y + 32};
   ::InvalidateRect(Handle(), &r, FALSE);
 }
 
@@ -347,7 +350,7 @@ void TVynStringGrid::TopLeftMoved() {
   TGridRect oldBackground = BackgroundCells();
   const bool fixedPicture = oldBackground.Left != -1 || oldBackground.Top != -1;
   if (fixedPicture) {
-    const Integer dx = FOldLeftCol - LeftCol(), dy = FOldTopRow - TopRow();
+    const Integer dx = St().FOldLeftCol - LeftCol(), dy = St().FOldTopRow - TopRow();
     oldBackground =
         TGridRect{oldBackground.Left + dx, oldBackground.Top + dy, oldBackground.Right + dx, oldBackground.Bottom + dy};
   }
@@ -359,17 +362,17 @@ void TVynStringGrid::TopLeftMoved() {
     RepaintRect(TRect{oldBackground.Left, oldBackground.Top, oldBackground.Right, oldBackground.Bottom});
     RepaintRect(TRect{now.Left, now.Top, now.Right, now.Bottom});
   }
-  const TBackGroundDisplay d = FBackGround->Display();
+  const TBackGroundDisplay d = St().FBackGround->Display();
   if ((d == TBackGroundDisplay::bdGradientHorz || d == TBackGroundDisplay::bdGradientVert) &&
-      FBackGround->ColorTo() != clNone)
+      St().FBackGround->ColorTo() != clNone)
     Invalidate();
   // A special editor does not follow the cells.
-  if (EditMode && EditControl != TEditorType::edNormal) HideInplaceEdit();
+  if (St().EditMode && St().EditControl != TEditorType::edNormal) HideInplaceEdit();
   UpdateFlatVertScrollBar();
   UpdateFlatHorzScrollBar();
   InvalidateFooterPanel();
   CellControlsUpdate();
-  FOldLeftCol = LeftCol();
-  FOldTopRow = TopRow();
+  St().FOldLeftCol = LeftCol();
+  St().FOldTopRow = TopRow();
   if (ComponentState().Contains(TComponentStateItem::csDesigning)) Invalidate();
 }

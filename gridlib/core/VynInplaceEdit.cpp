@@ -3,6 +3,7 @@
 #include "gridlib/core/VynInplaceEdit.h"
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynInplaceRules.h"
 #include "platform/core/Locale.h"
 #include "platform/core/TypInfo.h"
@@ -32,6 +33,7 @@ bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
 
 TVynInplaceEdit::TVynInplaceEdit(TComponent* AOwner) : TInplaceEdit(AOwner) {
   FGrid = DynCast<TVynStringGrid>(AOwner);
+  if (FGrid) FGridState = &GridStateOf(*FGrid);
 }
 
 void TVynInplaceEdit::SetVAlign(bool Value) {
@@ -52,7 +54,7 @@ void TVynInplaceEdit::CreateParams(TCreateParams& Params) {
   TInplaceEdit::CreateParams(Params);
   if (FGrid) FWordWrap = FGrid->WordWrap();
   if (FValign) Params.Style |= ES_RIGHT;
-  FPasswordWindow = FGrid && FGrid->EditControl == TEditorType::edPassword;
+  FPasswordWindow = FGrid && FGridState->EditControl == TEditorType::edPassword;
   if (FPasswordWindow) {
     Params.Style |= ES_PASSWORD;
     Params.Style &= ~static_cast<DWORD>(ES_MULTILINE);
@@ -81,8 +83,7 @@ void TVynInplaceEdit::PlaceEditWindow() {
     r.Left = FGrid->ClientWidth() - r.Right + 1;
     r.Right = r.Left + w;
   }
-  SetWindowPos(Handle(), 0, r.Left, r.Top, r.Width() - 1, r.Height() - 1,
-               SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOZORDER);
+  SetWindowPos(Handle(), 0, r.Left, r.Top, r.Width() - 1, r.Height() - 1, SWP_SHOWWINDOW | SWP_NOREDRAW | SWP_NOZORDER);
   RECT fr{3, 3, Width() - 2, Height()};
   SendMessageW(Handle(), EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&fr));
 }
@@ -90,7 +91,8 @@ void TVynInplaceEdit::PlaceEditWindow() {
 void TVynInplaceEdit::LoadCellContents() {
   // A password cell never shows its text, whatever kind the window was
   // made for.
-  if (FGrid && HandleAllocated() && FPasswordWindow != (FGrid->EditControl == TEditorType::edPassword)) RecreateWnd();
+  if (FGrid && HandleAllocated() && FPasswordWindow != (FGridState->EditControl == TEditorType::edPassword))
+    RecreateWnd();
   TInplaceEdit::LoadCellContents();
   if (!FGrid) return;
   TCanvas* canvas = FGrid->Canvas();
@@ -113,13 +115,13 @@ void TVynInplaceEdit::CaretToEnd() {
 void TVynInplaceEdit::WMSetFocus(TMessage& Message) {
   InheritedMessage(Message);
   if (!FGrid) return;
-  FGrid->FNoEditChange = false;
-  if (!EditMask().empty() && !FGrid->LButFlg && FGrid->Navigation()->ImproveMaskSel()) {
+  FGridState->FNoEditChange = false;
+  if (!EditMask().empty() && !FGridState->LButFlg && FGrid->Navigation()->ImproveMaskSel()) {
     SendMessageW(Handle(), EM_SETSEL, 0, 1);
     return;
   }
   if (!FGrid->Navigation()->EditSelectAll()) CaretToEnd();
-  if (!FGrid->LButFlg) return;
+  if (!FGridState->LButFlg) return;
   POINT sp{};
   GetCursorPos(&sp);
   const TPoint p = ScreenToClient(sp);
@@ -129,7 +131,7 @@ void TVynInplaceEdit::WMSetFocus(TMessage& Message) {
       const Integer pos = LOWORD(at);
       SendMessageW(Handle(), EM_SETSEL, pos, pos);
     }
-    FGrid->LButFlg = false;
+    FGridState->LButFlg = false;
   }
 }
 
@@ -138,7 +140,7 @@ void TVynInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
     InheritedMessage(Message);
     return;
   }
-  FGrid->FStartEditChar = 0;
+  FGridState->FStartEditChar = 0;
   if (FGrid->LookupHistory() && FGrid->LookupItems()->IndexOf(Text()) < 0) FGrid->LookupItems()->Add(Text());
   FGrid->EditFormulaMode(false);
   InheritedMessage(Message);
@@ -148,8 +150,8 @@ void TVynInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
     // Whatever validation does, the editor closes: the focus is gone.
     auto close = [this] {
       FGrid->HideInplaceEdit();
-      FGrid->FEditing = false;
-      FGrid->EditMode = false;
+      FGridState->FEditing = false;
+      FGridState->EditMode = false;
     };
     // Hiding a focused editor hands the focus to the grid; the window the
     // focus went to must keep it.
@@ -168,9 +170,9 @@ void TVynInplaceEdit::WMKillFocus(TWMKillFocus& Message) {
     keepFocus();
     FGrid->AllowSelectCell(FColE, FRowE);
   }
-  FGrid->FNoEditChange = true;
+  FGridState->FNoEditChange = true;
   SetText(FGrid->GetCurrentCell());
-  FGrid->FNoEditChange = false;
+  FGridState->FNoEditChange = false;
   FGrid->EditorTextPosChanged(Text(), -1);
   FGrid->PostEditingDone(FColE, FRowE);
 }
@@ -186,11 +188,11 @@ Integer TVynInplaceEdit::LastLine() {
 }
 
 void TVynInplaceEdit::Refused(const String& OldCellText, bool Repaint) {
-  SetText(FGrid->FNewCellText);
+  SetText(FGridState->FNewCellText);
   if (FGrid->Navigation()->EditSelectAll()) SelectAll();
   else CaretToEnd();
   if (Repaint) Invalidate();
-  FGrid->FOldCellText = OldCellText;
+  FGridState->FOldCellText = OldCellText;
 }
 
 bool TVynInplaceEdit::Validated(const String& T, const String& OldCellText, bool Repaint) {
@@ -198,11 +200,11 @@ bool TVynInplaceEdit::Validated(const String& T, const String& OldCellText, bool
     Refused(OldCellText, Repaint);
     return false;
   }
-  SetText(FGrid->FNewCellText);
+  SetText(FGridState->FNewCellText);
   return true;
 }
 
-bool TVynInplaceEdit::ValidateBeforeMove() { return !FGrid || Validated(Text(), FGrid->FOldCellText, true); }
+bool TVynInplaceEdit::ValidateBeforeMove() { return !FGrid || Validated(Text(), FGridState->FOldCellText, true); }
 
 void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
   if (!FGrid) {
@@ -221,15 +223,15 @@ void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
     // (a display handler may have changed what was shown). Closing passes
     // the selection gate, which records the cell anew: keep the stored
     // text from before.
-    const String stored = FGrid->FCellCacheRaw;
-    SetText(FGrid->FCellCache);
+    const String stored = FGridState->FCellCacheRaw;
+    SetText(FGridState->FCellCache);
     FGrid->HideInplaceEdit();
-    FGrid->FCellCacheRaw = stored;
+    FGridState->FCellCacheRaw = stored;
     FGrid->RestoreCellText();
   }
   if (key == VK_RETURN && ctrl && !(nav->AllowCtrlEnter() && multiLine)) return;
   const String t = Text();
-  const String old = FGrid->FOldCellText;
+  const String old = FGridState->FOldCellText;
   if (key == VK_TAB && FGrid->EditorHandlesTab()) {
     if (!Validated(t, old, false)) return;
     FGrid->HideInplaceEdit();
@@ -240,9 +242,9 @@ void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
   const Integer length = GetTextLen();
   if (((key == VK_LEFT && FOldSelStart == 0) || (key == VK_RIGHT && FOldSelStart == length)) &&
       shift.Contains(ssShift) && nav->CursorWalkEditor()) {
-    FGrid->FValidating = true;
+    FGridState->FValidating = true;
     FGrid->SetCurrentCell(t);
-    FGrid->FValidating = false;
+    FGridState->FValidating = false;
     if (!Validated(t, old, true)) return;
     FGrid->HideInplaceEdit();
     FGrid->SetFocus();
@@ -250,9 +252,9 @@ void TVynInplaceEdit::WMKeyDown(TWMKey& Message) {
   }
   bool movedValidated = false;
   if ((key == VK_UP && CaretLine() == 0) || (key == VK_DOWN && CaretLine() == LastLine())) {
-    FGrid->FValidating = true;
+    FGridState->FValidating = true;
     FGrid->SetCurrentCell(t);
-    FGrid->FValidating = false;
+    FGridState->FValidating = false;
     if (!Validated(t, old, false)) return;
     movedValidated = true;
   }
@@ -296,7 +298,7 @@ void TVynInplaceEdit::KeyDown(Word& Key, TShiftState Shift) {
   else if (Key != VK_RETURN && Key != VK_UP && Key != VK_DOWN) Workmode = true;
   const bool multiLine = FGrid->WordWrap() || FGrid->MultilineCells();
   if (Key == VK_RETURN) {
-    if (!FGrid->Navigation()->AllowCtrlEnter() && multiLine) FGrid->FEditing = false;
+    if (!FGrid->Navigation()->AllowCtrlEnter() && multiLine) FGridState->FEditing = false;
     if ((Shift.Contains(ssShift) || Shift.Contains(ssCtrl)) && FGrid->SizeWhileTyping()->Height() &&
         FGrid->MultilineCells())
       GrowWhileTyping();
@@ -431,8 +433,8 @@ void TVynInplaceEdit::WMChar(TWMKey& Message) {
   if (FLengthLimit > 0 && ch != VK_BACK && ch != VK_ESCAPE && ch != VK_RETURN) {
     // A pair that does not fit is dropped whole, never half of it.
     const Integer length = static_cast<Integer>(text.size());
-    const bool full = IsHighSurrogate(ch) ? length - selected + 2 > FLengthLimit
-                                          : selected == 0 && length >= FLengthLimit;
+    const bool full =
+        IsHighSurrogate(ch) ? length - selected + 2 > FLengthLimit : selected == 0 && length >= FLengthLimit;
     if (IsLowSurrogate(ch) && FDroppedHigh) {
       FDroppedHigh = false;
       return;
@@ -440,7 +442,7 @@ void TVynInplaceEdit::WMChar(TWMKey& Message) {
     FDroppedHigh = IsHighSurrogate(ch) && full;
     if (full) return;
   }
-  const TEditorType kind = FGrid->EditControl;
+  const TEditorType kind = FGridState->EditControl;
   if (ch == VK_RETURN && nav->LineFeedOnEnter() && gridcore::IsTextKind(kind)) {
     Message.WParam = ch;
     DefaultHandler(Message);
@@ -482,8 +484,8 @@ void TVynInplaceEdit::WMPaste(TMessage& Message) {
     FGrid->OnClipboardBeforePasteCell(this, FGrid->Col(), FGrid->Row(), v, allow);
   if (!allow) return;
   gridcore::TPasteResult r;
-  const auto outcome =
-      gridcore::PasteText(FGrid->EditControl, v, Text(), SelStart(), SelLength(), FLengthLimit, FGrid->ValidChars(), r);
+  const auto outcome = gridcore::PasteText(FGridState->EditControl, v, Text(), SelStart(), SelLength(), FLengthLimit,
+                                           FGrid->ValidChars(), r);
   if (outcome == gridcore::TPasteOutcome::TooLong) return;
   if (outcome == gridcore::TPasteOutcome::Pasted) SetText(r.Text);
   FGrid->SetCurrentEditText(Text());
@@ -508,7 +510,7 @@ void TVynInplaceEdit::WMCut(TMessage& Message) {
 
 void TVynInplaceEdit::Change() {
   TInplaceEdit::Change();
-  if (FGrid && !FGrid->FNoEditChange && FGrid->OnEditChange)
+  if (FGrid && !FGridState->FNoEditChange && FGrid->OnEditChange)
     FGrid->OnEditChange(FGrid, FGrid->Col(), FGrid->Row(), Text());
 }
 

@@ -12,8 +12,8 @@
 // - Enter, Tab and arrow walks out of the text validate the value
 //   (ValidateCell), and so does a click on another cell of the grid; a
 //   refusal keeps the editor open with the value as the validation left it
-//   and the current cell where it is. A move by code does not validate. Escape shows the text the cell had when the edit
-//   began and leaves the stored value as it was.
+//   and the current cell where it is. A move by code does not validate. Escape shows the text the cell had when the
+//   edit began and leaves the stored value as it was.
 // - Lookup completion (DoChange) completes the text from the grid's
 //   LookupItems after every typed key but Backspace and Delete and selects
 //   the completed part.
@@ -27,6 +27,7 @@
 #include "platform/grids/Grids.h"
 
 class TVynStringGrid;
+struct TVynGridState;
 
 // Characters below 256 that edValidChars accepts when ValidChars is empty.
 using TValidCharSet = std::bitset<256>;
@@ -34,8 +35,7 @@ using TValidCharSet = std::bitset<256>;
 // The grid's events of editing in the plain editor. The clipboard events'
 // Sender is the editor.
 using TClipboardEvent = TEvent<void(TObject* Sender, bool& Allow)>;
-using TClipboardPasteCellEvent =
-    TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Allow)>;
+using TClipboardPasteCellEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, String& Value, bool& Allow)>;
 using TClipboardAfterPasteCellEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, const String& Value)>;
 using TEditCellChangeEvent = TEvent<void(TObject* Sender, Integer ACol, Integer ARow, const String& Value)>;
 using TDblClickCellEvent = TEvent<void(TObject* Sender, Integer ARow, Integer ACol)>;
@@ -107,6 +107,8 @@ class TVynInplaceEdit : public TInplaceEdit {
   bool GotKey = false;
   bool Workmode = false;
   TVynStringGrid* FGrid = nullptr;
+  // The grid's working state (nil without a grid), taken with it.
+  TVynGridState* FGridState = nullptr;
   Integer FColE = -1, FRowE = -1;
   bool FAltBack = false;
   // The window was made for a password cell.

@@ -2,6 +2,7 @@
 // the combo box of the markup form controls; see VynGridEditors.h.
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "gridlib/editors/VynGridEditorsShared.h"
 #include "platform/core/SysUtils.h"
@@ -72,7 +73,8 @@ BEGIN_MESSAGE_MAP(TGridButton)
   MESSAGE_HANDLER(WM_LBUTTONUP, HandleLeftButtonUp)
 END_MESSAGE_MAP
 
-TGridButton::TGridButton(TComponent* AOwner) : TButton(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {}
+TGridButton::TGridButton(TComponent* AOwner)
+    : TButton(AOwner), FGrid(As<TVynStringGrid>(AOwner)), FGridState(FGrid ? &GridStateOf(*FGrid) : nullptr) {}
 
 void TGridButton::ReCreate() {
   if (HandleAllocated()) RecreateWnd();
@@ -119,7 +121,7 @@ void TGridButton::KeyUp(Word& Key, TShiftState) {
 void TGridButton::Retire() {
   Hide();
   SetEnabled(false);
-  FGrid->EditMode = false;
+  FGridState->EditMode = false;
   if (FGrid->CanFocus()) FGrid->SetFocus();
 }
 
@@ -150,7 +152,8 @@ BEGIN_MESSAGE_MAP(TGridDatePicker)
   MESSAGE_HANDLER(WM_NCPAINT, HandleFramePaint)
 END_MESSAGE_MAP
 
-TGridDatePicker::TGridDatePicker(TComponent* AOwner) : TDateTimePicker(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {}
+TGridDatePicker::TGridDatePicker(TComponent* AOwner)
+    : TDateTimePicker(AOwner), FGrid(As<TVynStringGrid>(AOwner)), FGridState(FGrid ? &GridStateOf(*FGrid) : nullptr) {}
 
 void TGridDatePicker::ReCreate() {
   if (HandleAllocated()) RecreateWnd();
@@ -241,17 +244,17 @@ void TGridDatePicker::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_RETURN) {
     if (!WriteAndValidate(FGrid, PickerText())) {
-      ShowCellText(FGrid->FNewCellText);
+      ShowCellText(FGridState->FNewCellText);
       Repaint();
       Key = 0;
-      FGrid->FNoAutoAdvance = true;
+      FGridState->FNoAutoAdvance = true;
       return;
     }
     ShowCellText(FGrid->CurrentCell());
   }
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
     if (!WriteAndValidate(FGrid, PickerText())) {
-      ShowCellText(FGrid->FNewCellText);
+      ShowCellText(FGridState->FNewCellText);
       Repaint();
       Key = 0;
       return;

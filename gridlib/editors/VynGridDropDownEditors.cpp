@@ -2,6 +2,7 @@
 // share (TGridDropDown) and each kind's own members; see VynGridEditors.h.
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/DropDownParts.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "gridlib/editors/VynGridEditorsShared.h"
@@ -18,7 +19,8 @@ bool AltHeld() { return GetKeyState(VK_MENU) < 0; }
 // ---- The shared protocol ------------------------------------------------------------------
 
 template <class B, class I>
-TGridDropDown<B, I>::TGridDropDown(TComponent* AOwner) : B(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {}
+TGridDropDown<B, I>::TGridDropDown(TComponent* AOwner)
+    : B(AOwner), FGrid(As<TVynStringGrid>(AOwner)), FGridState(FGrid ? &GridStateOf(*FGrid) : nullptr) {}
 
 template <class B, class I>
 void TGridDropDown<B, I>::ApplyGridLook(TVynStringGrid* Grid) {
@@ -26,7 +28,7 @@ void TGridDropDown<B, I>::ApplyGridLook(TVynStringGrid* Grid) {
   TControlLook* look = Grid->ControlLook();
   if (TPersistent* footer = look->DropDownFooter()) this->DropDownFooter()->Assign(footer);
   if (TPersistent* header = look->DropDownHeader()) this->DropDownHeader()->Assign(header);
-  this->SetComponentStyle(Grid->FStyle);
+  this->SetComponentStyle(GridStateOf(*Grid).FStyle);
   this->OnDropDownHeaderButtonClick = TDropDownButtonItemClick(Grid, &TVynStringGrid::DropDownHeaderButtonClick);
   this->OnDropDownFooterButtonClick = TDropDownButtonItemClick(Grid, &TVynStringGrid::DropDownFooterButtonClick);
 }
@@ -54,7 +56,7 @@ void TGridDropDown<B, I>::HandleGridWantSpecialKey(TMessage& Message) {
 template <class B, class I>
 void TGridDropDown<B, I>::HandleGridSetFocus(TMessage& Message) {
   this->DispatchFrom(B::StaticMessageMap(), Message);
-  PlaceCaretAtClick(FGrid ? &FGrid->LButFlg : nullptr, this, this->Handle(), [this](Integer At) {
+  PlaceCaretAtClick(FGrid ? &FGridState->LButFlg : nullptr, this, this->Handle(), [this](Integer At) {
     this->SetSelStart(At);
     this->SetSelLength(0);
   });
@@ -99,12 +101,12 @@ bool TGridDropDown<B, I>::GridKeyDown(Word& Key, TShiftState Shift) {
   if (ValidatesOnKey(Key)) {
     BeforeValidate(Key);
     if (!WriteAndValidate()) {
-      SetGridText(G->FNewCellText);
+      SetGridText(FGridState->FNewCellText);
       this->SetSelStart(0);
       this->SetSelLength(this->GetTextLen());
       this->Repaint();
       Key = 0;
-      G->FNoAutoAdvance = true;
+      FGridState->FNoAutoAdvance = true;
       return false;
     }
     SetGridText(G->CurrentCell());
@@ -112,7 +114,7 @@ bool TGridDropDown<B, I>::GridKeyDown(Word& Key, TShiftState Shift) {
 
   if (Key == VK_TAB && G->EditorHandlesTab()) {
     if (!WriteAndValidate()) {
-      SetGridText(G->FNewCellText);
+      SetGridText(FGridState->FNewCellText);
       this->SetSelStart(this->GetTextLen());
       this->SetSelLength(0);
       this->Repaint();

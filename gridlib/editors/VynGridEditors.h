@@ -84,6 +84,8 @@ class TGridCombo : public TQYRComboBox, public IGridComboEditor {
   Integer FItemIdx = -1;
   bool FItemChange = false;
   TVynStringGrid* FGrid;
+  // The grid's working state (nil without a grid), taken with it.
+  TVynGridState* FGridState;
 
  private:
   void FireComboChange(Integer ACol);
@@ -135,8 +137,9 @@ class TGridSpin : public TQyrSpinEdit, public IGridSpinEditor {
   void HandleWantSpecialKey(TMessage& Message);
   void HandleGridCharMessage(TWMKey& Message);
 
-
   TVynStringGrid* FGrid;
+  // The grid's working state (nil without a grid), taken with it.
+  TVynGridState* FGridState;
 };
 
 // ---- TGridEditBtn ------------------------------------------------------------------------
@@ -174,6 +177,8 @@ class TGridEditBtn : public TQyrEditBtn, public IGridTextEditor {
   bool FWorkMode = true;
   Integer FSelKeyDown = 0;
   TVynStringGrid* FGrid;
+  // The grid's working state (nil without a grid), taken with it.
+  TVynGridState* FGridState;
 
  private:
   void CursorWalk(bool Forward, Word& Key);
@@ -289,6 +294,8 @@ class TGridDropDown : public B, public I {
   bool FForced = false;
   bool FWorkMode = true;
   TVynStringGrid* FGrid;
+  // The grid's working state (nil without a grid), taken with it.
+  TVynGridState* FGridState;
 
  private:
   // The steps of a key the protocol takes; true when the key goes on to
@@ -455,6 +462,8 @@ class TGridButton : public TButton, public IGridTextEditor {
   void HandleLeftButtonUp(TWMMouse& Message);
 
   TVynStringGrid* FGrid;
+  // The grid's working state (nil without a grid), taken with it.
+  TVynGridState* FGridState;
 
  private:
   // The grid's EllipsClick for the caption, written to the cell; false
@@ -516,6 +525,8 @@ class TGridDatePicker : public TDateTimePicker, public IGridDateEditor {
   bool FShowToday = true;
   bool FShowTodayCircle = true;
   TVynStringGrid* FGrid;
+  // The grid's working state (nil without a grid), taken with it.
+  TVynGridState* FGridState;
 
  private:
   // A cell text shown as the picker's value (a text that is no date or

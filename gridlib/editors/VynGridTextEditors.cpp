@@ -8,6 +8,7 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
@@ -46,8 +47,7 @@ Integer FindCompletion(TStrings* Items, const String& Prefix, bool CaseSensitive
   for (Integer i = 0; i < Items->Count(); ++i) {
     String item = Items->Strings(i);
     if (item.size() < Prefix.size()) continue;
-    if (!CaseSensitive)
-      CharUpperBuff(item.data(), static_cast<DWORD>(std::min(item.size(), Prefix.size() + 1)));
+    if (!CaseSensitive) CharUpperBuff(item.data(), static_cast<DWORD>(std::min(item.size(), Prefix.size() + 1)));
     if (item.compare(0, Prefix.size(), Prefix) == 0) return i;
   }
   return -1;
@@ -106,7 +106,8 @@ BEGIN_MESSAGE_MAP(TGridCombo)
   MESSAGE_HANDLER(CN_COMMAND, HandleFocusCommand)
 END_MESSAGE_MAP
 
-TGridCombo::TGridCombo(TComponent* AOwner) : TQYRComboBox(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {
+TGridCombo::TGridCombo(TComponent* AOwner)
+    : TQYRComboBox(AOwner), FGrid(As<TVynStringGrid>(AOwner)), FGridState(FGrid ? &GridStateOf(*FGrid) : nullptr) {
   SetButtonWidth(16);
 }
 
@@ -124,7 +125,7 @@ void TGridCombo::HandleWantSpecialKey(TMessage& Message) {
 void TGridCombo::HandleFocusCommand(TWMCommand& Message) {
   InheritedMessage(Message);
   if (Message.NotifyCode() != CBN_SETFOCUS) return;
-  PlaceCaretAtClick(FGrid ? &FGrid->LButFlg : nullptr, this, EditHandle(), [this](Integer At) {
+  PlaceCaretAtClick(FGrid ? &FGridState->LButFlg : nullptr, this, EditHandle(), [this](Integer At) {
     SetSelStart(At);
     SetSelLength(0);
   });
@@ -164,11 +165,11 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
 
   if (Key == VK_RETURN || (!listMode && (Key == VK_UP || Key == VK_DOWN))) {
     if (!WriteAndValidate(FGrid, Text())) {
-      SetText(FGrid->FNewCellText);
+      SetText(FGridState->FNewCellText);
       if (!listStyle) SelectAll();
       Repaint();
       Key = 0;
-      FGrid->FNoAutoAdvance = true;
+      FGridState->FNoAutoAdvance = true;
       return;
     }
     if (listStyle) SetItemIndex(Items()->IndexOf(FGrid->CurrentCell()));
@@ -177,7 +178,7 @@ void TGridCombo::KeyDown(Word& Key, TShiftState Shift) {
 
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
     if (!WriteAndValidate(FGrid, Text())) {
-      ShowWithCaretAtEnd(this, FGrid->FNewCellText);
+      ShowWithCaretAtEnd(this, FGridState->FNewCellText);
       Repaint();
       Key = 0;
       return;
@@ -217,7 +218,7 @@ void TGridCombo::KeyPress(Char& Key) {
 }
 
 void TGridCombo::KeyUp(Word& Key, TShiftState Shift) {
-  if (FGrid) FGrid->FNoAutoAdvance = false;
+  if (FGrid) FGridState->FNoAutoAdvance = false;
   if (Key != VK_RETURN) TQYRComboBox::KeyUp(Key, Shift);
   DoChange();
 }
@@ -244,7 +245,7 @@ void TGridCombo::DoChange() {
 }
 
 void TGridCombo::WndProc(TMessage& Message) {
-  if (FGrid && FGrid->wheelmsg != 0 && Message.Msg == FGrid->wheelmsg) {
+  if (FGrid && FGridState->wheelmsg != 0 && Message.Msg == FGridState->wheelmsg) {
     // Towards the user (a negative parameter) the next item, away the one before.
     const Integer index = ItemIndex();
     if (static_cast<int32_t>(static_cast<uint32_t>(Message.WParam)) < 0) {
@@ -288,7 +289,8 @@ BEGIN_MESSAGE_MAP(TGridSpin)
   MESSAGE_HANDLER(WM_CHAR, HandleGridCharMessage)
 END_MESSAGE_MAP
 
-TGridSpin::TGridSpin(TComponent* AOwner) : TQyrSpinEdit(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {
+TGridSpin::TGridSpin(TComponent* AOwner)
+    : TQyrSpinEdit(AOwner), FGrid(As<TVynStringGrid>(AOwner)), FGridState(FGrid ? &GridStateOf(*FGrid) : nullptr) {
   SetMaxValue(100);
   SetMinValue(0);
   SetIncrementValue(1);
@@ -367,7 +369,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
   }
 
   if (Key == VK_ESCAPE) {
-    const String kept = FGrid->FCellCache;
+    const String kept = FGridState->FCellCache;
     SetText(kept);
     if (SpinType() == TSpinType::sptNormal) {
       Integer v = 0;
@@ -385,7 +387,7 @@ void TGridSpin::KeyDown(Word& Key, TShiftState Shift) {
   if (!WriteAndValidate(FGrid, Text())) {
     ShowWithCaretAtEnd(this, FGrid->CurrentCell());
     Key = 0;
-    FGrid->FNoAutoAdvance = true;
+    FGridState->FNoAutoAdvance = true;
     Repaint();
     return;
   }
@@ -423,7 +425,8 @@ BEGIN_MESSAGE_MAP(TGridEditBtn)
   MESSAGE_HANDLER(WM_PASTE, HandleGridPasteMessage)
 END_MESSAGE_MAP
 
-TGridEditBtn::TGridEditBtn(TComponent* AOwner) : TQyrEditBtn(AOwner), FGrid(As<TVynStringGrid>(AOwner)) {
+TGridEditBtn::TGridEditBtn(TComponent* AOwner)
+    : TQyrEditBtn(AOwner), FGrid(As<TVynStringGrid>(AOwner)), FGridState(FGrid ? &GridStateOf(*FGrid) : nullptr) {
   OnClickBtn = TNotifyEvent(this, &TGridEditBtn::ButtonClick);
 }
 
@@ -457,7 +460,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
 
   if (Key == VK_TAB || Key == VK_RETURN || Key == VK_UP || Key == VK_DOWN) {
     const bool accepted = WriteAndValidate(FGrid, Text());
-    SetText(FGrid->FNewCellText);
+    SetText(FGridState->FNewCellText);
     if (!accepted) {
       SelectAll();
       Repaint();
@@ -471,7 +474,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
   }
   if (Key == VK_TAB && FGrid->EditorHandlesTab()) {
     if (!WriteAndValidate(FGrid, Text())) {
-      ShowWithCaretAtEnd(this, FGrid->FNewCellText);
+      ShowWithCaretAtEnd(this, FGridState->FNewCellText);
       Repaint();
       Key = 0;
       return;
@@ -479,7 +482,7 @@ void TGridEditBtn::KeyDown(Word& Key, TShiftState Shift) {
     if (HandTabOn(FGrid)) return;
   }
   if (Key == VK_ESCAPE) {
-    SetText(FGrid->FCellCache);
+    SetText(FGridState->FCellCache);
     CancelGridEdit(FGrid, Shift);
     return;
   }
@@ -558,7 +561,7 @@ void TGridEditBtn::HandleGridCharMessage(TWMChar& Message) {
   const String text = Text();
   const Integer selStart = SelStart();
   const Integer selLength = SelLength();
-  switch (FGrid->EditControl) {
+  switch (FGridState->EditControl) {
     case TEditorType::edNumericEditBtn: {
       bool ok = isDigit || ch == VK_BACK || ch == VK_ESCAPE;
       if (ch == u'-') ok = text.find(u'-') == String::npos && selStart == 0;
@@ -625,7 +628,7 @@ void TGridEditBtn::HandleGridPasteMessage(TMessage& Message) {
   const std::size_t length = std::min(static_cast<std::size_t>(std::max(SelLength(), 0)), current.size() - start);
   // The integer and float kinds take no text their character filter
   // refuses: such a paste beeps and changes nothing.
-  if (!KindTakesPaste(FGrid->EditControl, current, start, length, text)) {
+  if (!KindTakesPaste(FGridState->EditControl, current, start, length, text)) {
     MessageBeep(0);
     return;
   }

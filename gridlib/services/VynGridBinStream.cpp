@@ -15,6 +15,7 @@
 
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridCellRecords.h"
 #include "gridlib/services/ServiceParts.h"
@@ -140,18 +141,15 @@ struct TRecordScope {
 // the objects the grid made for the object types, everything else always.
 bool GraphicStored(TCellType Type, const TCellGraphic* Graphic) {
   switch (Type) {
-    case TCellType::ctEmpty:
-      return false;
+    case TCellType::ctEmpty: return false;
     case TCellType::ctBitmap:
     case TCellType::ctIcon:
     case TCellType::ctRadio:
     case TCellType::ctImages:
     case TCellType::ctPicture:
     case TCellType::ctFilePicture:
-    case TCellType::ctBitButton:
-      return Graphic && Graphic->CellCreated();
-    default:
-      return Graphic != nullptr;
+    case TCellType::ctBitButton: return Graphic && Graphic->CellCreated();
+    default: return Graphic != nullptr;
   }
 }
 
@@ -221,8 +219,8 @@ class TGridCellStream {
   // Point and the stream's columns in shown columns, each written to its
   // real column; with RealCols in store columns.
   static void ReadCells(TVynStringGrid* Grid, const TPoint& Point, TStream* Stream, bool RealCols);
-  static void WriteExtras(TVynStringGrid* Grid, TWriter& Writer, Integer ACol, Integer ARow,
-                          TGridCellPropIO* Props, TGridGraphicIO* Graphic);
+  static void WriteExtras(TVynStringGrid* Grid, TWriter& Writer, Integer ACol, Integer ARow, TGridCellPropIO* Props,
+                          TGridGraphicIO* Graphic);
   // Inside false: the records are read and dropped.
   static void ReadExtras(TVynStringGrid* Grid, TReader& Reader, bool Inside, Integer ACol, Integer ARow,
                          TGridCellPropIO* Props);
@@ -321,8 +319,7 @@ void TGridCellStream::WriteExtras(TVynStringGrid* Grid, TWriter& Writer, Integer
       Writer.WriteRootComponent(io.Record);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -339,7 +336,8 @@ void TVynStringGrid::SaveToBinFile(const String& FileName) {
   TMemoryStream ms;
   SaveToBinStream(&ms);
   // Replaced whole: a failed save leaves the old file.
-  AtomicWriteFile(FileName, std::string_view(static_cast<const char*>(ms.Memory()), static_cast<std::size_t>(ms.Size())));
+  AtomicWriteFile(FileName,
+                  std::string_view(static_cast<const char*>(ms.Memory()), static_cast<std::size_t>(ms.Size())));
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
@@ -470,8 +468,7 @@ void TGridCellStream::ReadExtras(TVynStringGrid* Grid, TReader& Reader, bool Ins
       g->SetCellBitmap(copy, true);
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -480,7 +477,7 @@ void TVynStringGrid::LoadFromBinStream(TStream* Stream) {
   Integer nodes = 0;
   for (Integer r = FixedRows(); r < RowCount(); ++r)
     if (GetCellType(0, r) == TCellType::ctNode) ++nodes;
-  FNumNodes = nodes;
+  St().FNumNodes = nodes;
   if (nodes > 0) RepaintCol(0);
 }
 

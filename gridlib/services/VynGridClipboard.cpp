@@ -7,6 +7,7 @@
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/services/ClipboardBlock.h"
 #include "gridlib/services/ServiceParts.h"
 #include "platform/core/CodePages.h"
@@ -69,36 +70,37 @@ String TVynStringGrid::ClipboardCellText(Integer RealCol, Integer ARow) {
   // One LF per line break inside the quotes, as spreadsheet programs
   // write it; the paste turns it back into CR LF.
   if (Holds(s, u"\r")) s = u"\"" + QuotedLineBreaks(s) + u"\"";
-  if (!FNavigation->CopyHTMLTagsToClipboard() && Holds(s, u"</")) {
+  if (!St().FNavigation->CopyHTMLTagsToClipboard() && Holds(s, u"</")) {
     s = GetCellPlainText(RealCol, ARow);
-  } else if (Holds(s, u"{\\") && FRichEdit) {
-    CellToRich(RealCol, ARow, FRichEdit);
-    s = FRichEdit->Text();
+  } else if (Holds(s, u"{\\") && St().FRichEdit) {
+    CellToRich(RealCol, ARow, St().FRichEdit);
+    s = St().FRichEdit->Text();
   }
   if (ExcelClipboardFormat() && LineCount(s, MultilineCells()) > 1) LinesToQuotedCell(s);
   return s;
 }
 
 void TVynStringGrid::CopyFunc(const TRect& R, bool Disjunct) {
-  FClipTopLeft = TPoint{R.Left, R.Top};
+  St().FClipTopLeft = TPoint{R.Left, R.Top};
   ExportNotification(TGridExportState::esExportStart, -1);
-  const bool whole = R.Top <= FixedRows() && R.Bottom >= RowCount() - FFixedFooters - 1;
+  const bool whole = R.Top <= FixedRows() && R.Bottom >= RowCount() - St().FFixedFooters - 1;
   for (Integer r = R.Top; r <= R.Bottom; ++r)
     ExportNotification(whole ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow, r);
 
-  const bool rowsByMark = FMouseActions->DisjunctRowSelect() && Disjunct && !FMouseActions->DisjunctColSelect();
-  const bool colsByMark = FMouseActions->DisjunctColSelect() && Disjunct;
+  const bool rowsByMark =
+      St().FMouseActions->DisjunctRowSelect() && Disjunct && !St().FMouseActions->DisjunctColSelect();
+  const bool colsByMark = St().FMouseActions->DisjunctColSelect() && Disjunct;
   String text;
   TCellTextReader reader(*this);
   for (Integer r = R.Top; r <= R.Bottom; ++r) {
     ExportNotification(TGridExportState::esExportNewRow, r);
-    if (rowsByMark && !GetRowSelect(FMouseActions->RowSelectPersistent() ? DisplayToRealRow(r) : r)) continue;
+    if (rowsByMark && !GetRowSelect(St().FMouseActions->RowSelectPersistent() ? DisplayToRealRow(r) : r)) continue;
     bool any = false;
     for (Integer x = R.Left; x <= R.Right; ++x) {
       if (colsByMark && !GetColSelect(x)) continue;
       const Integer rc = DisplayToRealCol(x);
       const String* stored = reader.StoredSaved(rc, r);
-      if (stored && CopiedAsStored(*stored, FNavigation->CopyHTMLTagsToClipboard())) text += *stored;
+      if (stored && CopiedAsStored(*stored, St().FNavigation->CopyHTMLTagsToClipboard())) text += *stored;
       else text += ClipboardCellText(rc, r);
       text += u'\t';
       any = true;
@@ -110,8 +112,8 @@ void TVynStringGrid::CopyFunc(const TRect& R, bool Disjunct) {
   }
   Clipboard()->SetAsText(text);
   // The top-left cell's own rich text: R holds shown columns.
-  if (FNavigation->AllowRTFClipboard()) CopyRTFToClipboard(DisplayToRealCol(R.Left), R.Top);
-  if (FNavigation->AllowFmtClipboard()) CopyBinToClipboard(R);
+  if (St().FNavigation->AllowRTFClipboard()) CopyRTFToClipboard(DisplayToRealCol(R.Left), R.Top);
+  if (St().FNavigation->AllowFmtClipboard()) CopyBinToClipboard(R);
   ExportNotification(TGridExportState::esExportDone, -1);
 }
 
@@ -151,19 +153,19 @@ TRect TVynStringGrid::ClipboardSaveRect() const {
 
 void TVynStringGrid::CopyToClipBoard() {
   CopyFunc(ClipboardSaveRect(), false);
-  FClipLastOp = TClipOperation::coCopy;
+  St().FClipLastOp = TClipOperation::coCopy;
 }
 
 void TVynStringGrid::CopySelectionToClipboard() {
   ExtendSelectionToMerged();
-  const bool marks = FMouseActions->DisjunctRowSelect() || FMouseActions->DisjunctColSelect();
-  if (!marks || FNavigation->AllowFmtClipboard()) {
+  const bool marks = St().FMouseActions->DisjunctRowSelect() || St().FMouseActions->DisjunctColSelect();
+  if (!marks || St().FNavigation->AllowFmtClipboard()) {
     const TGridRect s = Selection();
     CopyFunc(TRect{s.Left, s.Top, s.Right, s.Bottom}, false);
   } else {
     CopyFunc(ClipboardSaveRect(), true);
   }
-  FClipLastOp = TClipOperation::coCopy;
+  St().FClipLastOp = TClipOperation::coCopy;
 }
 
 void TVynStringGrid::ExtendSelectionToMerged() {
@@ -201,34 +203,34 @@ void TVynStringGrid::CutToClipboard() {
     for (Integer r = R.Top; r <= R.Bottom; ++r)
       for (Integer x = R.Left; x <= R.Right; ++x) {
         const Integer rc = DisplayToRealCol(x);
-        if (IsEditable(rc, r) || FNavigation->AllowClipboardAlways()) SetCell(rc, r, String());
+        if (IsEditable(rc, r) || St().FNavigation->AllowClipboardAlways()) SetCell(rc, r, String());
       }
-    if (FShowModified->Enabled())
+    if (St().FShowModified->Enabled())
       for (Integer r = R.Top; r <= R.Bottom; ++r) SetRowModified(r, true);
     ReportClipboardChange(R);
   }
-  FClipLastOp = TClipOperation::coCut;
+  St().FClipLastOp = TClipOperation::coCut;
 }
 
 void TVynStringGrid::CutSelectionToClipboard() {
   CopySelectionToClipboard();
   {
     TUpdateScope lock(this);
-    if (FMouseActions->DisjunctRowSelect()) {
-      const bool persistent = FMouseActions->RowSelectPersistent();
+    if (St().FMouseActions->DisjunctRowSelect()) {
+      const bool persistent = St().FMouseActions->RowSelectPersistent();
       for (Integer r = FixedRows(); r < RowCount(); ++r) {
         if (!GetRowSelect(persistent ? DisplayToRealRow(r) : r)) continue;
         ClearRows(r, 1);
-        if (FShowModified->Enabled()) SetRowModified(r, true);
+        if (St().FShowModified->Enabled()) SetRowModified(r, true);
       }
-    } else if (FMouseActions->DisjunctColSelect()) {
+    } else if (St().FMouseActions->DisjunctColSelect()) {
       for (Integer x = FixedCols(); x < ColCount(); ++x)
         if (GetColSelect(x)) ClearCols(x, 1);
     } else {
       CutSelectedRect();
     }
   }
-  FClipLastOp = TClipOperation::coCut;
+  St().FClipLastOp = TClipOperation::coCut;
   if (NumHiddenColumns() > 0) Invalidate();
 }
 
@@ -238,15 +240,15 @@ void TVynStringGrid::CutSelectedRect() {
   for (Integer x = s.Left; x <= s.Right; ++x) {
     const Integer rc = RealColIndex(x);
     for (Integer r = s.Top; r <= s.Bottom; ++r) {
-      if (!IsEditable(rc, r) && !FNavigation->AllowClipboardAlways()) continue;
+      if (!IsEditable(rc, r) && !St().FNavigation->AllowClipboardAlways()) continue;
       if (FUndoRedo) FUndoRedo->RegisterChange(rc, r, GetCell(rc, r), String());
       SetCell(rc, r, String());
     }
   }
-  if (FShowModified->Enabled())
+  if (St().FShowModified->Enabled())
     for (Integer r = s.Top; r <= s.Bottom; ++r) SetRowModified(r, true);
   if (FUndoRedo) FUndoRedo->StopSequence();
-  if (FNavigation->AllowFmtClipboard()) FreeCellProperties(s.Left, s.Top, s.Right, s.Bottom);
+  if (St().FNavigation->AllowFmtClipboard()) FreeCellProperties(s.Left, s.Top, s.Right, s.Bottom);
   ReportClipboardChange(TRect{s.Left, s.Top, s.Right, s.Bottom});
 }
 
@@ -274,23 +276,23 @@ Integer TVynStringGrid::PasteCellBlock(Integer ACol, Integer ARow, Integer& Cols
   // The header is checked before the grid grows: a block from outside may
   // announce any size.
   const TCellBlockHeader header = ReadCellBlockHeader(&stream);
-  const bool grows = FNavigation->AllowClipboardRowGrow() || FNavigation->AllowClipboardColGrow() ||
-                     FNavigation->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
+  const bool grows = St().FNavigation->AllowClipboardRowGrow() || St().FNavigation->AllowClipboardColGrow() ||
+                     St().FNavigation->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
   if (grows) {
     const Int64 right = Int64(ACol) + header.Cols, bottom = Int64(ARow) + header.Rows;
     if (right > kMaxClipboardGrowth || bottom > kMaxClipboardGrowth)
       throw EVynGridError(u"The clipboard's cell block is too large");
-    if (ColCount() <= right && FNavigation->AllowClipboardColGrow()) SetColCount(static_cast<Integer>(right));
-    if (RowCount() <= bottom && FNavigation->AllowClipboardRowGrow()) SetRowCount(static_cast<Integer>(bottom));
+    if (ColCount() <= right && St().FNavigation->AllowClipboardColGrow()) SetColCount(static_cast<Integer>(right));
+    if (RowCount() <= bottom && St().FNavigation->AllowClipboardRowGrow()) SetRowCount(static_cast<Integer>(bottom));
   }
   Cols = ColCount();
   Rows = RowCount();
-  if (FNavigation->ClipboardPasteAction() == TClipboardPasteAction::paInsert) InsertRows(ARow, header.Rows, true);
+  if (St().FNavigation->ClipboardPasteAction() == TClipboardPasteAction::paInsert) InsertRows(ARow, header.Rows, true);
   stream.SetPosition(0);
   LoadAtPointFromBinStream(TPoint{ACol, ARow}, &stream);
   const TRect R{ACol, ARow, ACol + header.Cols - 1, ARow + header.Rows - 1};
   const bool own = header.ID == static_cast<Integer>(ClipboardWindow(this));
-  MarkRowsModified(own ? FClipTopLeft : TPoint{-1, -1}, R, FClipLastOp);
+  MarkRowsModified(own ? St().FClipTopLeft : TPoint{-1, -1}, R, St().FClipLastOp);
   AfterPaste();
   return header.Cols * header.Rows;
 }
@@ -315,7 +317,7 @@ String TVynStringGrid::ClipboardRichText() {
 Integer TVynStringGrid::PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Integer& Rows) {
   if (UseFormattedClipboard() && IsClipboardFormatAvailable(VynGridClipboardFormat()))
     return PasteCellBlock(ACol, ARow, Cols, Rows);
-  if (FNavigation->AllowRTFClipboard() && IsClipboardFormatAvailable(RegisterClipboardFormat(kRichTextFormat))) {
+  if (St().FNavigation->AllowRTFClipboard() && IsClipboardFormatAvailable(RegisterClipboardFormat(kRichTextFormat))) {
     const String text = ClipboardRichText();
     if (IsEditable(DisplayToRealCol(ACol), ARow)) PasteInCell(ACol, ARow, text);
     Cols = 1;
@@ -330,7 +332,7 @@ Integer TVynStringGrid::PasteFunc(Integer ACol, Integer ARow, Integer& Cols, Int
 void TVynStringGrid::PasteFromClipboard() {
   TUpdateScope lock(this);
   ImportNotification(TGridImportState::isImportStart, -1);
-  FPasteAll = true;
+  St().FPasteAll = true;
   Integer cols = 0, rows = 0;
   PasteFunc(SaveStartCol(), SaveStartRow(), cols, rows);
   ImportNotification(TGridImportState::isImportDone, -1);

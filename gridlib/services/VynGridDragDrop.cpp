@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/services/ServiceParts.h"
 #include "platform/core/SysUtils.h"
@@ -39,6 +40,8 @@ struct TArrowsHidden {
 
 IMPLEMENT_CLASS(TGridDropTarget, TQYRDropTarget)
 
+TGridDropTarget::TGridDropTarget(TVynStringGrid* AGrid) : FGrid(AGrid), FGridState(GridStateOf(*AGrid)) {}
+
 void TGridDropTarget::DragMouseMove(TPoint pt, bool& Allow, TDropFormats DropFormats) {
   TQYRDropTarget::DragMouseMove(pt, Allow, DropFormats);
   // A drag the base refused (nothing offered that is accepted) drops
@@ -66,8 +69,8 @@ void TGridDropTarget::ScrollTowards(Integer ACol, Integer ARow, TPoint Client) {
   if ((ARow == 0 && top > g->FixedRows()) || (Client.Y < 8 && g->FixedRows() == 0 && top > 0)) g->SetTopRow(top - 1);
   else if (top + g->VisibleRowCount() == ARow) g->SetTopRow(top + 1);
   // Sideways at most one column per tick of the grid's timer.
-  if (g->FTimerTicks % 2 != 0) return;
-  ++g->FTimerTicks;
+  if (FGridState.FTimerTicks % 2 != 0) return;
+  ++FGridState.FTimerTicks;
   if (ACol == 0 && g->LeftCol() > g->FixedCols()) g->SetLeftCol(g->LeftCol() - 1);
   if (g->VisibleColCount() + g->LeftCol() == ACol) g->SetLeftCol(g->LeftCol() + 1);
 }
@@ -85,7 +88,7 @@ bool TGridDropTarget::OntoDraggedCells(Integer ACol, Integer ARow, bool Column) 
   // Rows inserted at the first dragged row push the dragged rows down, so
   // that place stays open.
   if (Column || !TGridDropSource::Dragging(FGrid)) return false;
-  const TGridRect& r = FGrid->FDropSelection;
+  const TGridRect& r = FGridState.FDropSelection;
   const bool rows = FGrid->Options().Contains(goRowSelect);
   const Integer top = FGrid->DragDropSettings()->OleInsertRows() ? r.Top + 1 : r.Top;
   return ARow >= top && ARow <= r.Bottom && (rows || (ACol >= r.Left && ACol <= r.Right));
@@ -96,15 +99,15 @@ void TGridDropTarget::ShowArrows(Integer ACol, Integer ARow, bool Column) {
   if (Column) {
     const TRect r = g->CellRect(ACol, ARow);
     const TPoint tl = g->ClientToScreen(TPoint{r.Left, r.Top}), br = g->ClientToScreen(TPoint{r.Right, r.Bottom});
-    for (TArrowWindow* a : {g->ArwD, g->ArwU})
-      if (a) ShowArrow(a, tl.X, a == g->ArwD ? tl.Y - 8 : br.Y);
+    for (TArrowWindow* a : {FGridState.ArwD, FGridState.ArwU})
+      if (a) ShowArrow(a, tl.X, a == FGridState.ArwD ? tl.Y - 8 : br.Y);
     return;
   }
   if (ARow == 0 && g->FixedRowAlways()) ARow = 1;
   const Integer refCol = g->DragDropSettings()->OleEntireRows() ? g->FixedCols() : ACol;
   const TRect r = g->CellRect(refCol, ARow);
   const TPoint tl = g->ClientToScreen(TPoint{r.Left, r.Top});
-  if (g->ArwL) ShowArrow(g->ArwL, tl.X - 10, tl.Y);
+  if (FGridState.ArwL) ShowArrow(FGridState.ArwL, tl.X - 10, tl.Y);
 }
 
 void TGridDropTarget::ShowArrow(TArrowWindow* Arrow, Integer X, Integer Y) {
@@ -114,32 +117,32 @@ void TGridDropTarget::ShowArrow(TArrowWindow* Arrow, Integer X, Integer Y) {
 }
 
 void TGridDropTarget::HideArrows(bool Up) {
-  Hide({FGrid->ArwL, FGrid->ArwD});
-  if (Up) Hide({FGrid->ArwU});
+  Hide({FGridState.ArwL, FGridState.ArwD});
+  if (Up) Hide({FGridState.ArwU});
 }
 
 void TGridDropTarget::DragMouseLeave() { HideArrows(true); }
 
 HRESULT TGridDropTarget::Drop(IDataObject* DataObj, DWORD KeyState, POINTL pt, DWORD* Effect) {
-  TArrowsHidden hidden{{FGrid->ArwL, FGrid->ArwD, FGrid->ArwU}};
+  TArrowsHidden hidden{{FGridState.ArwL, FGridState.ArwD, FGridState.ArwU}};
   return TQYRDropTarget::Drop(DataObj, KeyState, pt, Effect);
 }
 
 void TGridDropTarget::ShiftDraggedRows(Integer ARow, Integer Count) {
-  TGridRect& r = FGrid->FDropSelection;
+  TGridRect& r = FGridState.FDropSelection;
   if (Count <= 0 || r.Top < ARow || !TGridDropSource::Dragging(FGrid)) return;
   r.Top += Count;
   r.Bottom += Count;
   if (!FGrid->MouseActions()->DisjunctRowSelect()) return;
   // The row flags are kept by row: the new rows come unselected.
-  TList* flags = FGrid->FRowSelect;
+  TList* flags = FGridState.FRowSelect;
   if (ARow > flags->Count()) return;
   for (Integer i = 0; i < Count; ++i) flags->Insert(ARow, nullptr);
 }
 
 void TGridDropTarget::DropText(TPoint pt, const String& Text) {
   TVynStringGrid* g = FGrid;
-  TArrowsHidden hidden{{g->ArwL, g->ArwD, g->MoveButton}};
+  TArrowsHidden hidden{{FGridState.ArwL, FGridState.ArwD, FGridState.MoveButton}};
   Integer ACol = -1, ARow = -1;
   g->ScreenToCell(pt, ACol, ARow);
   if (ACol < 0 || ARow < 0) return;
@@ -174,7 +177,7 @@ void TGridDropTarget::DropRTF(TPoint pt, const String& Text) { WriteCell(pt, Tex
 void TGridDropTarget::DropURL(TPoint pt, const String& URL) { WriteCell(pt, URL, FGrid->OnOleDropURL); }
 
 void TGridDropTarget::WriteCell(TPoint pt, const String& Text, const TOleDropEvent& Event) {
-  TArrowsHidden hidden{{FGrid->ArwL, FGrid->ArwD, nullptr}};
+  TArrowsHidden hidden{{FGridState.ArwL, FGridState.ArwD, nullptr}};
   Integer ACol = -1, ARow = -1;
   FGrid->ScreenToCell(pt, ACol, ARow);
   if (ACol < 0 || ARow < 0) return;
@@ -184,7 +187,7 @@ void TGridDropTarget::WriteCell(TPoint pt, const String& Text, const TOleDropEve
 }
 
 void TGridDropTarget::DropFiles(TPoint pt, TStrings* Files) {
-  TArrowsHidden hidden{{FGrid->ArwL, FGrid->ArwD, nullptr}};
+  TArrowsHidden hidden{{FGridState.ArwL, FGridState.ArwD, nullptr}};
   if (!Files || Files->Count() != 1) return;
   const String name = Files->Strings(0);
   bool Allow = true;
@@ -209,7 +212,7 @@ void TGridDropTarget::DropFiles(TPoint pt, TStrings* Files) {
 void TGridDropTarget::DropCol(TPoint pt, Integer Col) {
   Integer ACol = -1, ARow = -1;
   FGrid->ScreenToCell(pt, ACol, ARow);
-  if (DropFormats().Contains(TDropFormat::dfCol)) Hide({FGrid->ArwD, FGrid->ArwU, FGrid->MoveButton});
+  if (DropFormats().Contains(TDropFormat::dfCol)) Hide({FGridState.ArwD, FGridState.ArwU, FGridState.MoveButton});
   if (FGrid->OnOleDropCol) FGrid->OnOleDropCol(FGrid, ARow, ACol, Col);
 }
 
@@ -217,7 +220,9 @@ void TGridDropTarget::DropCol(TPoint pt, Integer Col) {
 
 IMPLEMENT_CLASS(TGridDropSource, TQYRDropSource)
 
-TGridDropSource::TGridDropSource(TVynStringGrid* aGrid) : FGrid(aGrid) { ++LiveSources()[FGrid]; }
+TGridDropSource::TGridDropSource(TVynStringGrid* aGrid) : FGrid(aGrid), FGridState(GridStateOf(*aGrid)) {
+  ++LiveSources()[FGrid];
+}
 
 TGridDropSource::~TGridDropSource() {
   auto& live = LiveSources();
@@ -234,21 +239,21 @@ void TGridDropSource::QueryDrag() {
   POINT p{};
   GetCursorPos(&p);
   if (FGrid->DragDropSettings()->ShowCells()) {
-    if (FGrid->MoveForm) {
-      FGrid->MoveForm->SetLeft(p.X + 4);
-      FGrid->MoveForm->SetTop(p.Y + 4);
+    if (FGridState.MoveForm) {
+      FGridState.MoveForm->SetLeft(p.X + 4);
+      FGridState.MoveForm->SetTop(p.Y + 4);
     }
-  } else if (FGrid->MoveButton) {
-    FGrid->MoveButton->SetLeft(p.X);
-    FGrid->MoveButton->SetTop(p.Y - FGrid->MoveButton->Height());
+  } else if (FGridState.MoveButton) {
+    FGridState.MoveButton->SetLeft(p.X);
+    FGridState.MoveButton->SetTop(p.Y - FGridState.MoveButton->Height());
   }
 }
 
 void TGridDropSource::DragReleased() {
   TQYRDropSource::DragReleased();
-  if (!FGrid->DragDropSettings()->ShowCells() || !FGrid->MoveForm) return;
-  TForm* f = FGrid->MoveForm;
-  FGrid->MoveForm = nullptr;
+  if (!FGrid->DragDropSettings()->ShowCells() || !FGridState.MoveForm) return;
+  TForm* f = FGridState.MoveForm;
+  FGridState.MoveForm = nullptr;
   f->Free();
 }
 
@@ -259,15 +264,16 @@ void TGridDropTarget::SetForGrid(TVynStringGrid* Grid, bool Value) {
     Grid->RevokeOleDropTarget(true);
     return;
   }
-  if (!Grid->FGridDropTarget) {
+  if (!GridStateOf(*Grid).FGridDropTarget) {
     auto* target = new TGridDropTarget(Grid);
     target->AddRef();
-    Grid->FGridDropTarget = target;
+    GridStateOf(*Grid).FGridDropTarget = target;
     Grid->CopyOleAcceptFlags();
   }
   // A target already registered stays the one registered.
-  if (!Grid->FOleDropTargetAssigned && Grid->HandleAllocated())
-    Grid->FOleDropTargetAssigned = SUCCEEDED(RegisterDragDrop(Grid->Handle(), Grid->FGridDropTarget));
+  if (!GridStateOf(*Grid).FOleDropTargetAssigned && Grid->HandleAllocated())
+    GridStateOf(*Grid).FOleDropTargetAssigned =
+        SUCCEEDED(RegisterDragDrop(Grid->Handle(), GridStateOf(*Grid).FGridDropTarget));
 }
 
 void InstallDragDropServices(TGridServices& Services) {

@@ -40,11 +40,12 @@
 
 class TArrowWindow;
 class TVynStringGrid;
+struct TVynGridState;
 
 class TGridDropTarget : public TQYRDropTarget {
   DECLARE_CLASS(TGridDropTarget, TQYRDropTarget)
  public:
-  explicit TGridDropTarget(TVynStringGrid* AGrid) : FGrid(AGrid) {}
+  explicit TGridDropTarget(TVynStringGrid* AGrid);
   // The base's drop, then every arrow hidden, also when the drop delivered
   // nothing the grid takes (no hook ran) or a hook raised.
   HRESULT Drop(IDataObject* DataObj, DWORD KeyState, POINTL pt, DWORD* Effect) override;
@@ -77,6 +78,9 @@ class TGridDropTarget : public TQYRDropTarget {
   using TOleDropEvent = TEvent<void(TObject*, Integer, Integer, const String&, bool&)>;
   void WriteCell(TPoint pt, const String& Text, const TOleDropEvent& Event);
   TVynStringGrid* FGrid;
+  // The grid's working state: the timer's ticks, the dragged cells, the
+  // arrows and the move feedback, the selected rows.
+  TVynGridState& FGridState;
 };
 
 class TGridDropSource : public TQYRDropSource {
@@ -95,5 +99,7 @@ class TGridDropSource : public TQYRDropSource {
 
  private:
   TVynStringGrid* FGrid;
+  // The grid's working state: the move feedback the drag shows.
+  TVynGridState& FGridState;
   DWORD FLastEffect = DROPEFFECT_NONE;
 };

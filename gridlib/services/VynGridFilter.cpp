@@ -15,6 +15,7 @@
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/GridOverrides.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridFilterService.h"
@@ -78,18 +79,12 @@ String TGridFilterService::FilterText(TVynStringGrid* G, const TFilterPassItem& 
   const Integer col = F.Col;
   String text;
   switch (F.Data) {
-    case TFilterCells::fcVirtual:
-      text = G->GetCell(col, ARow);
-      break;
+    case TFilterCells::fcVirtual: text = G->GetCell(col, ARow); break;
     case TFilterCells::fcNormal:
       if (col >= 0) text = G->GetCellsDirect(col, ARow);
       break;
-    case TFilterCells::fcStripHTML:
-      text = G->GetCellPlainText(col, ARow);
-      break;
-    case TFilterCells::fcCalculated:
-      G->GetCalcCellText(col, ARow, text);
-      break;
+    case TFilterCells::fcStripHTML: text = G->GetCellPlainText(col, ARow); break;
+    case TFilterCells::fcCalculated: G->GetCalcCellText(col, ARow, text); break;
     case TFilterCells::fcRow:
       // The row's cells as the lines of one text.
       for (Integer c = 0; c < G->ColCount(); ++c) {
@@ -141,14 +136,10 @@ bool MatchInPlace(TVynStringGrid* G, TCellTextReader& Reader, const TFilterPassI
 bool Combine(TFilterOperation Op, bool Result, bool Match) {
   switch (Op) {
     case TFilterOperation::foSHORT:
-    case TFilterOperation::foNONE:
-      return Match;
-    case TFilterOperation::foAND:
-      return Result && Match;
-    case TFilterOperation::foXOR:
-      return Result != Match;
-    case TFilterOperation::foOR:
-      return Result || Match;
+    case TFilterOperation::foNONE: return Match;
+    case TFilterOperation::foAND: return Result && Match;
+    case TFilterOperation::foXOR: return Result != Match;
+    case TFilterOperation::foOR: return Result || Match;
   }
   return Match;
 }
@@ -217,9 +208,9 @@ void TVynStringGrid::ApplyFilter() {
   // level. A level that hid every normal row left the platform grid no
   // room for them (it lowers FixedRows); the rows that were fixed still
   // stay out of the next level, and come back fixed.
-  if (FFilterLevel == 0 || FFilterFixedRows < 0) FFilterFixedRows = FixedRows();
-  const Integer first = std::max(FixedRows(), FFilterFixedRows);
-  const Integer last = RowCount() - FFixedFooters - 1;
+  if (St().FFilterLevel == 0 || St().FFilterFixedRows < 0) St().FFilterFixedRows = FixedRows();
+  const Integer first = std::max(FixedRows(), St().FFilterFixedRows);
+  const Integer last = RowCount() - St().FFixedFooters - 1;
   const Integer total = last - first + 1;
   // The rows ascend, each once: they go to the level as they are.
   std::vector<Integer> failing;
@@ -249,52 +240,52 @@ void TVynStringGrid::FilterRow(Integer ARow) {
 }
 
 bool TVynStringGrid::RemoveLastFilter() {
-  if (FFilterLevel == 0) return false;
+  if (St().FFilterLevel == 0) return false;
   UnHideRowList();
   TGridFilterService::RestoreFixedRows(this);
-  if (FSelHidden) UnHideSelection();
+  if (St().FSelHidden) UnHideSelection();
   CalcFooter(-1);
-  --FFilterLevel;
-  return FFilterLevel > 1;
+  --St().FFilterLevel;
+  return St().FFilterLevel > 1;
 }
 
 void TGridFilterService::RestoreFixedRows(TVynStringGrid* Grid) {
-  const Integer fixed = Grid->FFilterFixedRows;
+  const Integer fixed = GridStateOf(*Grid).FFilterFixedRows;
   if (fixed >= 0 && fixed < Grid->RowCount()) Grid->SetFixedRows(fixed);
 }
 
 void TVynStringGrid::RemoveAllFilters() {
-  while (FFilterLevel >= 1) RemoveLastFilter();
+  while (St().FFilterLevel >= 1) RemoveLastFilter();
 }
 
 void TVynStringGrid::NarrowDown(const String& ACondition, Integer AColumn) {
-  if (IsOneLonger(ACondition, FLastNarrowDown)) {
-    SingleCondition(FFilter, ACondition, AColumn);
+  if (IsOneLonger(ACondition, St().FLastNarrowDown)) {
+    SingleCondition(St().FFilter, ACondition, AColumn);
     ApplyFilter();
-  } else if (!ACondition.empty() && IsOneLonger(FLastNarrowDown, ACondition)) {
+  } else if (!ACondition.empty() && IsOneLonger(St().FLastNarrowDown, ACondition)) {
     RemoveLastFilter();
   } else {
     RemoveAllFilters();
     if (!ACondition.empty()) {
-      SingleCondition(FFilter, ACondition, AColumn);
+      SingleCondition(St().FFilter, ACondition, AColumn);
       ApplyFilter();
     }
   }
-  FLastNarrowDown = ACondition;
+  St().FLastNarrowDown = ACondition;
 }
 
 void TGridFilterService::SetFilterActive(TVynStringGrid* Grid, bool Value) {
-  if (Value != Grid->FFilterActive) {
-    Grid->FFilterActive = Value;
+  if (Value != GridStateOf(*Grid).FFilterActive) {
+    GridStateOf(*Grid).FFilterActive = Value;
     if (Value) {
       TUpdateScope lock(Grid);
       Grid->ApplyFilter();
-      Grid->FSelHidden = false;
+      GridStateOf(*Grid).FSelHidden = false;
     } else {
       Grid->UnHideRowList();
       RestoreFixedRows(Grid);
-      if (Grid->FSelHidden) Grid->UnHideSelection();
-      if (Grid->FFilterLevel > 0) --Grid->FFilterLevel;
+      if (GridStateOf(*Grid).FSelHidden) Grid->UnHideSelection();
+      if (GridStateOf(*Grid).FFilterLevel > 0) --GridStateOf(*Grid).FFilterLevel;
     }
   }
   Grid->CalcFooter(-1);
@@ -305,10 +296,10 @@ void TGridFilterService::SetFilterActive(TVynStringGrid* Grid, bool Value) {
 void TGridFilterService::FilterDropDownSelect(TVynStringGrid* Grid, TObject*, Integer ItemIndex) {
   struct TResetOpenColumn {
     TVynStringGrid* G;
-    ~TResetOpenColumn() { G->FFilterCol = -1; }
+    ~TResetOpenColumn() { GridStateOf(*G).FFilterCol = -1; }
   } reset{Grid};
   if (Grid->Showing() && Grid->CanFocus()) Grid->SetFocus();
-  const Integer col = Grid->FFilterCol;
+  const Integer col = GridStateOf(*Grid).FFilterCol;
   TDropList* list = Grid->DropList();
   const Integer listed = list ? list->Items()->Count() : 0;
   if (col < 0 || col >= Grid->ColCount() || ItemIndex < 0 || ItemIndex >= listed) return;
@@ -336,11 +327,10 @@ void TGridFilterService::FilterDropDownSelect(TVynStringGrid* Grid, TObject*, In
 Integer TVynStringGrid::Search(const String& S) {
   if (RowCount() < 2) return -1;
   Integer col = FixedCols();
-  if (FSortSettings->Show()) {
-    if (FSortSettings->IndexShow())
-      col = FSortIndexes->Count() > 0 ? FSortIndexes->GetSortColumn(0) : FixedCols();
-    else
-      col = FSortSettings->Column();
+  if (St().FSortSettings->Show()) {
+    if (St().FSortSettings->IndexShow())
+      col = St().FSortIndexes->Count() > 0 ? St().FSortIndexes->GetSortColumn(0) : FixedCols();
+    else col = St().FSortSettings->Column();
   }
   if (col == -1) return -1;
   for (Integer r = FixedRows(); r < RowCount(); ++r) {

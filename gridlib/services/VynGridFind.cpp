@@ -13,6 +13,7 @@
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/GridOverrides.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridFilterService.h"
@@ -87,31 +88,31 @@ TPoint TVynStringGrid::FindWide(TPoint StartCell, const WideString& S, TFindPara
 }
 
 TPoint TVynStringGrid::FindFirst(const String& S, TFindParams Params) {
-  FSearchCell = Find(TPoint{-1, -1}, S, Params);
-  return FSearchCell;
+  St().FSearchCell = Find(TPoint{-1, -1}, S, Params);
+  return St().FSearchCell;
 }
 
 TPoint TVynStringGrid::FindNext() {
-  const String text = FFindText;
-  FSearchCell = Find(FSearchCell, text, FFindParams);
-  return FSearchCell;
+  const String text = St().FFindText;
+  St().FSearchCell = Find(St().FSearchCell, text, St().FFindParams);
+  return St().FSearchCell;
 }
 
 void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString& W, bool IsWide, TFindParams Params,
                             TPoint& Result) {
   Result = TPoint{-1, -1};
-  FFindParams = Params;
+  St().FFindParams = Params;
   struct TBusy {
     bool& Flag;
     ~TBusy() { Flag = false; }
-  } busy{FFindBusy};
-  FFindBusy = true;
+  } busy{St().FFindBusy};
+  St().FFindBusy = true;
   const bool matchCase = Params.Contains(F::fnMatchCase);
-  FFindText = matchCase ? S : AnsiUpperCase(S);
-  FFindWideText = matchCase ? W : AnsiUpperCase(W);
+  St().FFindText = matchCase ? S : AnsiUpperCase(S);
+  St().FFindWideText = matchCase ? W : AnsiUpperCase(W);
   if (ColCount() == FixedCols() || ColCount() == 0 || RowCount() == FixedRows() || RowCount() == 0) return;
 
-  TFindBounds b{FixedCols(), ColCount() - 1 - FFixedRightCols, FixedRows(), RowCount() - 1 - FFixedFooters};
+  TFindBounds b{FixedCols(), ColCount() - 1 - St().FFixedRightCols, FixedRows(), RowCount() - 1 - St().FFixedFooters};
   if (Params.Contains(F::fnIncludeFixed)) b = {0, ColCount() - 1, 0, RowCount() - 1};
   if (Params.Contains(F::fnSelectedCells)) {
     const TGridRect s = Selection();
@@ -132,9 +133,9 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
     StepFrom(c, r, leftRight, backward, b);
   }
   if (Params.Contains(F::fnFindInCurrentRow)) r = b.R0 = b.R1 = Row();
-  if (Params.Contains(F::fnFindInPresetRow)) r = b.R0 = b.R1 = FFindRow;
+  if (Params.Contains(F::fnFindInPresetRow)) r = b.R0 = b.R1 = St().FFindRow;
   if (Params.Contains(F::fnFindInCurrentCol)) c = b.C0 = b.C1 = Col();
-  if (Params.Contains(F::fnFindInPresetCol)) c = b.C0 = b.C1 = FFindCol;
+  if (Params.Contains(F::fnFindInPresetCol)) c = b.C0 = b.C1 = St().FFindCol;
   // A restriction can put the scan back on the cell it started from (a row
   // restriction while scanning down a column, say); the next match is then
   // on the next line, never the same cell again.
@@ -155,7 +156,7 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
   const bool noRecords = inPlace && !FHasCellProps;
   const bool realCols = Params.Contains(F::fnIncludeHiddenColumns);
   // A plain search for a text within cells, as MatchText makes it.
-  const bool contains = matchCase && !FFindText.empty() && FFindText != u"\"\"" &&
+  const bool contains = matchCase && !St().FFindText.empty() && St().FFindText != u"\"\"" &&
                         !Params.Contains(F::fnMatchRegular) && !Params.Contains(F::fnMatchStart) &&
                         !Params.Contains(F::fnMatchFull);
   Integer lastCol = -1, lastReal = -1;
@@ -164,11 +165,11 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
   // from cell to cell, and compared there.
   String folded;
   const auto matchText = [&](const String& Text) {
-    if (contains) return Text.find(FFindText) != String::npos;
-    if (matchCase) return MatchText(Text, FFindText, Params);
+    if (contains) return Text.find(St().FFindText) != String::npos;
+    if (matchCase) return MatchText(Text, St().FFindText, Params);
     folded.assign(Text);
     CharUpperBuff(folded.data(), static_cast<DWORD>(folded.size()));
-    return MatchText(folded, FFindText, Params);
+    return MatchText(folded, St().FFindText, Params);
   };
   const auto matches = [&](Integer ACol, Integer ARow) {
     if (!inPlace) return MatchFindCell(ACol, ARow, IsWide);
@@ -183,7 +184,7 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
   const auto test = [&](Integer ACol, Integer ARow) {
     if (!inPlace) ExportNotification(TGridExportState::esExportNewRow, ARow);
     if (!matches(ACol, ARow)) return false;
-    FSearchCell = Result = TPoint{ACol, ARow};
+    St().FSearchCell = Result = TPoint{ACol, ARow};
     return true;
   };
   // Along rows the ignored columns are skipped; down columns they are not.
@@ -209,7 +210,7 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
     return static_cast<Integer>(n);
   };
   const auto hit = [&](Integer ACol, Integer ARow) {
-    FSearchCell = Result = TPoint{ACol, ARow};
+    St().FSearchCell = Result = TPoint{ACol, ARow};
     return true;
   };
   bool found = false;
@@ -282,7 +283,7 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
 
   Integer row = r, col = c;
   if (Params.Contains(F::fnIncludeHiddenRows) && NumHiddenRows() > 0) {
-    if (IsHiddenRow(row) && FNumNodes > 0) ExpandNode(RealRowIndex(FindNodeRowOf(row)));
+    if (IsHiddenRow(row) && St().FNumNodes > 0) ExpandNode(RealRowIndex(FindNodeRowOf(row)));
     // A row a filter hid stays hidden: the match is reported, the current
     // cell stays where it is rather than landing on another row.
     if (IsHiddenRow(row)) return;
@@ -293,7 +294,7 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
     col = RealToDisplayCol(col);
   }
   if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return;
-  if (FMouseActions->DisjunctRowSelect()) {
+  if (St().FMouseActions->DisjunctRowSelect()) {
     ClearRowSelect();
     SetRowSelect(row, true);
     SetRow(row);
@@ -304,18 +305,18 @@ void TVynStringGrid::FindEx(TPoint StartCell, const String& S, const WideString&
 }
 
 bool TVynStringGrid::MatchFindCell(Integer ACol, Integer ARow, bool IsWide) {
-  const TFindParams p = FFindParams;
+  const TFindParams p = St().FFindParams;
   if (!p.Contains(F::fnIncludeHiddenColumns)) ACol = RealColIndex(ACol);
   const bool matchCase = p.Contains(F::fnMatchCase);
   if (IsWide) {
     WideString text = GetWideCell(ACol, ARow);
     if (!matchCase) text = AnsiUpperCase(text);
-    return MatchText(text, FFindWideText, p);
+    return MatchText(text, St().FFindWideText, p);
   }
   String text = p.Contains(F::fnIncludeHiddenRows) ? GetAllCell(ACol, ARow) : GetCell(ACol, ARow);
   if (p.Contains(F::fnIgnoreHTMLTags)) text = MarkupToPlainText(text);
   if (!matchCase) text = AnsiUpperCase(text);
-  return MatchText(text, FFindText, p);
+  return MatchText(text, St().FFindText, p);
 }
 
 Integer TVynStringGrid::FindNodeRowOf(Integer ARow) {
@@ -347,7 +348,7 @@ Integer TVynStringGrid::Replace(const String& OldText, const String& NewText, TF
       row = RealToDisplayRow(row);
     }
     SetCell(col, row, StringReplace(GetCell(col, row), OldText, NewText, flags));
-    if (FShowModified->Enabled()) SetRowModified(row, true);
+    if (St().FShowModified->Enabled()) SetRowModified(row, true);
     ++count;
   }
   return count;

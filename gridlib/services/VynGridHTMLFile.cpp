@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/ClipboardBlock.h"
 #include "gridlib/services/GridTextFiles.h"
@@ -150,7 +151,7 @@ class TClipboardOpen {
 void TVynStringGrid::SaveToHTML(const String& FileName, bool Show) {
   WriteHTML(FileName, false);
   // AutoPreview has opened it already: one save, one window.
-  if (Show && !FHTMLSettings->AutoPreview()) OpenWithShell(FileName);
+  if (Show && !St().FHTMLSettings->AutoPreview()) OpenWithShell(FileName);
 }
 
 void TVynStringGrid::AppendToHTML(const String& FileName) { WriteHTML(FileName, true); }
@@ -170,7 +171,7 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
   // pictures and no notifications.
   TAtomicFile file(path);
   if (!file.Ok()) throw EVynGridError(u"Cannot Create file " + FileName);
-  text += FileLines(FHTMLSettings->HeaderFile());
+  text += FileLines(St().FHTMLSettings->HeaderFile());
   String dir = ExtractFilePath(FileName);
   std::replace(dir.begin(), dir.end(), u'\\', u'/');
   THTMLTableWriter writer(*this, dir, true);
@@ -182,7 +183,7 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
     // The style block is known before the table: the table goes straight
     // into the file after it.
     text += head;
-    const String footer = FileLines(FHTMLSettings->FooterFile());
+    const String footer = FileLines(St().FHTMLSettings->FooterFile());
     const bool ascii = bodyAscii && IsAscii(text) && IsAscii(footer);
     if ((!ascii && !file.Write(TEncoding::UTF8()->PreambleBytes())) || !WriteTextBytes(file, text, ascii)) failed();
     writer.StreamBody([&file](std::string_view rows) { file.Write(rows); });
@@ -192,7 +193,7 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
     // the header file, the style block) is known when the table is done.
     TBodySpill body;
     text += writer.Stream([&body](std::string_view rows) { body.Add(rows); });
-    const String footer = FileLines(FHTMLSettings->FooterFile());
+    const String footer = FileLines(St().FHTMLSettings->FooterFile());
     // Every byte ASCII: the file is the text itself; else UTF-8 with a mark.
     const bool ascii = body.Ascii() && IsAscii(text) && IsAscii(footer);
     if (!body.Ok() || (!ascii && !file.Write(TEncoding::UTF8()->PreambleBytes())) ||
@@ -200,7 +201,7 @@ void TVynStringGrid::WriteHTML(const String& FileName, bool Append) {
         !file.TryCommit(reason))
       failed();
   }
-  if (FHTMLSettings->AutoPreview()) OpenWithShell(FileName);
+  if (St().FHTMLSettings->AutoPreview()) OpenWithShell(FileName);
 }
 
 // ---- The clipboard's HTML copy -----------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -52,9 +53,9 @@ TPoint TVynStringGrid::GetTextDimensions(const String& Text) {
 // Whether the pasted cell at (x, r) is written: inside the grid, or one
 // column past it where the grid may grow there, and open to the paste.
 bool TVynStringGrid::PasteTarget(Integer x, Integer r) {
-  const bool inside = x < ColCount() || (x == ColCount() && FNavigation->AllowClipboardColGrow());
+  const bool inside = x < ColCount() || (x == ColCount() && St().FNavigation->AllowClipboardColGrow());
   if (!inside || r >= RowCount()) return false;
-  return FNavigation->AllowClipboardAlways() || IsEditable(DisplayToRealCol(x), r);
+  return St().FNavigation->AllowClipboardAlways() || IsEditable(DisplayToRealCol(x), r);
 }
 
 // One cell through the paste events and PasteInCell.
@@ -80,7 +81,8 @@ void TVynStringGrid::PasteTextCell(Integer x, Integer r, String Cell, bool LastO
 
 Integer TVynStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text, Integer& Cols, Integer& Rows) {
   if (ACol < 0 || ARow < 0) return 0;
-  if (!Options().Contains(goEditing) && !FNavigation->AllowClipboardAlways() && !FMouseActions->RangeSelectAndEdit())
+  if (!Options().Contains(goEditing) && !St().FNavigation->AllowClipboardAlways() &&
+      !St().FMouseActions->RangeSelectAndEdit())
     return 0;
   TUpdateScope lock(this);
   Integer n = 0;
@@ -88,10 +90,10 @@ Integer TVynStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
   if (FUndoRedo) FUndoRedo->StartSequence();
   Rows = 0;
   Integer x = ACol, r = ARow;
-  const bool insert = FNavigation->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
+  const bool insert = St().FNavigation->ClipboardPasteAction() == TClipboardPasteAction::paInsert;
   ForEachLine(Text, [&](StringView line, bool ended, bool more) {
     ++Rows;
-    ImportNotification(FPasteAll ? TGridImportState::isImportNewRow : TGridImportState::isImportSelRow, r);
+    ImportNotification(St().FPasteAll ? TGridImportState::isImportNewRow : TGridImportState::isImportSelRow, r);
     if (!line.empty() && insert) InsertRows(r, 1, true);
     Cols = 1;
     std::size_t pos = 0;
@@ -107,7 +109,7 @@ Integer TVynStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
       }
       ++n;
       if (!last || written) ++x;
-      if (ColCount() < x && FNavigation->AllowClipboardColGrow()) SetColCount(x);
+      if (ColCount() < x && St().FNavigation->AllowClipboardColGrow()) SetColCount(x);
       R.Right = std::max(R.Right, x);
       if (last) break;
       ++Cols;
@@ -116,15 +118,16 @@ Integer TVynStringGrid::PasteText(Integer ACol, Integer ARow, const String& Text
     x = ACol;
     if (!more) return;
     ++r;
-    const bool footerRow = FFloatingFooter->Visible() && FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow;
-    if (r == (footerRow ? RowCount() - 1 : RowCount()) && ended && FNavigation->AllowClipboardRowGrow())
+    const bool footerRow =
+        St().FFloatingFooter->Visible() && St().FFloatingFooter->FooterStyle() == TFooterStyle::fsFixedLastRow;
+    if (r == (footerRow ? RowCount() - 1 : RowCount()) && ended && St().FNavigation->AllowClipboardRowGrow())
       SetRowCount(RowCount() + 1);
     R.Bottom = std::max(R.Bottom, r);
   });
   if (FUndoRedo) FUndoRedo->StopSequence();
   // The right edge held the next free column.
   R.Right = std::max(R.Left, R.Right - 1);
-  MarkRowsModified(FClipTopLeft, R, FClipLastOp);
+  MarkRowsModified(St().FClipTopLeft, R, St().FClipLastOp);
   CellsChanged(TGridRect{DisplayToRealCol(R.Left), R.Top, DisplayToRealCol(R.Right), R.Bottom});
   return n;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/services/VynGridPrintEngine.h"
 #include "platform/core/DateUtils.h"
@@ -64,6 +65,7 @@ class TMapModeKeeper {
 TGridPrintEngine::TGridPrintEngine(TVynStringGrid& Grid, TCanvas* Canvas, TMode Mode, Integer TotalPages,
                                    bool SelectedOnly)
     : G(Grid),
+      GS(GridStateOf(Grid)),
       PS(*Grid.PrintSettings()),
       FCanvas(Canvas),
       FMode(Mode),
@@ -75,10 +77,10 @@ TGridPrintEngine::TGridPrintEngine(TVynStringGrid& Grid, TCanvas* Canvas, TMode 
       FSavedBrush(std::make_unique<TBrush>()),
       FCellBrush(std::make_unique<TBrush>()) {}
 
-TGridPrintEngine::~TGridPrintEngine() { G.FPrintFontScale = 1.0; }
+TGridPrintEngine::~TGridPrintEngine() { GS.FPrintFontScale = 1.0; }
 
 bool TGridPrintEngine::PageInRange(Integer PageNr) const {
-  return PageNr >= G.FPrintPageFrom && PageNr <= G.FPrintPageTo;
+  return PageNr >= GS.FPrintPageFrom && PageNr <= GS.FPrintPageTo;
 }
 
 Integer& TGridPrintEngine::Width(Integer ACol) { return FWidths.at(static_cast<size_t>(ACol)); }
@@ -94,7 +96,7 @@ void TGridPrintEngine::SetUp() {
     R = 1.0;
   }
   SetMapMode(dc, MM_LOMETRIC);
-  G.FPrintFontScale = 1.0;
+  GS.FPrintFontScale = 1.0;
 
   TPen* pen = FCanvas->Pen();
   pen->SetColor(clBlack);
@@ -124,25 +126,25 @@ void TGridPrintEngine::SetUp() {
       break;
     }
     case pmCountPrint:
-      FPageWidth = G.FPreviewRect.Right - G.FPreviewRect.Left;
-      FPageBottom = -G.FPreviewRect.Bottom - G.FPreviewRect.Top;
+      FPageWidth = GS.FPreviewRect.Right - GS.FPreviewRect.Left;
+      FPageBottom = -GS.FPreviewRect.Bottom - GS.FPreviewRect.Top;
       break;
     case pmPreview:
     case pmCountPreview: {
-      POINT p[2] = {{G.FPreviewRect.Left, G.FPreviewRect.Top}, {G.FPreviewRect.Right, G.FPreviewRect.Bottom}};
+      POINT p[2] = {{GS.FPreviewRect.Left, GS.FPreviewRect.Top}, {GS.FPreviewRect.Right, GS.FPreviewRect.Bottom}};
       DPtoLP(dc, p, 2);
-      G.FPreviewRect = TRect{p[0].X, p[0].Y, p[1].X, p[1].Y};
-      FPageWidth = G.FPreviewRect.Right - G.FPreviewRect.Left;
-      FPageBottom = G.FPreviewRect.Bottom - G.FPreviewRect.Top;
+      GS.FPreviewRect = TRect{p[0].X, p[0].Y, p[1].X, p[1].Y};
+      FPageWidth = GS.FPreviewRect.Right - GS.FPreviewRect.Left;
+      FPageBottom = GS.FPreviewRect.Bottom - GS.FPreviewRect.Top;
       break;
     }
   }
   K = 254.0 / screen;
-  G.FPrintPageRect = TRect{0, 0, FPageWidth, FPageBottom};
+  GS.FPrintPageRect = TRect{0, 0, FPageWidth, FPageBottom};
   FColumnGap = PS.UseFixedWidth() ? 0 : PS.ColumnSpacing() + 20;
 
   // The tables cover the range and, for repeating, the fixed columns.
-  const Integer last = std::max(G.FPrintRange.Right, G.FixedCols());
+  const Integer last = std::max(GS.FPrintRange.Right, G.FixedCols());
   FWidths.assign(static_cast<size_t>(last) + 2, 0);
   FPositions.assign(static_cast<size_t>(last) + 2, 0);
 }
@@ -176,7 +178,7 @@ void TGridPrintEngine::RunStrips() {
   ComputePrintColumnWidths();
   FitToPage();
 
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GS.FPrintRange;
   FStripFirst = FStripLast = range.Left;
   FPageIndex = 0;
   FStripNumber = 0;
@@ -201,7 +203,7 @@ void TGridPrintEngine::RunStrips() {
 // ---- Column widths, fitting and row heights ----
 
 void TGridPrintEngine::ComputePrintColumnWidths() {
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GS.FPrintRange;
   // Repeated fixed columns outside the range need widths of their own.
   std::vector<Integer> cols;
   if (PS.RepeatFixedCols())
@@ -228,7 +230,7 @@ void TGridPrintEngine::ComputePrintColumnWidths() {
 }
 
 void TGridPrintEngine::FitToPage() {
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GS.FPrintRange;
   const TFitToPage fit = PS.FitToPage();
   if (fit != TFitToPage::fpNever) {
     // Only printed columns take room, gaps included.
@@ -264,15 +266,15 @@ Integer TGridPrintEngine::PrintRowHeight(Integer ARow) {
     FCachedHeight = PS.FixedHeight();
     return FCachedHeight;
   }
-  const double old = G.FPrintFontScale;
-  G.FPrintFontScale = S;
+  const double old = GS.FPrintFontScale;
+  GS.FPrintFontScale = S;
   Integer highest = 0, last = 0;
-  for (Integer c = G.FPrintRange.Left; c <= G.FPrintRange.Right; ++c) {
+  for (Integer c = GS.FPrintRange.Left; c <= GS.FPrintRange.Right; ++c) {
     const Integer rc = G.DisplayToRealCol(c);
     last = MeasurePrintCell(rc, ARow).Y;
     if (!G.IsYMergedCell(rc, ARow)) highest = std::max(highest, last);
   }
-  G.FPrintFontScale = old;
+  GS.FPrintFontScale = old;
   Integer h = highest != 0 ? highest : last;
   h += h / 8;
   if (G.OnPrintSetRowHeight) G.OnPrintSetRowHeight(&G, ARow, h);
@@ -301,7 +303,7 @@ bool TGridPrintEngine::IsPrintedColumn(Integer ACol) {
 // ---- Strips ----
 
 void TGridPrintEngine::FitStrip() {
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GS.FPrintRange;
   const Integer fixedCols = G.FixedCols();
   FRepeatFixedCols = fixedCols > 0 && PS.RepeatFixedCols() && (FStripFirst > range.Left || range.Left > fixedCols);
   if (FRepeatFixedCols)
@@ -326,9 +328,9 @@ void TGridPrintEngine::FitStrip() {
     FUsed = FFixedPart + Width(FStripFirst) + FColumnGap;
   }
   FSeveralStrips = FSeveralStrips || FStripLast < range.Right;
-  G.FPrintPageWidth = FUsed;
-  G.FPrintColStart = FStripFirst;
-  G.FPrintColEnd = FStripLast;
+  GS.FPrintPageWidth = FUsed;
+  GS.FPrintColStart = FStripFirst;
+  GS.FPrintColEnd = FStripLast;
 }
 
 void TGridPrintEngine::PlaceStrip() {
@@ -369,7 +371,7 @@ void TGridPrintEngine::ComputeAreas() {
 // ---- Pages ----
 
 void TGridPrintEngine::PrintStripPages() {
-  const TGridRect& range = G.FPrintRange;
+  const TGridRect& range = GS.FPrintRange;
   const bool wholeBody = range.Top <= G.FixedRows() && range.Bottom >= G.RowCount() - 1 - G.FixedFooters();
   const TGridExportState state = wholeBody ? TGridExportState::esExportNewRow : TGridExportState::esExportSelRow;
   const Integer fixedCols = G.FixedCols();
@@ -413,7 +415,7 @@ void TGridPrintEngine::PrintStripPages() {
       FLastPageEndRow = FCurrentRow;
       // A cancelled run ends here: no blank sheet after its last page.
       if (!FCancelled) StartNextPrintPage();
-      if (G.FFastPrint && G.FPrintPageFrom < FPageIndex) FCurrentRow = range.Bottom + 1;
+      if (GS.FFastPrint && GS.FPrintPageFrom < FPageIndex) FCurrentRow = range.Bottom + 1;
       ++FPageIndex;
       ++FPageInStrip;
       ComputeAreas();
@@ -424,7 +426,7 @@ void TGridPrintEngine::PrintStripPages() {
 void TGridPrintEngine::StartNextPrintPage() {
   const Integer n = FPageIndex + 2;
   if (!PageInRange(n)) return;
-  if (FMode == pmPrint && FPageIndex + 1 >= G.FPrintPageFrom && Printer()->Printing()) Printer()->NewPage();
+  if (FMode == pmPrint && FPageIndex + 1 >= GS.FPrintPageFrom && Printer()->Printing()) Printer()->NewPage();
   SetMapMode(FCanvas->Handle(), MM_LOMETRIC);
   if (Drawing() && G.OnPrintPage) G.OnPrintPage(&G, FCanvas, n, FPageWidth, FPageBottom);
 }
@@ -508,7 +510,7 @@ void TGridPrintEngine::DrawMarkupTitle(const String& Markup, TRect Rc) {
 
 void TGridPrintEngine::DrawPageHeaderFooter() {
   if (!Drawing() || !PageInRange(FPageIndex + 1)) return;
-  G.FPrintFontScale = S;
+  GS.FPrintFontScale = S;
   using P = TPrintPosition;
   std::array<String, 7> texts;  // by position, ppNone unused
   auto add = [&](P pos, const String& item) {
@@ -585,7 +587,7 @@ void TGridPrintEngine::DrawPageHeaderFooter() {
 // ---- The grid's operations ----
 
 Integer TVynStringGrid::MapFontHeight(Integer PointSize) const {
-  return -static_cast<Integer>(static_cast<double>(PointSize * 254) / 72.0 * FPrintFontScale);
+  return -static_cast<Integer>(static_cast<double>(PointSize * 254) / 72.0 * St().FPrintFontScale);
 }
 
 Integer TVynStringGrid::MapFontSize(Integer Height) { return static_cast<Integer>(Height * 72.0 / 254.0); }
@@ -628,9 +630,9 @@ void TVynStringGrid::PrintDraw(TCanvas* Canvas, const TRect& DrawRect) {
 }
 
 void TVynStringGrid::PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const TGridRect& Gridrect) {
-  FPrintRange = Gridrect;
-  FPrintPageFrom = FPrintPageTo = 1;
-  FPrintPageNum = 1;
+  St().FPrintRange = Gridrect;
+  St().FPrintPageFrom = St().FPrintPageTo = 1;
+  St().FPrintPageNum = 1;
   HDC dc = Canvas->Handle();
   // The page is the drawing rectangle: its top-left is the origin and the
   // drawing stays inside it; both are put back afterwards.
@@ -651,6 +653,7 @@ void TVynStringGrid::PrintDrawRect(TCanvas* Canvas, const TRect& DrawRect, const
 }
 
 void TGridPrintEngine::DoPrint(TVynStringGrid& G, const TGridRect& GridRect, bool SelectedOnly) {
+  TVynGridState& GS = GridStateOf(G);
   TPrintSettings* ps = G.PrintSettings();
   G.ExportNotification(TGridExportState::esExportStart, -1);
   bool done = false;
@@ -660,12 +663,12 @@ void TGridPrintEngine::DoPrint(TVynStringGrid& G, const TGridRect& GridRect, boo
     G.ExportNotification(TGridExportState::esExportDone, -1);
   };
   try {
-    G.FPrintRange = GridRect;
+    GS.FPrintRange = GridRect;
     TPrinter* p = Printer();
     if (!ps->UseDefaultOrientation()) p->SetOrientation(ps->Orientation());
     HDC pdc = p->Handle();
-    G.FPreviewRect = TRect{0, 0, Nearest(254.0 / GetDeviceCaps(pdc, LOGPIXELSX) * p->PageWidth()),
-                           Nearest(254.0 / GetDeviceCaps(pdc, LOGPIXELSY) * p->PageHeight())};
+    GS.FPreviewRect = TRect{0, 0, Nearest(254.0 / GetDeviceCaps(pdc, LOGPIXELSX) * p->PageWidth()),
+                            Nearest(254.0 / GetDeviceCaps(pdc, LOGPIXELSY) * p->PageHeight())};
     p->SetTitle(ps->JobName());
     p->BeginDoc();
     TCanvas* canvas = p->Canvas();
@@ -686,18 +689,18 @@ void TGridPrintEngine::DoPrint(TVynStringGrid& G, const TGridRect& GridRect, boo
     };
     Integer pages = TGridPrintEngine::kUnknownTotal;
     try {
-      if (!G.FFastPrint) {
+      if (!GS.FFastPrint) {
         SetMapMode(canvas->Handle(), MM_LOMETRIC);
         pages = TGridPrintEngine(G, canvas, TGridPrintEngine::pmCountPrint, -1, SelectedOnly).Run();
       }
-      G.FPrintPageFrom = 1;
-      G.FPrintPageTo = pages;
-      G.FPrintPageNum = pages;
+      GS.FPrintPageFrom = 1;
+      GS.FPrintPageTo = pages;
+      GS.FPrintPageNum = pages;
       if (G.OnPrintStart) {
         // Nothing of the counting reaches paper.
         p->Abort();
-        G.OnPrintStart(&G, pages, G.FPrintPageFrom, G.FPrintPageTo);
-        if (G.FPrintPageFrom == 0 || G.FPrintPageTo == 0 || G.FPrintPageFrom > G.FPrintPageTo) {
+        G.OnPrintStart(&G, pages, GS.FPrintPageFrom, GS.FPrintPageTo);
+        if (GS.FPrintPageFrom == 0 || GS.FPrintPageTo == 0 || GS.FPrintPageFrom > GS.FPrintPageTo) {
           SetMapMode(p->Canvas()->Handle(), mode);
           finish();
           return;
@@ -705,7 +708,7 @@ void TGridPrintEngine::DoPrint(TVynStringGrid& G, const TGridRect& GridRect, boo
         p->BeginDoc();
         canvas = p->Canvas();
       }
-      G.FPrintPageNum = G.FPrintPageTo;
+      GS.FPrintPageNum = GS.FPrintPageTo;
       SetMapMode(canvas->Handle(), MM_LOMETRIC);
       TGridPrintEngine(G, canvas, TGridPrintEngine::pmPrint, pages, SelectedOnly).Run();
     } catch (...) {
@@ -722,26 +725,27 @@ void TGridPrintEngine::DoPrint(TVynStringGrid& G, const TGridRect& GridRect, boo
 
 void TGridPrintEngine::DoPrintPreview(TVynStringGrid& G, TCanvas* Canvas, const TRect& DisplayRect,
                                       const TGridRect& GridRect, bool SelectedOnly) {
+  TVynGridState& GS = GridStateOf(G);
   G.ExportNotification(TGridExportState::esExportStart, -1);
   auto finish = [&] {
-    G.FIsPrintPreview = false;
+    GS.FIsPrintPreview = false;
     G.ExportNotification(TGridExportState::esExportDone, -1);
   };
   try {
-    G.FPrintRange = GridRect;
+    GS.FPrintRange = GridRect;
     TMapModeKeeper keep(Canvas);
     SetMapMode(Canvas->Handle(), MM_LOMETRIC);
-    G.FPreviewRect = DisplayRect;
+    GS.FPreviewRect = DisplayRect;
     Integer count = 1;
-    if (!G.FFastPrint) {
+    if (!GS.FFastPrint) {
       count = TGridPrintEngine(G, Canvas, TGridPrintEngine::pmCountPreview, -1, SelectedOnly).Run();
-      G.FPrintPageNum = count;
+      GS.FPrintPageNum = count;
     }
-    G.FIsPrintPreview = true;
+    GS.FIsPrintPreview = true;
     Integer from = 1, to = count;
     if (G.OnPrintStart) G.OnPrintStart(&G, count, from, to);
     if (from > 0 && to > 0 && to >= from) {
-      G.FPreviewRect = DisplayRect;
+      GS.FPreviewRect = DisplayRect;
       TGridPrintEngine(G, Canvas, TGridPrintEngine::pmPreview, count, SelectedOnly).Run();
     }
   } catch (...) {

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/services/VynGridPrintEngine.h"
@@ -127,9 +128,9 @@ TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
     FCanvas->Font()->Assign(FSavedFont.get());
     return TPoint{p[1].X - p[0].X, -(p[1].Y - p[0].Y)};
   }
-  if (kind == ctkRichText && G.FRichEdit) {
-    G.CellToRich(ACol, ARow, G.FRichEdit);
-    text = G.FRichEdit->Text();
+  if (kind == ctkRichText && GS.FRichEdit) {
+    G.CellToRich(ACol, ARow, GS.FRichEdit);
+    text = GS.FRichEdit->Text();
   } else if (kind == ctkFormula) {
     G.GetCalcCellText(ACol, ARow, text);
   }
@@ -181,10 +182,10 @@ TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
 // ---- Printing a row ----
 
 Integer TGridPrintEngine::PrintGridRow(Integer Y, Integer FromCol, Integer ToCol, Integer ARow) {
-  G.FPrintFontScale = S;
+  GS.FPrintFontScale = S;
   const Integer rowHeight = 2 * FRowInset + PrintRowHeight(ARow) + PS.RowSpacing();
   if (!Drawing() || !PageInRange(FPageIndex + 1)) {
-    G.FPrintFontScale = 1.0;
+    GS.FPrintFontScale = 1.0;
     return rowHeight;
   }
   const Integer tableEnd = static_cast<Integer>(FWidths.size()) - 1;
@@ -208,10 +209,10 @@ Integer TGridPrintEngine::PrintGridRow(Integer Y, Integer FromCol, Integer ToCol
       PrintCellBorders(c, rc, ARow, FromCol, Y, rowHeight, cell);
     }
   } catch (...) {
-    G.FPrintFontScale = 1.0;
+    GS.FPrintFontScale = 1.0;
     throw;
   }
-  G.FPrintFontScale = 1.0;
+  GS.FPrintFontScale = 1.0;
   return rowHeight;
 }
 
@@ -251,7 +252,7 @@ void TGridPrintEngine::PrintCellContent(Integer RCol, Integer ARow, Integer Y, I
     // be clipped away. A printer whose landscape turns by 270 degrees
     // turns it back under PrinterDriverFix.
     Integer f = 10;
-    if (FMode == pmPrint && G.FPrinterdriverfix && PrinterLandscapeAngle() == 270) f = -10;
+    if (FMode == pmPrint && GS.FPrinterdriverfix && PrinterLandscapeAngle() == 270) f = -10;
     FCanvas->Font()->SetOrientation(angle * f);
   }
 

@@ -83,6 +83,9 @@ class TGridPrintEngine {
   TDrawMarkupParams MarkupParams(const String& Text, const TRect& Rc) const;
 
   TVynStringGrid& G;
+  // The grid's working state: the pages and ranges of the run, the print
+  // font scale, the sort and the ignored columns.
+  TVynGridState& GS;
   TPrintSettings& PS;
   TCanvas* FCanvas;
   TMode FMode;

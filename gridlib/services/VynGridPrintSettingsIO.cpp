@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/SysUtils.h"
 
@@ -102,7 +103,7 @@ void ReadOrdinal(TCustomIniFile& Ini, const String& Section, const String& Key, 
 
 void TVynStringGrid::SavePrintSettings(const String& Key, const String& Section) {
   TMemIniFile ini(Key);
-  TPrintSettings* p = FPrintSettings;
+  TPrintSettings* p = St().FPrintSettings;
   const String& s = Section;
   ini.WriteInteger(s, u"ColumnSpacing", p->ColumnSpacing());
   ini.WriteInteger(s, u"RowSpacing", p->RowSpacing());
@@ -142,7 +143,7 @@ void TVynStringGrid::SavePrintSettings(const String& Key, const String& Section)
 
 void TVynStringGrid::LoadPrintSettings(const String& Key, const String& Section) {
   TMemIniFile ini(Key);
-  TPrintSettings* p = FPrintSettings;
+  TPrintSettings* p = St().FPrintSettings;
   const String& s = Section;
   const auto yes = [&](const char16_t* K, const char16_t* Default) { return ini.ReadString(s, K, Default) == u"Y"; };
   p->SetColumnSpacing(ini.ReadInteger(s, u"ColumnSpacing", 20));

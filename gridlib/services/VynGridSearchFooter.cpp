@@ -3,6 +3,7 @@
 // Enter step from the last match, the highlight button marks every
 // occurrence, and the edit turns red while nothing is found.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/services/GridFilterService.h"
 #include "platform/ui/Controls.h"
 
@@ -27,7 +28,7 @@ TFindParams TGridFilterService::FooterParams(TVynStringGrid* Grid, bool AllOptio
     if (f->SearchDirection() == TSearchDirection::sdLeftRight) params += F::fnDirectionLeftRight;
   }
   if (f->SearchColumn() >= 0 && f->SearchColumn() < Grid->ColCount()) {
-    Grid->FFindCol = f->SearchColumn();
+    GridStateOf(*Grid).FFindCol = f->SearchColumn();
     params += F::fnFindInPresetCol;
   }
   return params;
@@ -58,7 +59,7 @@ void TGridFilterService::SearchPanelEditChange(TVynStringGrid* Grid, TObject*) {
     const bool matchCase = p->MatchCase && p->MatchCase->Checked();
     if (!text.empty()) {
       const TPoint at = Grid->Find(TPoint{-1, -1}, text, params);
-      Grid->FSearchCell = at;
+      GridStateOf(*Grid).FSearchCell = at;
       Grid->SearchFooterAction(text, at.X, at.Y, TSearchAction::saFindFirst);
       if (at.X == -1) {
         SetEditColor(Grid, kNotFoundColor);
@@ -83,13 +84,13 @@ void TGridFilterService::SearchPanelStep(TVynStringGrid* Grid, bool Backward) {
   if (!p->EditControl) return;
   const String text = p->EditControl->Text();
   if (!f->AutoSearch()) {
-    if (text != f->LastSearch()) Grid->FSearchCell = TPoint{-1, -1};
+    if (text != f->LastSearch()) GridStateOf(*Grid).FSearchCell = TPoint{-1, -1};
     f->SetLastSearch(text);
   }
   TFindParams params = FooterParams(Grid, false);
   if (Backward) params += F::fnBackward;
-  const TPoint at = Grid->Find(Grid->FSearchCell, text, params);
-  Grid->FSearchCell = at;
+  const TPoint at = Grid->Find(GridStateOf(*Grid).FSearchCell, text, params);
+  GridStateOf(*Grid).FSearchCell = at;
   if (at.X != -1) Grid->ScrollInView(Grid->Col(), Grid->Row());
   Grid->SearchFooterAction(text, at.X, at.Y, Backward ? TSearchAction::saFindPrevious : TSearchAction::saFindNext);
   p->Invalidate();
@@ -110,8 +111,7 @@ void TGridFilterService::SearchPanelHighlightClick(TVynStringGrid* Grid, TObject
   if (!p->HiliteButton || !p->EditControl) return;
   if (p->HiliteButton->Down())
     Grid->HilightInGrid(false, p->MatchCase && p->MatchCase->Checked(), p->EditControl->Text());
-  else
-    Grid->UnHilightInGrid(false);
+  else Grid->UnHilightInGrid(false);
 }
 
 void TGridFilterService::HandleDialogChar(TVynStringGrid* Grid, TMessage& Message) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/services/ServiceParts.h"
 #include "platform/core/IniFiles.h"
 #include "platform/core/Registry.h"
@@ -147,38 +148,38 @@ String TVynStringGrid::ColumnStatesToString() {
   // A recorded order shorter than the columns (columns added after it was
   // taken, or entries skipped when it was read) is filled up with -1
   // entries, which reading skips: the string reads back as it was written.
-  const Integer recorded = FColumnOrder->Count();
+  const Integer recorded = St().FColumnOrder->Count();
   for (Integer i = 0; i < std::max(recorded, n); ++i)
-    order += (i ? u"," : u"") + IntToStr(!recorded ? i : i < recorded ? FColumnOrder->Items(i) : -1);
+    order += (i ? u"," : u"") + IntToStr(!recorded ? i : i < recorded ? St().FColumnOrder->Items(i) : -1);
   return IntToStr(n) + u"#" + widths + u"#" + order + u"#" + shown;
 }
 
 void TVynStringGrid::StringToColumnStates(const String& Value) {
   if (Value.find(u'#') == String::npos) {
-    FColumnOrder->Clear();
+    St().FColumnOrder->Clear();
     return;
   }
   const TColumnStates s = ParseColumnStates(Value, MaxColumnStateCount);
   TUpdateScope lock(this);
-  FColumnOrder->Clear();
+  St().FColumnOrder->Clear();
   UnHideColumnsAll();
   SetColCount(s.Count);
   if (s.HasOrder && !s.Order.empty()) {
-    Fill(FColumnOrder, Inverse(s.Order));
+    Fill(St().FColumnOrder, Inverse(s.Order));
     ResetColumnOrder();
-    Fill(FColumnOrder, s.Order);
+    Fill(St().FColumnOrder, s.Order);
   }
   for (Integer c : s.Hide) HideColumn(c);
-  const bool stretch = FColumnSize->Stretch();
-  FColumnSize->SetStretch(false);
+  const bool stretch = St().FColumnSize->Stretch();
+  St().FColumnSize->SetStretch(false);
   if (stretch) {
-    const Integer sc = FColumnSize->StretchColumn() == -1 ? ColCount() - 1 : FColumnSize->StretchColumn();
+    const Integer sc = St().FColumnSize->StretchColumn() == -1 ? ColCount() - 1 : St().FColumnSize->StretchColumn();
     if (sc >= 0 && sc < ColCount()) SetDefaultColWidth(ColWidths(sc));
   }
   for (Integer i = 0; i < ColCount() && i < static_cast<Integer>(s.Widths.size()); ++i)
     SetColWidths(i, s.Widths[static_cast<std::size_t>(i)]);
-  FColumnSize->SetStretch(stretch);
-  if (stretch) StretchColumn(FColumnSize->StretchColumn());
+  St().FColumnSize->SetStretch(stretch);
+  if (stretch) StretchColumn(St().FColumnSize->StretchColumn());
 }
 
 // ---- Widths and positions under ColumnSize ------------------------------------------------
@@ -194,14 +195,14 @@ bool UsesColumnStore(TVynStringGrid* Grid) {
 
 void TVynStringGrid::SaveColSizes() {
   if (!UsesColumnStore(this)) return;
-  WithColumnStore(FColumnSize, [this](TCustomIniFile& Store, const String& Section) {
+  WithColumnStore(St().FColumnSize, [this](TCustomIniFile& Store, const String& Section) {
     for (Integer i = 0; i < ColCount(); ++i) Store.WriteInteger(Section, u"Col" + IntToStr(i), ColWidths(i));
   });
 }
 
 void TVynStringGrid::LoadColSizes() {
   if (!UsesColumnStore(this)) return;
-  WithColumnStore(FColumnSize, [this](TCustomIniFile& Store, const String& Section) {
+  WithColumnStore(St().FColumnSize, [this](TCustomIniFile& Store, const String& Section) {
     TUpdateScope lock(this);
     for (Integer i = 0; i < ColCount(); ++i) {
       const Integer w = Store.ReadInteger(Section, u"Col" + IntToStr(i), ColWidths(i));
@@ -212,15 +213,15 @@ void TVynStringGrid::LoadColSizes() {
 
 void TVynStringGrid::SaveColPositions() {
   if (!UsesColumnStore(this)) return;
-  WithColumnStore(FColumnSize, [this](TCustomIniFile& Store, const String& Section) {
-    for (Integer i = 0; i < FColumnOrder->Count(); ++i)
-      Store.WriteInteger(Section, u"Pos" + IntToStr(i), FColumnOrder->Items(i));
+  WithColumnStore(St().FColumnSize, [this](TCustomIniFile& Store, const String& Section) {
+    for (Integer i = 0; i < St().FColumnOrder->Count(); ++i)
+      Store.WriteInteger(Section, u"Pos" + IntToStr(i), St().FColumnOrder->Items(i));
   });
 }
 
 void TVynStringGrid::LoadColPositions() {
   if (!UsesColumnStore(this)) return;
-  WithColumnStore(FColumnSize, [this](TCustomIniFile& Store, const String& Section) {
+  WithColumnStore(St().FColumnSize, [this](TCustomIniFile& Store, const String& Section) {
     if (Store.ReadInteger(Section, u"Pos0", -1) == -1) return;
     std::vector<Integer> order;
     for (Integer i = 0; i < AllColCount(); ++i) {
@@ -232,11 +233,11 @@ void TVynStringGrid::LoadColPositions() {
     for (Integer c = 0; c < AllColCount(); ++c)
       if (IsHiddenColumn(c)) hidden.push_back(c);
     TUpdateScope lock(this);
-    Fill(FColumnOrder, Inverse(order));
+    Fill(St().FColumnOrder, Inverse(order));
     UnHideColumnsAll();
-    if (FColumnOrder->Count() > 0) ResetColumnOrder();
+    if (St().FColumnOrder->Count() > 0) ResetColumnOrder();
     for (Integer c : hidden) HideColumn(c);
-    Fill(FColumnOrder, order);
+    Fill(St().FColumnOrder, order);
   });
 }
 

@@ -3,6 +3,7 @@
 // decimal or integer series continued, or the pasted values repeated, and
 // the block pasted again down the rows or across the columns.
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -34,13 +35,13 @@ void TVynStringGrid::PasteSmartCell(const TGridRect& S, Integer x, Integer r, St
 
 void TVynStringGrid::PasteSingleValue(const TGridRect& S) {
   ForEachCell(S, [&](Integer x, Integer r) {
-    if (!IsEditable(DisplayToRealCol(x), r) && !FNavigation->AllowClipboardAlways()) return true;
+    if (!IsEditable(DisplayToRealCol(x), r) && !St().FNavigation->AllowClipboardAlways()) return true;
     // Read again for every cell: an event may have changed it.
     String v = GetCell(DisplayToRealCol(S.Left), S.Top);
     bool state = false;
     if (HasCheckBox(S.Left, S.Top)) v = GetCheckBoxState(S.Left, S.Top, state) && state ? CheckTrue() : CheckFalse();
     PasteSmartCell(S, x, r, v, true);
-    MarkRowsModified(FClipTopLeft, TRect{x, r, x, r}, TClipOperation::coCopy);
+    MarkRowsModified(St().FClipTopLeft, TRect{x, r, x, r}, TClipOperation::coCopy);
     return true;
   });
 }
@@ -112,13 +113,13 @@ void TVynStringGrid::RepeatPastedValues(const TGridRect& S, Integer N) {
 void TVynStringGrid::PasteSelectionFromClipboard() {
   TUpdateScope lock(this);
   ImportNotification(TGridImportState::isImportStart, -1);
-  FPasteAll = false;
+  St().FPasteAll = false;
   ExtendSelectionToMerged();
   const TGridRect S = Selection();
   Integer cols = 0, rows = 0;
   const Integer n = PasteFunc(Options().Contains(goRowSelect) ? FixedCols() : S.Left, S.Top, cols, rows);
   const Int64 cells = Int64(S.Right - S.Left + 1) * (S.Bottom - S.Top + 1);
-  if (FNavigation->AllowSmartClipboard() && cells != n - 1) {
+  if (St().FNavigation->AllowSmartClipboard() && cells != n - 1) {
     BeforePaste();
     if (n == 1 && cells > 1) PasteSingleValue(S);
     AfterPaste();

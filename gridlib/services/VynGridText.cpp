@@ -15,6 +15,7 @@
 
 #include "gridlib/core/CellTextReader.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 #include "gridlib/services/GridTextFiles.h"
 #include "platform/core/AtomicFile.h"
@@ -60,9 +61,9 @@ struct TDelimitedOptions {
 // quotes.
 void AppendDelimitedField(String& Line, const String& Text, const TDelimitedOptions& o) {
   // Most cells need none of the rules below.
-  if (!Text.empty() && !o.AlwaysQuotes && !o.OemConvert &&
-      std::none_of(Text.begin(), Text.end(),
-                   [&](Char ch) { return ch == kQuote || ch == u'\r' || ch == u'\n' || ch == o.Separator; })) {
+  if (!Text.empty() && !o.AlwaysQuotes && !o.OemConvert && std::none_of(Text.begin(), Text.end(), [&](Char ch) {
+        return ch == kQuote || ch == u'\r' || ch == u'\n' || ch == o.Separator;
+      })) {
     Line += Text;
     return;
   }
@@ -74,10 +75,8 @@ void AppendDelimitedField(String& Line, const String& Text, const TDelimitedOpti
     quoted = true;
   }
   if (s.empty()) {
-    if (o.JavaCSV)
-      s = u"^";
-    else if (o.QuoteEmptyCells)
-      s = u"\"\"";
+    if (o.JavaCSV) s = u"^";
+    else if (o.QuoteEmptyCells) s = u"\"\"";
   }
   // Breaks are encoded whatever MultilineCells says.
   if (s.find(o.Separator) != String::npos || HasLineBreak(s)) {
@@ -115,10 +114,8 @@ Char GuessSeparator(StringView L1, StringView L2) {
 }
 
 void DecodeField(String& Field, bool JavaCSV) {
-  if (JavaCSV)
-    TildeToCRLF(Field);
-  else
-    VTToCRLF(Field);
+  if (JavaCSV) TildeToCRLF(Field);
+  else VTToCRLF(Field);
 }
 
 }  // namespace
@@ -270,7 +267,7 @@ void TVynStringGrid::ReadCSV(const String& FileName, bool Insert, Integer MaxRow
   ImportNotification(TGridImportState::isImportDone, -1);
 
   SetRowCount(r + FixedFooters());
-  FMaxRowCount = RowCount();
+  St().FMaxRowCount = RowCount();
   for (Integer c = 0; c < static_cast<Integer>(footer.size()); ++c) SetCellsDirect(c, RowCount() - 1, footer[c]);
   lock.Release();
   CellsChanged({0, 0, ColCount(), RowCount()});

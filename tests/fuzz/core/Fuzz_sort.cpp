@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "tests/fuzz/render/FuzzText.h"
 
 namespace {
@@ -18,10 +18,10 @@ constexpr Integer kCols = 4;
 // Opens the store below the grid's counts for the checks.
 class TSortProbe : public TVynStringGrid {
  public:
-  using TVynStringGrid::TVynStringGrid;
   using TBaseGrid::GetCellsDirect;
   using TBaseGrid::GetObjectsDirect;
   using TBaseGrid::SetCellsDirect;
+  using TVynStringGrid::TVynStringGrid;
   TSortStyle Style = TSortStyle::ssAutomatic;
   void GetFormat(Integer, TSortStyle& AStyle, String&, String&) override { AStyle = Style; }
 };
@@ -31,8 +31,6 @@ class TKeptProbe : public TVynStringGrid {
  public:
   using TBaseGrid::GetCellsDirect;
   using TBaseGrid::SetCellsDirect;
-  using TVynStringGrid::Compares;
-  using TVynStringGrid::Swaps;
   using TVynStringGrid::TVynStringGrid;
 };
 
@@ -128,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ks->SetIgnoreBlanks(ss->IgnoreBlanks());
     ks->SetBlankPos(ss->BlankPos());
     k->InitSortXRef();
-    k->Compares = 0;
-    k->Swaps = 0;
+    GridStateOf(*k).Compares = 0;
+    GridStateOf(*k).Swaps = 0;
     if (indexed) {
       k->SortIndexes()->Clear();
       k->SortIndexes()->AddIndex(column, (settings[3] & 2) == 0);
@@ -139,8 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       k->Sort(column, ss->Direction());
     }
     orders[i] = RowsOf(k);
-    compares[i] = k->Compares;
-    swaps[i] = k->Swaps;
+    compares[i] = GridStateOf(*k).Compares;
+    swaps[i] = GridStateOf(*k).Swaps;
     ++i;
   }
   fuzz::Check(orders[0] == orders[1] && compares[0] == compares[1] && swaps[0] == swaps[1]);

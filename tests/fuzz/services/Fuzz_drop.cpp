@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/render/qyrdd.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Forms.h"
 #include "tests/fuzz/FuzzTarget.h"
 #include "tests/support_ui/ForeignData.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr Integer kCols = 4, kRows = 6;
 
 struct TDropRig : public TObject {
   TForm* Form = nullptr;
-  TVynGridStateProbe* Grid = nullptr;
+  TVynStringGrid* Grid = nullptr;
   bool Loading = false;
   void File(TObject*, Integer, Integer, const String& Name, bool& Allow) {
     const String folder = FuzzFolder();
@@ -46,7 +46,7 @@ TDropRig* Rig() {
     auto* r = new TDropRig;
     r->Form = TForm::CreateNew<TForm>(Application);
     r->Form->SetBounds(0, 0, 420, 260);
-    r->Grid = new TVynGridStateProbe(r->Form);
+    r->Grid = new TVynStringGrid(r->Form);
     r->Grid->SetParent(r->Form);
     r->Grid->SetBounds(0, 0, 400, 200);
     r->Grid->SetScrollBars(TScrollStyle::ssNone);
@@ -59,7 +59,7 @@ TDropRig* Rig() {
   return rig;
 }
 
-void Reset(TVynGridStateProbe* g, std::uint8_t flags) {
+void Reset(TVynStringGrid* g, std::uint8_t flags) {
   g->SetFixedRows(0);
   g->SetFixedCols(0);
   g->SetColCount(kCols);
@@ -78,8 +78,8 @@ void Reset(TVynGridStateProbe* g, std::uint8_t flags) {
   g->SetFixedRowAlways(flags & 16);
   dd->SetOleDropRTF(flags & 32);
   g->MouseActions()->SetDisjunctRowSelect(flags & 64);
-  g->FGridDropTarget->SetAcceptCols(flags & 128);
-  g->FDropSelection = TGridRect{1, 2, 2, 3};
+  GridStateOf(*g).FGridDropTarget->SetAcceptCols(flags & 128);
+  GridStateOf(*g).FDropSelection = TGridRect{1, 2, 2, 3};
 }
 
 UINT FormatOf(std::uint8_t b) {
@@ -123,7 +123,7 @@ FERROWICK_FUZZ_TARGET() {
   TFuzzInput in(Data, Size);
   const std::uint8_t flags = in.Byte(), where = in.Byte();
   TDropRig* rig = Rig();
-  TVynGridStateProbe* g = rig->Grid;
+  TVynStringGrid* g = rig->Grid;
   Reset(g, flags);
   TComPtr<testsupport::TForeignData> d(new testsupport::TForeignData);
   while (!in.Empty()) {
@@ -140,7 +140,7 @@ FERROWICK_FUZZ_TARGET() {
                                      : TPoint{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
   const TPoint p = g->ClientToScreen(client);
   const POINTL pt{p.X, p.Y};
-  IDropTarget* t = g->FGridDropTarget;
+  IDropTarget* t = GridStateOf(*g).FGridDropTarget;
   rig->Loading = false;
   DWORD e = DROPEFFECT_COPY | DROPEFFECT_MOVE;
   t->DragEnter(d.get(), 0, pt, &e);
@@ -160,13 +160,15 @@ FERROWICK_FUZZ_TARGET() {
       if (!rig->Loading) FuzzFail("a drop raised outside a file load");
     }
     if (refused) t->DragLeave();
-    if (g->ArwL->Visible() || g->ArwD->Visible()) FuzzFail("an arrow stayed after the drop");
+    if (GridStateOf(*g).ArwL->Visible() || GridStateOf(*g).ArwD->Visible()) FuzzFail("an arrow stayed after the drop");
   }
-  if (where & 0x80 && (g->ArwL->Visible() || g->ArwD->Visible() || g->ArwU->Visible()))
+  if (where & 0x80 &&
+      (GridStateOf(*g).ArwL->Visible() || GridStateOf(*g).ArwD->Visible() || GridStateOf(*g).ArwU->Visible()))
     FuzzFail("an arrow stayed after the leave");
   // A loaded file sizes the grid as its own reader's target checks.
   const Integer bound = static_cast<Integer>(Size) + 2;
   if (!rig->Loading && (g->RowCount() > kRows + bound || g->ColCount() > kCols + bound))
     FuzzFail("the grid grew past the input");
-  if (g->FDropSelection.Top != 2 || g->FDropSelection.Bottom != 3) FuzzFail("the dragged rows of no drag moved");
+  if (GridStateOf(*g).FDropSelection.Top != 2 || GridStateOf(*g).FDropSelection.Bottom != 3)
+    FuzzFail("the dragged rows of no drag moved");
 }

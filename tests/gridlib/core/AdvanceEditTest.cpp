@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
@@ -201,7 +202,7 @@ TEST_F(AdvanceEditTest, TheAdvanceEventsSeeTheStartAndMayRedirectOrRefuse) {
       ASSERT_EQ(log.size(), 2u);
       EXPECT_EQ(log[1], c.redirect ? "changing 2,2>1,4" : "changing 2,2>3,2");
     }
-    EXPECT_FALSE(g->FDisableChange);
+    EXPECT_FALSE(GridStateOf(*g).FDisableChange);
   }
 }
 
@@ -348,7 +349,7 @@ TEST_F(AdvanceOpensEditorTest, ACellControlIsPressedTwoPixelsInside) {
   EXPECT_EQ(pressedAt[0].Y, r.Top + 2);
   // Once for the move, once after the press.
   EXPECT_EQ(changing, (std::vector<std::string>{"2,2>3,2", "2,2>3,2"}));
-  EXPECT_FALSE(g->FDisableChange);
+  EXPECT_FALSE(GridStateOf(*g).FDisableChange);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/graphics/Icons.h"
 #include "platform/ui/Windows.h"
 
@@ -94,8 +95,8 @@ TEST_F(CellAccessTest, EachSelectModeAndTheCellSelectorShowTheGridsOwnCursor) {
   };
   for (const auto& c : cases) {
     SetCursor(LoadCursor(0, IDC_ARROW));
-    g->FMouseSelectMode = c.Mode;
-    g->FCellSelectorMode = c.CellSelector;
+    GridStateOf(*g).FMouseSelectMode = c.Mode;
+    GridStateOf(*g).FCellSelectorMode = c.CellSelector;
     SendMessage(g->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(g->Handle()), HTCLIENT);
     const HCURSOR shown = GetCursor();
     ASSERT_NE(shown, 0u) << "cursor " << c.Cursor << " did not load";

@@ -1,6 +1,7 @@
 // The hint a cell gives when the application asks (CM_HINTSHOW): its
 // text and place by kind, and stale hints dropped when the mouse moves on.
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/SysUtils.h"
 
@@ -34,37 +35,57 @@ TEST_F(CellHintTest, HintTextAndPlaceFollowTheCellsKind) {
     bool markupWindow;
   };
   const TCase cases[] = {
-      {"plain cell without settings: the grid's own hint, below the cell",
-       [](TProbeVynGrid*) {}, "own", [](const TRect& R) { return TPoint{R.Left, R.Bottom + 6}; }, false},
-      {"comment at the top-right corner",
-       [](TProbeVynGrid* g) { g->AddComment(2, 2, u"a note"); }, "a note",
-       [](const TRect& R) { return TPoint{R.Right, R.Top}; }, false},
+      {"plain cell without settings: the grid's own hint, below the cell", [](TProbeVynGrid*) {}, "own",
+       [](const TRect& R) {
+         return TPoint{R.Left, R.Bottom + 6};
+       },
+       false},
+      {"comment at the top-right corner", [](TProbeVynGrid* g) { g->AddComment(2, 2, u"a note"); }, "a note",
+       [](const TRect& R) {
+         return TPoint{R.Right, R.Top};
+       },
+       false},
       {"cell text over the cell",
        [](TProbeVynGrid* g) {
          g->SetHintShowCells(true);
          g->SetCells(2, 2, u"<b>bold</b> words");
        },
-       "bold words", [](const TRect& R) { return TPoint{R.Left, R.Top}; }, false},
+       "bold words",
+       [](const TRect& R) {
+         return TPoint{R.Left, R.Top};
+       },
+       false},
       {"cell text as stored with HTMLHint, in the markup window",
        [](TProbeVynGrid* g) {
          g->SetHintShowCells(true);
          g->SetHTMLHint(true);
          g->SetCells(2, 2, u"<b>bold</b> words");
        },
-       "<b>bold</b> words", [](const TRect& R) { return TPoint{R.Left, R.Top}; }, true},
+       "<b>bold</b> words",
+       [](const TRect& R) {
+         return TPoint{R.Left, R.Top};
+       },
+       true},
       {"large text that does not fit",
        [](TProbeVynGrid* g) {
          g->SetHintShowLargeText(true);
          g->SetCells(2, 2, u"a text far too long for a column of sixty-four pixels");
        },
        "a text far too long for a column of sixty-four pixels",
-       [](const TRect& R) { return TPoint{R.Left, R.Top}; }, false},
+       [](const TRect& R) {
+         return TPoint{R.Left, R.Top};
+       },
+       false},
       {"large text that fits keeps the grid's own hint",
        [](TProbeVynGrid* g) {
          g->SetHintShowLargeText(true);
          g->SetCells(2, 2, u"ab");
        },
-       "own", [](const TRect& R) { return TPoint{R.Left, R.Bottom + 6}; }, false},
+       "own",
+       [](const TRect& R) {
+         return TPoint{R.Left, R.Bottom + 6};
+       },
+       false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,7 +98,7 @@ TEST_F(CellHintTest, HintTextAndPlaceFollowTheCellsKind) {
     EXPECT_EQ(info.HintPos, c.place(R));
     EXPECT_EQ(info.HintColor, g->HintColor());
     EXPECT_EQ(info.HintWindowClass == THTMLHintWindow::StaticClass(), c.markupWindow);
-    EXPECT_EQ(g->FLastHintPos, (TPoint{2, 2}));
+    EXPECT_EQ(GridStateOf(*g).FLastHintPos, (TPoint{2, 2}));
     DropAllWindows();
   }
 }
@@ -119,7 +140,7 @@ TEST_F(CellHintTest, OffTheCellsOnlyTheColourIsSet) {
   const THintInfo info = ask(g, {390, 290}, u"own");
   EXPECT_EQ(Text(info.HintStr), "own");
   EXPECT_EQ(info.HintColor, g->HintColor());
-  EXPECT_EQ(g->FLastHintPos, (TPoint{-1, -1}));
+  EXPECT_EQ(GridStateOf(*g).FLastHintPos, (TPoint{-1, -1}));
 }
 
 TEST_F(CellHintTest, HintRequestRecordsTheGridsFontNameForTheHintWindow) {
@@ -145,12 +166,12 @@ TEST_F(CellHintTest, MovingToAnotherCellDropsTheShownHint) {
   const TRect R = g->CellRect(2, 2);
   mouseMove(g, {R.Left + 3, R.Top + 3});
   ask(g, {R.Left + 3, R.Top + 3});
-  ASSERT_EQ(g->FLastHintPos, (TPoint{2, 2}));
+  ASSERT_EQ(GridStateOf(*g).FLastHintPos, (TPoint{2, 2}));
   mouseMove(g, {R.Left + 6, R.Top + 3});
-  EXPECT_EQ(g->FLastHintPos, (TPoint{2, 2}));
+  EXPECT_EQ(GridStateOf(*g).FLastHintPos, (TPoint{2, 2}));
   const TRect next = g->CellRect(3, 2);
   mouseMove(g, {next.Left + 3, next.Top + 3});
-  EXPECT_EQ(g->FLastHintPos, (TPoint{-1, -1}));
+  EXPECT_EQ(GridStateOf(*g).FLastHintPos, (TPoint{-1, -1}));
 }
 
 TEST_F(CellHintTest, MovingToAnotherCellPopsTheBalloonOfTheLastOne) {
@@ -158,23 +179,23 @@ TEST_F(CellHintTest, MovingToAnotherCellPopsTheBalloonOfTheLastOne) {
   g->Balloon()->SetEnable(true);
   // The balloon's window (a tool tip of the test's own while none exists).
   HWND made = 0;
-  if (!g->FHToolTip) {
+  if (!GridStateOf(*g).FHToolTip) {
     made = CreateWindowEx(0, TOOLTIPS_CLASS, nullptr, WS_POPUP, 0, 0, 10, 10, g->Handle(), 0, HInstance, nullptr);
-    g->FHToolTip = made;
+    GridStateOf(*g).FHToolTip = made;
   }
-  MessageSpy spy(g->FHToolTip);
+  MessageSpy spy(GridStateOf(*g).FHToolTip);
   const TRect R = g->CellRect(2, 2);
   mouseMove(g, {R.Left + 3, R.Top + 3});
-  g->FLastBalloonPos = TPoint{2, 2};
+  GridStateOf(*g).FLastBalloonPos = TPoint{2, 2};
   spy.Clear();
   mouseMove(g, {R.Left + 6, R.Top + 3});
   EXPECT_TRUE(spy.Only({TTM_POP}).empty());
-  EXPECT_EQ(g->FLastBalloonPos, (TPoint{2, 2}));
+  EXPECT_EQ(GridStateOf(*g).FLastBalloonPos, (TPoint{2, 2}));
   mouseMove(g, {g->CellRect(3, 3).Left + 3, g->CellRect(3, 3).Top + 3});
   EXPECT_EQ(spy.Only({TTM_POP}).size(), 1u);
-  EXPECT_EQ(g->FLastBalloonPos, (TPoint{-1, -1}));
+  EXPECT_EQ(GridStateOf(*g).FLastBalloonPos, (TPoint{-1, -1}));
   if (made) {
-    g->FHToolTip = 0;
+    GridStateOf(*g).FHToolTip = 0;
     DestroyWindow(made);
   }
 }
@@ -183,7 +204,7 @@ TEST_F(CellHintTest, TheBalloonOpensOverTheCellThePointerRestsOnAndFollowsItToTh
   TProbeVynGrid* g = shown(5, 6);
   g->Balloon()->SetInitialDelay(100);
   g->Balloon()->SetEnable(true);
-  ASSERT_NE(g->FHToolTip, HWND(0));
+  ASSERT_NE(GridStateOf(*g).FHToolTip, HWND(0));
   g->AddBalloon(3, 3, u"Count", u"twenty-four boxes", TBalloonIcon::biInfo);
   g->AddBalloon(1, 1, u"Count", u"six crates", TBalloonIcon::biInfo);
   // Each move of the grid pops a balloon of another cell; a balloon still
@@ -195,10 +216,10 @@ TEST_F(CellHintTest, TheBalloonOpensOverTheCellThePointerRestsOnAndFollowsItToTh
     const TRect R = g->CellRect(cell.X, cell.Y);
     mouseMove(g, {R.Left + 3, R.Top + 3});
     mouseMove(g, {R.Left + 6, R.Top + 3});
-    EXPECT_FALSE(IsWindowVisible(g->FHToolTip));
+    EXPECT_FALSE(IsWindowVisible(GridStateOf(*g).FHToolTip));
     advance(150);
-    EXPECT_TRUE(IsWindowVisible(g->FHToolTip));
-    EXPECT_EQ(g->FLastBalloonPos, cell);
+    EXPECT_TRUE(IsWindowVisible(GridStateOf(*g).FHToolTip));
+    EXPECT_EQ(GridStateOf(*g).FLastBalloonPos, cell);
   }
 }
 

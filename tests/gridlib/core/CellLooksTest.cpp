@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
@@ -66,10 +67,10 @@ TEST_F(CellLooksTest, FixedCellsShowHoverPressedAndDropDownStates) {
       {true, true, true, true, lime, blue},
   };
   for (const Case& c : cases) {
-    g->FHoverFixedX = c.hot ? 2 : 3;  // another fixed cell than this one
-    g->FHoverFixedY = 0;
-    g->FMouseDownMove = c.down;
-    g->FDropDownDown = c.buttonDown;
+    GridStateOf(*g).FHoverFixedX = c.hot ? 2 : 3;  // another fixed cell than this one
+    GridStateOf(*g).FHoverFixedY = 0;
+    GridStateOf(*g).FMouseDownMove = c.down;
+    GridStateOf(*g).FDropDownDown = c.buttonDown;
     L->SetFixedDropDownButton(c.button);
     repaint(g);
     for (auto [x, want] : {std::pair{left, c.left}, std::pair{right, c.right}})
@@ -352,7 +353,7 @@ TEST_F(CellLooksTest, TheDateEditorsChangeReportsTheDateOrZero) {
   auto* editor = new TEdit(g);
   editor->SetParent(form);
   editor->HandleNeeded();
-  g->EditDate = editor;
+  GridStateOf(*g).EditDate = editor;
   auto* other = new TEdit(form);
   other->SetParent(form);
   other->HandleNeeded();

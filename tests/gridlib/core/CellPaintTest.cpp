@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/RichEdit.h"
 
@@ -68,15 +69,15 @@ TEST_F(CellPaintTest, UserEventsGetTheirRectanglesAndPaintLast) {
   auto h1 = Handle(g->OnDrawCell, [&](TObject*, Integer c, Integer r, TRect& R, TGridDrawState) {
     if (c == 2 && r == 2) drawCell = R, drawCellAt = ++order;
   });
-  auto h2 = Handle(g->OnCustomCellDraw, [&](TObject*, TCanvas* C, Integer c, Integer r, TGridDrawState, TRect& R,
-                                            bool printing) {
-    EXPECT_FALSE(printing);
-    if (c != 2 || r != 2) return;
-    custom = R;
-    customAt = ++order;
-    C->Brush()->SetColor(clRed);
-    C->FillRect(R);
-  });
+  auto h2 = Handle(g->OnCustomCellDraw,
+                   [&](TObject*, TCanvas* C, Integer c, Integer r, TGridDrawState, TRect& R, bool printing) {
+                     EXPECT_FALSE(printing);
+                     if (c != 2 || r != 2) return;
+                     custom = R;
+                     customAt = ++order;
+                     C->Brush()->SetColor(clRed);
+                     C->FillRect(R);
+                   });
   repaint(g);
   const TRect cell = g->CellRect(2, 2);
   EXPECT_EQ(custom, cell);
@@ -146,8 +147,7 @@ TEST_F(CellPaintTest, RightToLeftCheckBoxesLandInTheirOwnCellMirrored) {
   const TAlignment places[] = {TAlignment::taLeftJustify, TAlignment::taCenter, TAlignment::taRightJustify};
   for (TGridControlStyle style : styles)
     for (TAlignment place : places) {
-      SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style) << ", place "
-                                      << static_cast<int>(place));
+      SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style) << ", place " << static_cast<int>(place));
       TProbeVynGrid* g = shown();
       g->ControlLook()->SetControlStyle(style);
       auto aligned = Handle(g->OnGetAlignment, [&](TObject*, Integer r, Integer c, TAlignment& h, TVAlignment&) {
@@ -272,7 +272,7 @@ TEST_F(CellPaintTest, TheThemedStyleWithoutVisualStylesPaintsTheClassicBox) {
   repaint(g);
   const std::vector<COLORREF> classic = pixels(g, g->CellRect(1, 1));
   g->ControlLook()->SetControlStyle(TGridControlStyle::csTheme);
-  g->FIsWinXP = false;
+  GridStateOf(*g).FIsWinXP = false;
   repaint(g);
   EXPECT_EQ(pixels(g, g->CellRect(1, 1)), classic);
 }

@@ -9,14 +9,13 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "platform/graphics/Gdi.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 #include "tests/support_ui/UiFixture.h"
 
 // Records what painting and the base grid ask of a descendant.
-class TProbeVynGrid : public TVynGridStateProbe {
+class TProbeVynGrid : public TVynStringGrid {
   DECLARE_CLASS(TProbeVynGrid, TVynStringGrid)
  public:
-  explicit TProbeVynGrid(TComponent* AOwner) : TVynGridStateProbe(AOwner) {}
+  explicit TProbeVynGrid(TComponent* AOwner) : TVynStringGrid(AOwner) {}
   std::vector<std::string> Log;
   struct Drawn {
     Integer Col, Row;
@@ -28,17 +27,17 @@ class TProbeVynGrid : public TVynGridStateProbe {
   bool BordersOn = false;
 
   using TBaseGrid::CalcCellRect;
+  using TBaseGrid::FNormalRowCount;
   using TBaseGrid::GetCellObject;
   using TBaseGrid::GetCellsDirect;
   using TBaseGrid::GetObjectsDirect;
   using TBaseGrid::HasCellProperties;
+  using TBaseGrid::SelectionStyle;
   using TBaseGrid::SetCellObject;
+  using TBaseGrid::SetCellsDirect;
   using TBaseGrid::SetGraphicObject;
   using TBaseGrid::SetObjectsDirect;
-  using TBaseGrid::SetCellsDirect;
-  using TBaseGrid::SelectionStyle;
   using TBaseGrid::SetSelectionStyle;
-  using TBaseGrid::FNormalRowCount;
   using TVynStringGrid::DoInsertRows;
   using TVynStringGrid::DoRemoveRows;
   using TVynStringGrid::GetDefaultCellStyle;
@@ -51,13 +50,14 @@ class TProbeVynGrid : public TVynGridStateProbe {
 
   // Public: tests ask it for any cell.
   void GetVisualProperties(Integer ACol, Integer ARow, TGridDrawState& AState, bool Print, bool Select, bool Remap,
-                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo,
-                           TFont* AFont, TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
+                           TBrush* ABrush, TColor& AColorTo, TColor& AMirrorColor, TColor& AMirrorColorTo, TFont* AFont,
+                           TAlignment& HAlign, TVAlignment& VAlign, bool& WordWrap,
                            TCellGradientDirection& GradientDirection) override {
     TVynStringGrid::GetVisualProperties(ACol, ARow, AState, Print, Select, Remap, ABrush, AColorTo, AMirrorColor,
                                         AMirrorColorTo, AFont, HAlign, VAlign, WordWrap, GradientDirection);
     if (Brush != clNone) ABrush->SetColor(Brush);
   }
+
  protected:
   void DrawCellContent(TCanvas* Canvas, Integer ACol, Integer ARow, const TRect& ARect,
                        TGridDrawState AState) override {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
 #include "platform/ui/StdCtrls.h"
@@ -106,11 +107,10 @@ class CustomEditLinkTest : public CoreFixture {
 };
 
 TEST_F(CustomEditLinkTest, InPlaceLinkIsShownInTheDocumentedOrderOverTheCell) {
-  grid->FCellCache = u"2,3";
+  GridStateOf(*grid).FCellCache = u"2,3";
   grid->ShowLinkEditor(2, 3);
-  const std::vector<std::string> expected{"CreateEditor", "SetRect",        "SetVisible(1)",
-                                          "SetCellProps", "SetProperties",  "SetEditorValue 2,3",
-                                          "SetFocus(1)"};
+  const std::vector<std::string> expected{
+      "CreateEditor", "SetRect", "SetVisible(1)", "SetCellProps", "SetProperties", "SetEditorValue 2,3", "SetFocus(1)"};
   EXPECT_EQ(link->Log, expected);
   EXPECT_EQ(link->Parent, grid);
   EXPECT_EQ(link->Grid(), grid);
@@ -120,9 +120,9 @@ TEST_F(CustomEditLinkTest, InPlaceLinkIsShownInTheDocumentedOrderOverTheCell) {
   // The control covers the cell less the grid line on its right and bottom.
   EXPECT_EQ(link->Edit->BoundsRect(),
             (TRect{cell.Left, cell.Top, cell.Right - grid->GridLineWidth(), cell.Bottom - grid->GridLineWidth()}));
-  EXPECT_TRUE(grid->EditMode);
-  EXPECT_TRUE(grid->FEditActive);
-  EXPECT_EQ(grid->EditCtrl, link->Edit);
+  EXPECT_TRUE(GridStateOf(*grid).EditMode);
+  EXPECT_TRUE(GridStateOf(*grid).FEditActive);
+  EXPECT_EQ(GridStateOf(*grid).EditCtrl, link->Edit);
   EXPECT_TRUE(link->Edit->Focused());
 
   link->Edit->SetText(u"typed");
@@ -134,9 +134,9 @@ TEST_F(CustomEditLinkTest, InPlaceLinkIsShownInTheDocumentedOrderOverTheCell) {
 }
 
 TEST_F(CustomEditLinkTest, TheStartCharacterSurvivesFocusingAndReachesTheControl) {
-  grid->FStartEditChar = u'x';
+  GridStateOf(*grid).FStartEditChar = u'x';
   grid->ShowLinkEditor(2, 3);
-  EXPECT_EQ(grid->FStartEditChar, u'x');
+  EXPECT_EQ(GridStateOf(*grid).FStartEditChar, u'x');
   pump();
   // Posted after the focus: it replaces the selected cell text.
   EXPECT_EQ(Text(link->Edit->Text()), "x");
@@ -156,7 +156,7 @@ TEST_F(CustomEditLinkTest, WithTabsTheRoutedControlWantsEveryKeyUntilItsProcedur
 
   link->RestoreWinProc();
   EXPECT_EQ(dlgCode(edit), own);
-  EXPECT_EQ(grid->FGridControl, nullptr);
+  EXPECT_EQ(GridStateOf(*grid).FGridControl, nullptr);
   EXPECT_FALSE(IsWindowVisible(edit->Handle()));
 }
 
@@ -180,11 +180,11 @@ TEST_F(CustomEditLinkTest, WithTabsATypedTabReachesTheLinksControlInsteadOfMovin
 
 TEST_F(CustomEditLinkTest, AControlFreedWhileRoutedLeavesNothingBehindInTheGrid) {
   grid->ShowLinkEditor(2, 3);
-  ASSERT_EQ(grid->FGridControl, link->Edit);
+  ASSERT_EQ(GridStateOf(*grid).FGridControl, link->Edit);
   link->Edit->Free();
   link->Edit = nullptr;
-  EXPECT_EQ(grid->FGridControl, nullptr);
-  EXPECT_FALSE(grid->FGridControlWndProc);
+  EXPECT_EQ(GridStateOf(*grid).FGridControl, nullptr);
+  EXPECT_FALSE(GridStateOf(*grid).FGridControlWndProc);
   link->RestoreWinProc();
   // Routing another control afterwards works as the first time.
   grid->ShowLinkEditor(2, 3);
@@ -207,10 +207,10 @@ TEST_F(CustomEditLinkTest, AGridFreedWhileRoutingGivesTheControlItsOwnProcedureB
 TEST_F(CustomEditLinkTest, ALinkWithoutAControlOpensNothingAndNeverCrashes) {
   auto* bare = new TRecLink(form, false);
   grid->SetEditLink(bare);
-  grid->FStartEditChar = u'q';
+  GridStateOf(*grid).FStartEditChar = u'q';
   grid->ShowLinkEditor(2, 3);
-  EXPECT_EQ(grid->EditCtrl, nullptr);
-  EXPECT_EQ(grid->FGridControl, nullptr);
+  EXPECT_EQ(GridStateOf(*grid).EditCtrl, nullptr);
+  EXPECT_EQ(GridStateOf(*grid).FGridControl, nullptr);
   grid->HideLinkEditor(2, 3);
   bare->RestoreWinProc();
   Word key = VK_ESCAPE;
@@ -223,7 +223,7 @@ TEST_F(CustomEditLinkTest, TheGridForgetsAFreedLink) {
   link = nullptr;
   EXPECT_EQ(grid->EditLink(), nullptr);
   grid->ShowLinkEditor(2, 3);
-  EXPECT_FALSE(grid->EditMode);
+  EXPECT_FALSE(GridStateOf(*grid).EditMode);
 }
 
 // ---- Keys ----
@@ -259,16 +259,16 @@ TEST_F(CustomEditLinkTest, NavigationKeysEndTheEditUnlessTheLinkWantsThem) {
       grid->SetEditLink(l);
       grid->FocusCell(2, 3);
       grid->ShowLinkEditor(2, 3);
-      ASSERT_TRUE(grid->EditMode);
+      ASSERT_TRUE(GridStateOf(*grid).EditMode);
       Word key = c.key;
       l->EditKeyDown(l->Edit, key, {});
       const bool ends = c.endsWithoutWant && !wanted;
-      EXPECT_EQ(!grid->EditMode, ends);
+      EXPECT_EQ(!GridStateOf(*grid).EditMode, ends);
       if (!ends) {
         EXPECT_EQ(key, c.key);
         EXPECT_TRUE(l->Edit->Enabled());
       }
-      grid->EditMode = false;
+      GridStateOf(*grid).EditMode = false;
       grid->SetEditLink(nullptr);
       l->Free();
     }
@@ -276,7 +276,7 @@ TEST_F(CustomEditLinkTest, NavigationKeysEndTheEditUnlessTheLinkWantsThem) {
 }
 
 TEST_F(CustomEditLinkTest, EscapePutsBackTheTextOfTheEditStartAndIsConsumed) {
-  grid->FCellCache = u"before";
+  GridStateOf(*grid).FCellCache = u"before";
   grid->ShowLinkEditor(2, 3);
   link->Edit->SetText(u"changed");
   link->Log.clear();
@@ -292,7 +292,7 @@ TEST_F(CustomEditLinkTest, EscapePutsBackTheTextOfTheEditStartAndIsConsumed) {
 TEST_F(CustomEditLinkTest, EscapeLeavesTheStoredValueAsItWasUnderADisplayHandler) {
   auto h = Handle(grid->OnGetDisplText, [](TObject*, Integer, Integer, String& Value) { Value = u"[" + Value + u"]"; });
   grid->SetCells(2, 3, u"raw");
-  grid->FCellCache = u"[raw]";  // what the editor showed when the edit began
+  GridStateOf(*grid).FCellCache = u"[raw]";  // what the editor showed when the edit began
   grid->ShowLinkEditor(2, 3);
   // The application wires its control's exit to the link, as links do.
   link->Edit->OnExit = TNotifyEvent(link, &TEditLink::EditExit);
@@ -305,11 +305,11 @@ TEST_F(CustomEditLinkTest, EscapeLeavesTheStoredValueAsItWasUnderADisplayHandler
   grid->ShowLinkEditor(2, 3);
   link->Edit->OnExit = nullptr;
   link->Edit->SetText(u"changed");
-  grid->FLinkCancelled = true;
+  GridStateOf(*grid).FLinkCancelled = true;
   grid->HideLinkEditor(2, 3);
   EXPECT_EQ(Text(grid->GetCellsDirect(2, 3)), "raw");
   // Without Escape the edited value is stored.
-  grid->FLinkCancelled = false;
+  GridStateOf(*grid).FLinkCancelled = false;
   grid->ShowLinkEditor(2, 3);
   link->Edit->SetText(u"kept");
   grid->HideLinkEditor(2, 3);
@@ -331,10 +331,10 @@ TEST_F(CustomEditLinkTest, TabEndsTheEditDisablesTheControlAndMovesTheGrid) {
 TEST_F(CustomEditLinkTest, AKeyAfterARefusedValidationReopensInsteadOfMovingOn) {
   grid->SetOptions(grid->Options() + goTabs);
   grid->ShowLinkEditor(2, 3);
-  grid->FLastValidation = false;
+  GridStateOf(*grid).FLastValidation = false;
   Word key = VK_TAB;
   link->EditKeyDown(link->Edit, key, {});
-  EXPECT_TRUE(grid->FLastValidation);
+  EXPECT_TRUE(GridStateOf(*grid).FLastValidation);
   EXPECT_EQ(key, VK_TAB);
   EXPECT_TRUE(link->Edit->Enabled());
   EXPECT_EQ(grid->Col(), 2);
@@ -365,7 +365,7 @@ TEST_F(CustomEditLinkTest, APopupLinkOpensInAStayOnTopFormAtTheCell) {
   EXPECT_EQ(link->LastRect, (TRect{0, 0, 120, 80}));
   EXPECT_EQ(link->GetParent(), f);
   // A pop-up control is not routed through the grid.
-  EXPECT_EQ(grid->FGridControl, nullptr);
+  EXPECT_EQ(GridStateOf(*grid).FGridControl, nullptr);
 
   // Leaving the pop-up stores the value, frees the editor and hides the form.
   link->Edit->SetText(u"from popup");
@@ -374,8 +374,8 @@ TEST_F(CustomEditLinkTest, APopupLinkOpensInAStayOnTopFormAtTheCell) {
   EXPECT_EQ(Text(grid->Cells(2, 3)), "from popup");
   EXPECT_NE(std::find(link->Log.begin(), link->Log.end(), "DestroyEditor"), link->Log.end());
   EXPECT_FALSE(f->Visible());
-  EXPECT_TRUE(grid->InvokedFocusChange);
-  grid->InvokedFocusChange = false;
+  EXPECT_TRUE(GridStateOf(*grid).InvokedFocusChange);
+  GridStateOf(*grid).InvokedFocusChange = false;
 
   // The form is reused for the next edit.
   grid->ShowLinkEditor(2, 4);
@@ -447,9 +447,9 @@ TEST_F(CustomEditLinkTest, TheLinkAndTheCompanionsAreKnownByNameAndAFreshLinkSto
   for (const char16_t* name : {u"TEditLink", u"TControlEdit", u"TGridTransEdit", u"TDropList"})
     EXPECT_NE(GetClass(name), nullptr) << Text(name);
   auto* fresh = new TEditLink(form);
-  for (const char16_t* name : {u"WantKeyLeftRight", u"WantKeyUpDown", u"WantKeyHomeEnd", u"WantKeyPriorNext",
-                               u"WantKeyReturn", u"WantKeyEscape", u"EditStyle", u"PopupWidth", u"PopupHeight",
-                               u"AutoPopupWidth", u"PopupLeft", u"PopupTop"}) {
+  for (const char16_t* name :
+       {u"WantKeyLeftRight", u"WantKeyUpDown", u"WantKeyHomeEnd", u"WantKeyPriorNext", u"WantKeyReturn",
+        u"WantKeyEscape", u"EditStyle", u"PopupWidth", u"PopupHeight", u"AutoPopupWidth", u"PopupLeft", u"PopupTop"}) {
     SCOPED_TRACE(Text(name));
     PPropInfo p = GetPropInfo(fresh, name);
     ASSERT_NE(p, nullptr);

@@ -6,6 +6,7 @@
 
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridCompanions.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Menus.h"
 
@@ -35,7 +36,7 @@ class TReleaseWatch : public TObject {
 
  private:
   void Hooked(TMessage& m) {
-    if (m.Msg == WM_LBUTTONUP) Seen.push_back(grid_->FDblClk);
+    if (m.Msg == WM_LBUTTONUP) Seen.push_back(GridStateOf(*grid_).FDblClk);
     saved_(m);
   }
   TProbeVynGrid* grid_;
@@ -74,14 +75,14 @@ TEST_F(DoubleRightClickTest, AHeaderBorderDoubleClickAutoSizesTheColumnItBounds)
     doubleClick(g, TPoint{(c.side < 0 ? r.Left : r.Right) + c.dx, r.Top + 5});
     ASSERT_EQ(watch.Seen.size(), 2u) << c.name;
     EXPECT_EQ(watch.Seen[1], c.onBorder) << c.name;
-    EXPECT_FALSE(g->FDblClk) << c.name << ": the release ends the double click";
+    EXPECT_FALSE(GridStateOf(*g).FDblClk) << c.name << ": the release ends the double click";
     for (Integer col = 0; col < 5; ++col)
       EXPECT_EQ(g->ColWidths(col) != 70, col == c.sized) << c.name << " column " << col;
     EXPECT_EQ(ended, c.sized < 0 ? std::vector<Integer>{} : std::vector<Integer>{c.sized}) << c.name;
     // A sizing double click ends there; the release that follows sorts
     // nothing.
     EXPECT_EQ(cellDbl, c.sized < 0) << c.name;
-    EXPECT_FALSE(g->FForceSel) << c.name;
+    EXPECT_FALSE(GridStateOf(*g).FForceSel) << c.name;
   }
 }
 
@@ -173,8 +174,8 @@ TEST_F(DoubleRightClickTest, SelectOnRightClickMovesTheCurrentCellBeforeTheEvent
                      std::to_string(g->Row()));
     });
     clickAt(g, Centre(g, c.col, c.row), {}, TMouseButton::mbRight);
-    const std::string want = std::to_string(c.col) + "," + std::to_string(c.row) + " at " +
-                             std::to_string(c.wantCol) + "," + std::to_string(c.wantRow);
+    const std::string want = std::to_string(c.col) + "," + std::to_string(c.row) + " at " + std::to_string(c.wantCol) +
+                             "," + std::to_string(c.wantRow);
     EXPECT_EQ(seen, std::vector<std::string>{want}) << c.name;
   }
 }

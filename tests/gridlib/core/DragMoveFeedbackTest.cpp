@@ -7,6 +7,7 @@
 
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/render/qyrdd.h"
 #include "platform/core/SysUtils.h"
@@ -68,9 +69,9 @@ class DragMoveFeedbackTest : public CoreFixture {
     const TPoint beside = form->ClientToScreen({440, 280});
     screenMove(beside);
     screenDown(beside);
-    g->FSelectionClick = true;
-    g->Clickposx = at.X;
-    g->Clickposy = at.Y;
+    GridStateOf(*g).FSelectionClick = true;
+    GridStateOf(*g).Clickposx = at.X;
+    GridStateOf(*g).Clickposy = at.Y;
   }
   // Runs the drag from the cell (c, r): the pointer goes to the target
   // form and is released there, or Escape cancels.
@@ -114,9 +115,9 @@ TEST_F(DragMoveFeedbackTest, ADragStartsOnlyMoreThanThreePixelsFromAPressOnASele
     // A hidden column in front: the event names the real column and its text.
     g->HideColumn(1);
     g->DragDropSettings()->SetOleDropSource(c.oleSource);
-    g->FSelectionClick = c.selectionClick;
-    g->Clickposx = 100;
-    g->Clickposy = 50;
+    GridStateOf(*g).FSelectionClick = c.selectionClick;
+    GridStateOf(*g).Clickposx = 100;
+    GridStateOf(*g).Clickposy = 50;
     std::vector<std::string> asked;
     auto h = Handle(g->OnOleDrag, [&](TObject*, Integer ARow, Integer ACol, const String& data, bool& Allow) {
       asked.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + " " + Text(data));
@@ -127,7 +128,7 @@ TEST_F(DragMoveFeedbackTest, ADragStartsOnlyMoreThanThreePixelsFromAPressOnASele
     EXPECT_EQ(asked, c.started ? std::vector<std::string>{"3,3 3,3"} : std::vector<std::string>{}) << c.name;
     // A refused drag goes on as a selection drag; the press is used up.
     EXPECT_EQ(g->GridState() == gsSelecting, c.started) << c.name;
-    EXPECT_EQ(g->FSelectionClick, c.selectionClick && !c.started) << c.name;
+    EXPECT_EQ(GridStateOf(*g).FSelectionClick, c.selectionClick && !c.started) << c.name;
   }
 }
 
@@ -141,7 +142,14 @@ TEST_F(DragMoveFeedbackTest, AMovedTextGivesUpItsCellsAsTheSettingsSay) {
   };
   const Case cases[] = {
       {"moved: cells emptied", false, false, false, false, false, "", 8, {DROPEFFECT_MOVE}},
-      {"moved with OleRemoveRows and row select: rows removed", true, true, false, false, false, "2,4", 6,
+      {"moved with OleRemoveRows and row select: rows removed",
+       true,
+       true,
+       false,
+       false,
+       false,
+       "2,4",
+       6,
        {DROPEFFECT_MOVE}},
       {"moved with OleCopyAlways: kept", false, false, true, false, false, "2,2", 8, {DROPEFFECT_MOVE}},
       {"copied: kept", false, false, false, true, false, "2,2", 8, {DROPEFFECT_COPY}},
@@ -172,8 +180,8 @@ TEST_F(DragMoveFeedbackTest, AMovedTextGivesUpItsCellsAsTheSettingsSay) {
       EXPECT_EQ(target->Got[0].rfind("text:", 0), 0u) << c.name;
     }
     // Nothing of the drag stays on the screen.
-    EXPECT_EQ(g->MoveForm, nullptr) << c.name;
-    EXPECT_FALSE(g->MoveButton->Visible()) << c.name;
+    EXPECT_EQ(GridStateOf(*g).MoveForm, nullptr) << c.name;
+    EXPECT_FALSE(GridStateOf(*g).MoveButton->Visible()) << c.name;
   }
 }
 
@@ -195,16 +203,16 @@ TEST_F(DragMoveFeedbackTest, AColumnDragCarriesTheRealIndexUnderAButtonAsWideAsT
   std::vector<Integer> stops;
   auto stop = Handle(g->OnOleDragStop, [&](TObject*, Integer effect) { stops.push_back(effect); });
   dragFrom(g, 2, 0, false, [&] {
-    shown = g->MoveButton->Visible();
-    width = g->MoveButton->Width();
-    caption = Text(g->MoveButton->Caption());
+    shown = GridStateOf(*g).MoveButton->Visible();
+    width = GridStateOf(*g).MoveButton->Width();
+    caption = Text(GridStateOf(*g).MoveButton->Caption());
   });
   EXPECT_EQ(target->Got, std::vector<std::string>{"col:3"});
   EXPECT_TRUE(shown);
   EXPECT_EQ(width, 90);
   EXPECT_EQ(caption, "3,0");
   EXPECT_EQ(stops, std::vector<Integer>{DROPEFFECT_MOVE});
-  EXPECT_FALSE(g->MoveButton->Visible());
+  EXPECT_FALSE(GridStateOf(*g).MoveButton->Visible());
 }
 
 TEST_F(DragMoveFeedbackTest, ADragTheDragLoopCannotRunChangesNothingAndReportsNoStop) {
@@ -223,9 +231,9 @@ TEST_F(DragMoveFeedbackTest, ADragTheDragLoopCannotRunChangesNothingAndReportsNo
   bool ran = false;
   dragFrom(outer, 2, 2, false, [&] {
     inner->SetSelection(TGridRect{2, 1, 2, 1});
-    inner->FSelectionClick = true;
-    inner->Clickposx = 0;
-    inner->Clickposy = 0;
+    GridStateOf(*inner).FSelectionClick = true;
+    GridStateOf(*inner).Clickposx = 0;
+    GridStateOf(*inner).Clickposy = 0;
     ran = inner->StartDragAtMove(20, 0, 2, 1, false);
   });
   EXPECT_TRUE(ran);
@@ -281,13 +289,13 @@ class MoveFeedbackTest : public DragMoveFeedbackTest {
     const TPoint at = Centre(g, c, r);
     mouseDown(g, at);
     EXPECT_EQ(g->GridState(), columns ? gsColMoving : gsRowMoving);
-    g->Movecell = columns ? c : r;
-    g->FMoveColInd = -1;
-    g->FMoveRowInd = -1;
-    g->Clickposx = at.X;
-    g->Clickposy = at.Y;
-    g->MoveOfsX = at.X - g->CellRect(c, r).Left;
-    g->MoveOfsY = at.Y - g->CellRect(c, r).Top;
+    GridStateOf(*g).Movecell = columns ? c : r;
+    GridStateOf(*g).FMoveColInd = -1;
+    GridStateOf(*g).FMoveRowInd = -1;
+    GridStateOf(*g).Clickposx = at.X;
+    GridStateOf(*g).Clickposy = at.Y;
+    GridStateOf(*g).MoveOfsX = at.X - g->CellRect(c, r).Left;
+    GridStateOf(*g).MoveOfsY = at.Y - g->CellRect(c, r).Top;
   }
   // A column move begun on the header of column 2.
   TProbeVynGrid* movingColumn(Integer cols = 7) {
@@ -305,21 +313,21 @@ class MoveFeedbackTest : public DragMoveFeedbackTest {
 TEST_F(MoveFeedbackTest, TheButtonFollowsAndTheArrowsMarkThePreviousTargetOnItsFarSide) {
   TProbeVynGrid* g = movingColumn();
   over(g, 4);
-  EXPECT_TRUE(g->MoveButton->Visible());
-  EXPECT_TRUE(g->MoveButton->Enabled());
-  EXPECT_EQ(Text(g->MoveButton->Caption()), "2,0");
-  EXPECT_EQ(g->MoveButton->Width(), g->ColWidths(2));
+  EXPECT_TRUE(GridStateOf(*g).MoveButton->Visible());
+  EXPECT_TRUE(GridStateOf(*g).MoveButton->Enabled());
+  EXPECT_EQ(Text(GridStateOf(*g).MoveButton->Caption()), "2,0");
+  EXPECT_EQ(GridStateOf(*g).MoveButton->Width(), g->ColWidths(2));
   const TPoint p = Centre(g, 4, 0);
-  const TPoint want = g->ClientToScreen({p.X - g->MoveOfsX, p.Y - g->MoveOfsY});
-  EXPECT_EQ(g->MoveButton->Left(), want.X);
-  EXPECT_EQ(g->MoveButton->Top(), want.Y);
+  const TPoint want = g->ClientToScreen({p.X - GridStateOf(*g).MoveOfsX, p.Y - GridStateOf(*g).MoveOfsY});
+  EXPECT_EQ(GridStateOf(*g).MoveButton->Left(), want.X);
+  EXPECT_EQ(GridStateOf(*g).MoveButton->Top(), want.Y);
   EXPECT_EQ(Screen->Cursor(), crDrag);
   // No target before the first move: no arrows yet.
-  EXPECT_FALSE(g->ArwU->Visible());
+  EXPECT_FALSE(GridStateOf(*g).ArwU->Visible());
   struct Case {
-    Integer next;     // where the pointer goes
-    Integer marked;   // the previous target the arrows mark
-    bool rightEdge;   // on the target's right edge (beyond the moved column)
+    Integer next;    // where the pointer goes
+    Integer marked;  // the previous target the arrows mark
+    bool rightEdge;  // on the target's right edge (beyond the moved column)
   };
   const Case cases[] = {{5, 4, true}, {1, 5, true}, {3, 1, false}};
   for (const Case& c : cases) {
@@ -327,16 +335,16 @@ TEST_F(MoveFeedbackTest, TheButtonFollowsAndTheArrowsMarkThePreviousTargetOnItsF
     const TRect r = g->CellRect(c.marked, 0);
     const TPoint tl = g->ClientToScreen({r.Left, r.Top}), br = g->ClientToScreen({r.Right, r.Bottom});
     const Integer xa = c.rightEdge ? tl.X + g->ColWidths(c.marked) : tl.X;
-    EXPECT_TRUE(g->ArwU->Visible()) << c.next;
-    EXPECT_TRUE(g->ArwD->Visible()) << c.next;
-    EXPECT_EQ(g->ArwU->Left(), xa - 5) << c.next;
-    EXPECT_EQ(g->ArwU->Top(), br.Y) << c.next;
-    EXPECT_EQ(g->ArwD->Left(), xa - 5) << c.next;
-    EXPECT_EQ(g->ArwD->Top(), tl.Y - 8) << c.next;
+    EXPECT_TRUE(GridStateOf(*g).ArwU->Visible()) << c.next;
+    EXPECT_TRUE(GridStateOf(*g).ArwD->Visible()) << c.next;
+    EXPECT_EQ(GridStateOf(*g).ArwU->Left(), xa - 5) << c.next;
+    EXPECT_EQ(GridStateOf(*g).ArwU->Top(), br.Y) << c.next;
+    EXPECT_EQ(GridStateOf(*g).ArwD->Left(), xa - 5) << c.next;
+    EXPECT_EQ(GridStateOf(*g).ArwD->Top(), tl.Y - 8) << c.next;
   }
   g->SetArrowColor(clRed);
   EXPECT_EQ(g->ArrowColor(), clRed);
-  EXPECT_EQ(g->ArwL->Color(), clRed);
+  EXPECT_EQ(GridStateOf(*g).ArwL->Color(), clRed);
   g->Perform(WM_CANCELMODE, 0, 0);
 }
 
@@ -353,8 +361,8 @@ TEST_F(MoveFeedbackTest, TheReleaseMovesTheColumnUnlessTheTargetWasRefused) {
     EXPECT_EQ(Text(g->GetCellsDirect(4, 1)), refuse ? "4,1" : "2,1") << refuse;
     EXPECT_EQ(g->GridState(), gsNormal) << refuse;
     EXPECT_EQ(Screen->Cursor(), crDefault) << refuse;
-    EXPECT_FALSE(g->MoveButton->Visible()) << refuse;
-    EXPECT_FALSE(g->MoveButton->Enabled()) << refuse;
+    EXPECT_FALSE(GridStateOf(*g).MoveButton->Visible()) << refuse;
+    EXPECT_FALSE(GridStateOf(*g).MoveButton->Enabled()) << refuse;
     // The platform's release that follows moves nothing more.
     mouseUp(g, Centre(g, 4, 0));
     EXPECT_EQ(Text(g->GetCellsDirect(4, 1)), refuse ? "4,1" : "2,1") << refuse;
@@ -370,7 +378,7 @@ TEST_F(MoveFeedbackTest, AVetoOrACancelEndsTheMoveAndClearsItsFeedback) {
     });
     over(g, 3);
     over(g, 4);
-    ASSERT_TRUE(g->MoveButton->Visible()) << how;
+    ASSERT_TRUE(GridStateOf(*g).MoveButton->Visible()) << how;
     if (std::string(how) == "veto") {
       auto veto = Handle(g->OnColumnMove, [](TObject*, Integer, bool& Allow) { Allow = false; });
       over(g, 5);
@@ -384,9 +392,9 @@ TEST_F(MoveFeedbackTest, AVetoOrACancelEndsTheMoveAndClearsItsFeedback) {
     }
     EXPECT_EQ(g->GridState(), gsNormal) << how;
     EXPECT_EQ(Screen->Cursor(), crDefault) << how;
-    EXPECT_FALSE(g->MoveButton->Visible()) << how;
-    EXPECT_FALSE(g->MoveButton->Enabled()) << how;
-    EXPECT_FALSE(g->ArwU->Visible()) << how;
+    EXPECT_FALSE(GridStateOf(*g).MoveButton->Visible()) << how;
+    EXPECT_FALSE(GridStateOf(*g).MoveButton->Enabled()) << how;
+    EXPECT_FALSE(GridStateOf(*g).ArwU->Visible()) << how;
     mouseUp(g, Centre(g, 5, 0));
     EXPECT_EQ(Text(g->GetCellsDirect(5, 1)), "5,1") << how;
   }
@@ -400,7 +408,7 @@ TEST_F(MoveFeedbackTest, ARightButtonReleasedDuringAMoveDoesNothing) {
   g->Perform(WM_RBUTTONUP, 0, PointToLParam(Centre(g, 4, 0)));
   EXPECT_EQ(ups, 0);
   EXPECT_EQ(g->GridState(), gsColMoving);
-  EXPECT_TRUE(g->MoveButton->Visible());
+  EXPECT_TRUE(GridStateOf(*g).MoveButton->Visible());
   g->Perform(WM_CANCELMODE, 0, 0);
   g->Perform(WM_RBUTTONUP, 0, PointToLParam(Centre(g, 4, 0)));
   EXPECT_EQ(ups, 1);
@@ -430,11 +438,11 @@ TEST_F(MoveFeedbackTest, NoArrowsMarkAFloatingFooterRow) {
   };
   overRow(3);
   overRow(4);
-  EXPECT_TRUE(g->ArwL->Visible());
+  EXPECT_TRUE(GridStateOf(*g).ArwL->Visible());
   overRow(last);
   overRow(4);
-  EXPECT_FALSE(g->ArwL->Visible());
-  EXPECT_FALSE(g->ArwR->Visible());
+  EXPECT_FALSE(GridStateOf(*g).ArwL->Visible());
+  EXPECT_FALSE(GridStateOf(*g).ArwR->Visible());
   g->Perform(WM_CANCELMODE, 0, 0);
 }
 
@@ -453,11 +461,11 @@ TEST_F(MoveFeedbackTest, AHeaderDraggedWithItsPictureKeepsTheMouseAndMovesTheCol
     EXPECT_EQ(g->GridState(), gsColMoving) << showCells;
     EXPECT_EQ(GetCapture(), g->Handle()) << showCells;
     EXPECT_EQ(GetActiveWindow(), active) << showCells;
-    EXPECT_EQ(g->MoveForm != nullptr, showCells);
-    EXPECT_TRUE(g->ArwU->Visible()) << showCells;
+    EXPECT_EQ(GridStateOf(*g).MoveForm != nullptr, showCells);
+    EXPECT_TRUE(GridStateOf(*g).ArwU->Visible()) << showCells;
     mouseUp(g, Centre(g, 4, 0));
     EXPECT_EQ(g->GridState(), gsNormal) << showCells;
-    EXPECT_EQ(g->MoveForm, nullptr) << showCells;
+    EXPECT_EQ(GridStateOf(*g).MoveForm, nullptr) << showCells;
     EXPECT_EQ(Screen->Cursor(), crDefault) << showCells;
     EXPECT_EQ(Text(g->GetCellsDirect(4, 1)), "2,1") << showCells;
   }

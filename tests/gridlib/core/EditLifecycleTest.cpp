@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Windows.h"
 
@@ -15,9 +16,9 @@ namespace {
 // Logs the grid's own validation and entry virtuals beside the events.
 class TLifeGrid : public TProbeVynGrid {
  public:
-  using TProbeVynGrid::TProbeVynGrid;
   using TProbeVynGrid::CellsChanged;
   using TProbeVynGrid::MoveColRow;
+  using TProbeVynGrid::TProbeVynGrid;
   bool Refuse = false;
   // Added to the entry's line of the log when set.
   std::function<std::string()> EntryNote;
@@ -39,9 +40,9 @@ class TLifeGrid : public TProbeVynGrid {
   // the plain kinds), so that these tests hold before and after it.
   bool CanShowEditor() override {
     const bool shows = TProbeVynGrid::CanShowEditor();
-    if (shows && !FSpecialEditor) {
-      EditMode = true;
-      FEditing = true;
+    if (shows && !GridStateOf(*this).FSpecialEditor) {
+      GridStateOf(*this).EditMode = true;
+      GridStateOf(*this).FEditing = true;
     }
     return shows;
   }
@@ -53,8 +54,7 @@ class TRecordingUndo : public TVynGridUndoRedo {
   using TVynGridUndoRedo::TVynGridUndoRedo;
   std::vector<std::string> Changes;
   void RegisterChange(Integer ACol, Integer ARow, const String& OldValue, const String& NewValue) override {
-    Changes.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + " " + Text(OldValue) + "->" +
-                      Text(NewValue));
+    Changes.push_back(std::to_string(ACol) + "," + std::to_string(ARow) + " " + Text(OldValue) + "->" + Text(NewValue));
     TVynGridUndoRedo::RegisterChange(ACol, ARow, OldValue, NewValue);
   }
 };
@@ -122,7 +122,7 @@ class EditLifecycleTest : public CoreFixture {
     g->SetRow(r);
     key(VK_F2);
     ASSERT_TRUE(g->EditorMode());
-    ASSERT_TRUE(g->FEditing);
+    ASSERT_TRUE(GridStateOf(*g).FEditing);
     g->Log.clear();
   }
 };
@@ -148,13 +148,12 @@ TEST_F(EditLifecycleTest, OneEditReportsInOrderAndTheCellDoneAfterTheQueue) {
   const std::vector<std::string> beforeQueue = log;
   pump();
   EXPECT_EQ(beforeQueue, (std::vector<std::string>{"validate 2,3 new cell 2,3", "validated 2,3",
-                                                    "cells changed cell 2,3", "entered 2,3 cell new",
-                                                    "editing done"}));
+                                                   "cells changed cell 2,3", "entered 2,3 cell new", "editing done"}));
   EXPECT_EQ(log.back(), "edit cell done 2,3");
   EXPECT_EQ(g->Cells(2, 3), u"new");
-  EXPECT_FALSE(g->FEditing);
-  EXPECT_FALSE(g->FValidating);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).FEditing);
+  EXPECT_FALSE(GridStateOf(*g).FValidating);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_TRUE(g->ValidateCell(u"again")) << "no edit open: nothing happens";
   EXPECT_EQ(g->Cells(2, 3), u"new");
 }
@@ -166,17 +165,17 @@ TEST_F(EditLifecycleTest, TypedTextIsWrittenLiveAndValidatedOnce) {
   openAt(g, 1, 1);
   type(u"xy");
   EXPECT_EQ(g->Cells(1, 1), u"1,1xy") << "each change reaches the cell while typing";
-  g->FEditStart = true;
+  GridStateOf(*g).FEditStart = true;
   type(u"z");
   EXPECT_EQ(g->Cells(1, 1), u"1,1xy") << "not while the editor is being filled";
-  g->FEditStart = false;
+  GridStateOf(*g).FEditStart = false;
   EXPECT_TRUE(g->ValidateCell(g->InplaceEditor()->Text()));
   g->DoneInplaceEdit(VK_RETURN, {});
   EXPECT_EQ(validations, 1);
   EXPECT_EQ(g->Cells(1, 1), u"1,1xyz");
   EXPECT_FALSE(g->EditorMode());
   EXPECT_TRUE(g->Focused());
-  EXPECT_FALSE(g->FBlockFocus);
+  EXPECT_FALSE(GridStateOf(*g).FBlockFocus);
 }
 
 TEST_F(EditLifecycleTest, UnchangedValuesValidateOnlyWhenAskedAndNeverReportAChange) {
@@ -200,8 +199,8 @@ TEST_F(EditLifecycleTest, UnchangedValuesValidateOnlyWhenAskedAndNeverReportACha
     EXPECT_EQ(validates, c.Validates) << Text(c.Value) << " always " << c.AlwaysValidate;
     EXPECT_EQ(changes, c.Changes) << Text(c.Value) << " always " << c.AlwaysValidate;
     EXPECT_EQ(g->Log.back(), "entered 1,1") << "the current cell is entered afresh in every case";
-    EXPECT_EQ(g->FNewCellText, String(c.Value));
-    EXPECT_EQ(g->FGridModified, c.Changes > 0);
+    EXPECT_EQ(GridStateOf(*g).FNewCellText, String(c.Value));
+    EXPECT_EQ(GridStateOf(*g).FGridModified, c.Changes > 0);
     delete form;
   }
 }
@@ -223,19 +222,19 @@ TEST_F(EditLifecycleTest, ARefusedValueReopensTheEditorOnTheOldCell) {
       if (c.Replacement) value = c.Replacement;
     });
     openAt(g, 1, 1);
-    g->FModified = false;
+    GridStateOf(*g).FModified = false;
     g->MoveColRow(2, 1, true, true);  // the editor writes "1,1" back as the cell moves on
-    g->FModified = true;
+    GridStateOf(*g).FModified = true;
     EXPECT_FALSE(g->ValidateCell(u"bad"));
     EXPECT_EQ(g->Cells(1, 1), c.Stored) << c.Name;
     EXPECT_EQ(g->Col(), 1) << c.Name;
     EXPECT_TRUE(g->EditorMode()) << c.Name;
     EXPECT_EQ(g->InplaceEditor()->Text(), c.Stored) << c.Name;
-    EXPECT_TRUE(g->FEditing) << c.Name;
-    EXPECT_FALSE(g->FValidating) << c.Name;
-    EXPECT_FALSE(g->FLastValidation) << c.Name;
-    EXPECT_FALSE(g->FModified) << c.Name << ": the modified flag as it was when the cell was entered";
-    EXPECT_EQ(g->FNewCellText, c.Replacement ? String(c.Replacement) : String(u"bad")) << c.Name;
+    EXPECT_TRUE(GridStateOf(*g).FEditing) << c.Name;
+    EXPECT_FALSE(GridStateOf(*g).FValidating) << c.Name;
+    EXPECT_FALSE(GridStateOf(*g).FLastValidation) << c.Name;
+    EXPECT_FALSE(GridStateOf(*g).FModified) << c.Name << ": the modified flag as it was when the cell was entered";
+    EXPECT_EQ(GridStateOf(*g).FNewCellText, c.Replacement ? String(c.Replacement) : String(u"bad")) << c.Name;
     EXPECT_TRUE(g->GetRowModified(1)) << c.Name << ": the row is flagged for any value other than the old one";
     delete form;
   }
@@ -333,16 +332,16 @@ TEST_F(EditLifecycleTest, TheBalloonOfASpecialComboEditorGoesToItsEditField) {
   UiFixture::MessageSpy field(info.hwndItem);
   openAt(g, 1, 1);
   g->HideEditor();
-  g->FSpecialEditor = true;
-  g->EditCtrl = combo;
+  GridStateOf(*g).FSpecialEditor = true;
+  GridStateOf(*g).EditCtrl = combo;
   auto v = Handle(g->OnCellValidate, [&](TObject*, Integer, Integer, String& value, bool& valid) {
     valid = false;
     value = u"x";
   });
   EXPECT_FALSE(g->ValidateCell(u"bad"));
   EXPECT_EQ(field.Only({EM_SHOWBALLOONTIP}).size(), 1u);
-  g->EditCtrl = nullptr;
-  g->FSpecialEditor = false;
+  GridStateOf(*g).EditCtrl = nullptr;
+  GridStateOf(*g).FSpecialEditor = false;
 }
 
 TEST_F(EditLifecycleTest, ARaisingHandlerLeavesNoValidationRunning) {
@@ -357,7 +356,7 @@ TEST_F(EditLifecycleTest, ARaisingHandlerLeavesNoValidationRunning) {
     g->SetRow(3);
     if (wide) EXPECT_THROW(g->ValidateCellWide(u"bad"), std::runtime_error);
     else EXPECT_THROW(g->ValidateCell(u"bad"), std::runtime_error);
-    EXPECT_FALSE(g->FValidating) << "wide " << wide;
+    EXPECT_FALSE(GridStateOf(*g).FValidating) << "wide " << wide;
     EXPECT_EQ(g->Log.back(), "entered 2,3") << "wide " << wide;
     EXPECT_TRUE(g->Navigation()->AdvanceOnEnter()) << "wide " << wide;
     delete form;
@@ -395,7 +394,7 @@ TEST_F(EditLifecycleTest, WideValidationStoresReportsOrRestoresTheWideText) {
     openAt(g, 1, 1);
     g->CellEntered(1, 1);  // the text it has now, as when the editor opened on it
     g->Log.clear();
-    const WideString value = c.Value ? WideString(c.Value) : g->FOldCellTextWide;
+    const WideString value = c.Value ? WideString(c.Value) : GridStateOf(*g).FOldCellTextWide;
     EXPECT_EQ(g->ValidateCellWide(value), c.Valid) << c.Name;
     EXPECT_EQ(validates, c.Validates) << c.Name;
     EXPECT_EQ(changes, c.Changes) << c.Name;
@@ -403,8 +402,8 @@ TEST_F(EditLifecycleTest, WideValidationStoresReportsOrRestoresTheWideText) {
     if (!c.Valid) {
       EXPECT_EQ(g->Cells(1, 1), oldWide) << c.Name << ": a refusal puts back the stored text as it was";
     }
-    EXPECT_FALSE(g->FValidating) << c.Name;
-    EXPECT_EQ(g->FEditing, !c.Valid) << c.Name << ": a refusal reopens the edit";
+    EXPECT_FALSE(GridStateOf(*g).FValidating) << c.Name;
+    EXPECT_EQ(GridStateOf(*g).FEditing, !c.Valid) << c.Name << ": a refusal reopens the edit";
     EXPECT_EQ(g->Log.back(), "entered 1,1") << c.Name;
     delete form;
   }
@@ -424,7 +423,7 @@ TEST_F(EditLifecycleTest, EditCellDoneSwitchesEditingOffOnlyForDoubleClickEditin
     g->MouseActions()->SetEditOnDblClickOnly(dblClickOnly);
     g->PostEditingDone(3, 4);
     EXPECT_EQ(log, std::vector<std::string>{"editing done"});
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     pump();
     // Closing the plain editor there takes its focus, and every focus loss
     // of the editor reports its edit done once more.
@@ -542,7 +541,7 @@ TEST_F(EditLifecycleTest, ComboEditorNotificationsReachTheComboEvents) {
   combo->Items()->Add(u"red");
   combo->Items()->AddObject(u"green", &tag);
   combo->HandleNeeded();
-  g->EditCombo = combo;
+  GridStateOf(*g).EditCombo = combo;
   g->SetCol(2);
   g->SetRow(3);
   std::vector<std::string> log;
@@ -573,7 +572,7 @@ TEST_F(EditLifecycleTest, ComboEditorNotificationsReachTheComboEvents) {
   send(CBN_CLOSEUP);
   EXPECT_EQ(log, std::vector<std::string>{"close up row 3 col 2"});
   EXPECT_EQ(combo->Text(), u"red");
-  g->EditCombo = nullptr;
+  GridStateOf(*g).EditCombo = nullptr;
 }
 
 TEST_F(EditLifecycleTest, TheLiveWriteBackTakesTheTextOfTheKindsEditor) {
@@ -581,9 +580,9 @@ TEST_F(EditLifecycleTest, TheLiveWriteBackTakesTheTextOfTheKindsEditor) {
     TEditorType Kind;
     const char* Source;  // "plain", "spin", "button" or "" (nothing written)
   } cases[] = {
-      {TEditorType::edNormal, "plain"},     {TEditorType::edUpperCase, "plain"},
-      {TEditorType::edSpinEdit, "spin"},    {TEditorType::edDateSpinEdit, "spin"},
-      {TEditorType::edEditBtn, "button"},   {TEditorType::edFloatEditBtn, "button"},
+      {TEditorType::edNormal, "plain"},   {TEditorType::edUpperCase, "plain"},
+      {TEditorType::edSpinEdit, "spin"},  {TEditorType::edDateSpinEdit, "spin"},
+      {TEditorType::edEditBtn, "button"}, {TEditorType::edFloatEditBtn, "button"},
       {TEditorType::edComboEdit, ""},
   };
   for (const Case& c : cases) {
@@ -594,18 +593,18 @@ TEST_F(EditLifecycleTest, TheLiveWriteBackTakesTheTextOfTheKindsEditor) {
     auto* button = new TEdit(form);
     button->SetParent(g);
     button->SetTextProp(u"from button");
-    g->EditSpin = spin;
-    g->EditBtn = button;
+    GridStateOf(*g).EditSpin = spin;
+    GridStateOf(*g).EditBtn = button;
     openAt(g, 1, 1);
     g->InplaceEditor()->SetTextProp(u"from plain");
-    g->EditControl = c.Kind;
+    GridStateOf(*g).EditControl = c.Kind;
     g->SetCells(1, 1, u"before");
     SendMessage(g->Handle(), WM_COMMAND, MAKEWPARAM(0, EN_CHANGE), static_cast<LPARAM>(g->InplaceEditor()->Handle()));
     const std::string expected = *c.Source ? std::string("from ") + c.Source : std::string("before");
     EXPECT_EQ(Text(g->Cells(1, 1)), expected) << "kind " << static_cast<int>(c.Kind);
-    g->EditSpin = nullptr;
-    g->EditBtn = nullptr;
-    g->EditControl = TEditorType::edNormal;
+    GridStateOf(*g).EditSpin = nullptr;
+    GridStateOf(*g).EditBtn = nullptr;
+    GridStateOf(*g).EditControl = TEditorType::edNormal;
     delete form;
   }
 }
@@ -633,8 +632,8 @@ TEST_F(EditLifecycleTest, ACustomLinksComboIsReadThroughItsWindow) {
   combo->HandleNeeded();
   g->SetCol(3);
   g->SetRow(2);
-  g->EditControl = TEditorType::edCustom;
-  g->EditCtrl = combo;
+  GridStateOf(*g).EditControl = TEditorType::edCustom;
+  GridStateOf(*g).EditCtrl = combo;
   std::vector<std::string> log;
   auto change = Handle(g->OnComboChange, [&](TObject*, Integer c, Integer r, Integer i, String s) {
     log.push_back(std::to_string(c) + "," + std::to_string(r) + " " + std::to_string(i) + " " + Text(s));
@@ -647,8 +646,8 @@ TEST_F(EditLifecycleTest, ACustomLinksComboIsReadThroughItsWindow) {
   combo->SetItemIndex(-1);
   send();
   EXPECT_EQ(log, (std::vector<std::string>{"3,2 1 two", "3,2 -1 "}));
-  g->EditCtrl = nullptr;
-  g->EditControl = TEditorType::edNormal;
+  GridStateOf(*g).EditCtrl = nullptr;
+  GridStateOf(*g).EditControl = TEditorType::edNormal;
 }
 
 TEST_F(EditLifecycleTest, AKeyThatEndsAnEditMovesOnThroughTheGrid) {
@@ -657,11 +656,8 @@ TEST_F(EditLifecycleTest, AKeyThatEndsAnEditMovesOnThroughTheGrid) {
     bool Tabs;
     Integer Col, Row;
   } cases[] = {
-      {VK_DOWN, false, 2, 3},
-      {VK_UP, false, 2, 1},
-      {VK_RIGHT, false, 3, 2},
-      {VK_TAB, true, 3, 2},
-      {VK_RETURN, false, 2, 2},  // no advance without AdvanceOnEnter
+      {VK_DOWN, false, 2, 3},   {VK_UP, false, 2, 1},     {VK_RIGHT, false, 3, 2},
+      {VK_TAB, true, 3, 2},     {VK_RETURN, false, 2, 2},  // no advance without AdvanceOnEnter
       {VK_ESCAPE, false, 2, 2},
   };
   for (const Case& c : cases) {
@@ -675,9 +671,9 @@ TEST_F(EditLifecycleTest, AKeyThatEndsAnEditMovesOnThroughTheGrid) {
     // Tab goes on through the grid's Tab advance, whose click opens the
     // next cell's editor; the other keys leave the editor closed.
     EXPECT_EQ(g->EditorMode(), c.Tabs) << "key " << c.Key;
-    EXPECT_EQ(g->FEditing, c.Tabs) << "key " << c.Key;
+    EXPECT_EQ(GridStateOf(*g).FEditing, c.Tabs) << "key " << c.Key;
     EXPECT_TRUE(g->Focused()) << "key " << c.Key;
-    EXPECT_FALSE(g->FBlockFocus) << "key " << c.Key;
+    EXPECT_FALSE(GridStateOf(*g).FBlockFocus) << "key " << c.Key;
     EXPECT_TRUE(g->Navigation()->AlwaysEdit()) << "key " << c.Key;
     delete form;
   }
@@ -702,16 +698,16 @@ TEST_F(EditLifecycleTest, ArrowKeysOpenTheEditorWithAlwaysEditAndEndTheSearch) {
     Word Key;
     bool Opens, Clears;
   } cases[] = {
-      {true, VK_DOWN, true, true},  {false, VK_DOWN, false, true}, {true, VK_NEXT, false, true},
+      {true, VK_DOWN, true, true},   {false, VK_DOWN, false, true}, {true, VK_NEXT, false, true},
       {true, VK_HOME, false, false}, {true, VK_F5, false, false},
   };
   for (const Case& c : cases) {
     TLifeGrid* g = editing(40);
     g->Navigation()->SetAlwaysEdit(c.AlwaysEdit);
-    g->SearchInc = u"AB";
+    GridStateOf(*g).SearchInc = u"AB";
     key(c.Key);
     EXPECT_EQ(g->EditorMode(), c.Opens) << "key " << c.Key << " always edit " << c.AlwaysEdit;
-    EXPECT_EQ(g->SearchInc.empty(), c.Clears) << "key " << c.Key;
+    EXPECT_EQ(GridStateOf(*g).SearchInc.empty(), c.Clears) << "key " << c.Key;
     delete form;
   }
 }
@@ -759,7 +755,7 @@ TEST_F(EditLifecycleTest, AFormClosedOrFreedWhileItsEditorHoldsARefusedValueGoes
         pump();
       }) << name;
       EXPECT_EQ(g->Cells(1, 1), u"1,1") << name << ": the refused value is not stored";
-      EXPECT_FALSE(g->FValidating) << name;
+      EXPECT_FALSE(GridStateOf(*g).FValidating) << name;
     }
     EXPECT_NO_THROW({
       delete form;

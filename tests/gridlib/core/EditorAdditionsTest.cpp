@@ -8,6 +8,7 @@
 
 #include "CoreFixture.h"
 #include "EditorDoubles.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/TypInfo.h"
@@ -85,16 +86,16 @@ TEST_F(EditorAdditionsTest, CancellingKeepsTheCellAsItWasAndEndsTheEditOnce) {
     Integer done = 0;
     auto h = Handle(g->OnEditingDone, [&](TObject*) { ++done; });
     key(VK_F2);
-    ASSERT_TRUE(g->EditMode) << c.what;
+    ASSERT_TRUE(GridStateOf(*g).EditMode) << c.what;
     c.edit();
     g->CancelInplaceEdit();
     EXPECT_EQ(g->Cells(1, 1), c.text) << c.what;
     EXPECT_FALSE(c.control()->Visible()) << c.what;
     EXPECT_FALSE(c.control()->Enabled()) << c.what;
-    EXPECT_FALSE(g->EditMode) << c.what;
-    EXPECT_FALSE(g->FSpecialEditor) << c.what;
-    EXPECT_FALSE(g->FBlockKill) << c.what;
-    EXPECT_FALSE(g->FEditCancelled) << c.what;
+    EXPECT_FALSE(GridStateOf(*g).EditMode) << c.what;
+    EXPECT_FALSE(GridStateOf(*g).FSpecialEditor) << c.what;
+    EXPECT_FALSE(GridStateOf(*g).FBlockKill) << c.what;
+    EXPECT_FALSE(GridStateOf(*g).FEditCancelled) << c.what;
     EXPECT_EQ(done, 1) << c.what;
     // Cancelling again, with nothing open, does nothing.
     g->CancelInplaceEdit();
@@ -148,7 +149,7 @@ TEST_F(EditorAdditionsTest, CancellingThePlainEditorPutsTheStoredTextBack) {
   pump();
   g->CancelInplaceEdit();
   EXPECT_FALSE(g->EditorMode());
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->Cells(1, 1), u"kept");
 }
 

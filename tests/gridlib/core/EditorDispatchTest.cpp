@@ -4,6 +4,7 @@
 
 #include "CoreFixture.h"
 #include "EditorDoubles.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -91,13 +92,13 @@ TEST_F(EditorDispatchTest, EachKindOpensItsOwnEditorOnF2EnterOrACharacter) {
       w.act();
       pump();
       EXPECT_EQ(plainOpen(g), k.opens == Plain) << what;
-      EXPECT_EQ(g->EditMode, k.editMode) << what;
-      EXPECT_EQ(g->FSpecialEditor, k.editMode && k.opens != Plain) << what;
+      EXPECT_EQ(GridStateOf(*g).EditMode, k.editMode) << what;
+      EXPECT_EQ(GridStateOf(*g).FSpecialEditor, k.editMode && k.opens != Plain) << what;
       if (k.opens == Plain) {
         EXPECT_EQ(g->InplaceEditor()->Text(), w.plainText) << what;
       }
       if (k.opens == Spin) {
-        ASSERT_EQ(g->EditCtrl, factory.Spin) << what;
+        ASSERT_EQ(GridStateOf(*g).EditCtrl, factory.Spin) << what;
         EXPECT_TRUE(factory.Spin->Visible()) << what;
         EXPECT_TRUE(factory.Spin->Focused()) << what;
         // The typed character arrives after the focus, in the editor; the
@@ -105,7 +106,7 @@ TEST_F(EditorDispatchTest, EachKindOpensItsOwnEditorOnF2EnterOrACharacter) {
         EXPECT_EQ(factory.Spin->TEdit::Text(), w.spinText) << what;
         EXPECT_EQ(g->Cells(1, 1), w.spinText) << what;
       } else {
-        EXPECT_EQ(g->EditCtrl, nullptr) << what;
+        EXPECT_EQ(GridStateOf(*g).EditCtrl, nullptr) << what;
       }
       // A second request never opens the platform's editor over a special
       // one, nor over a kind without an editor.
@@ -121,7 +122,7 @@ TEST_F(EditorDispatchTest, AnInputMethodCommitOnASpecialEditorCellLandsWholeAndI
   auto h = Handle(g->OnKeyPress, [&](TObject*, Char&) { ++keyPresses; });
   imeCommit(u"中文字");
   pump();
-  ASSERT_EQ(g->EditCtrl, factory.EditBtn);
+  ASSERT_EQ(GridStateOf(*g).EditCtrl, factory.EditBtn);
   EXPECT_EQ(factory.EditBtn->TEdit::Text(), u"中文字");
   EXPECT_EQ(g->Cells(1, 1), u"中文字");
   EXPECT_EQ(keyPresses, 1) << "the grid sees only the character that opened the editor, once";
@@ -148,8 +149,7 @@ TEST_F(EditorDispatchTest, ChangingEventsSeeEachOthersAllowAndARefusalMovesNothi
     auto h2 = Handle(g->OnColChanging, [&](TObject*, Integer o, Integer n, bool& a) {
       log.push_back("col " + std::to_string(o) + ">" + std::to_string(n) + yes(a));
     });
-    auto h3 = Handle(g->OnCellChanging, [&](TObject*, Integer orow, Integer ocol, Integer nrow, Integer ncol,
-                                            bool& a) {
+    auto h3 = Handle(g->OnCellChanging, [&](TObject*, Integer orow, Integer ocol, Integer nrow, Integer ncol, bool& a) {
       log.push_back("cell " + std::to_string(ocol) + "," + std::to_string(orow) + ">" + std::to_string(ncol) + "," +
                     std::to_string(nrow) + yes(a));
       if (std::string(c.refuses) == "cell") a = false;
@@ -170,9 +170,9 @@ TEST_F(EditorDispatchTest, OnRowUpdateFiresOncePerRowChangeWithThePreviousRow) {
   TProbeVynGrid* g = grid();
   std::vector<std::pair<Integer, Integer>> updates;
   auto h = Handle(g->OnRowUpdate, [&](TObject*, Integer o, Integer n) { updates.push_back({o, n}); });
-  key(VK_DOWN);       // the gate
-  g->SetRow(4);       // the Row writer
-  key(VK_RIGHT);      // no change of row
+  key(VK_DOWN);   // the gate
+  g->SetRow(4);   // the Row writer
+  key(VK_RIGHT);  // no change of row
   key(VK_UP);
   EXPECT_EQ(updates, (std::vector<std::pair<Integer, Integer>>{{-1, 2}, {2, 4}, {4, 3}}));
 }
@@ -182,12 +182,12 @@ TEST_F(EditorDispatchTest, TheEditingOptionFollowsTheCurrentCell) {
   auto h = Handle(g->OnCanEditCell, [](TObject*, Integer, Integer c, bool& can) { can = c != 2; });
   key(VK_RIGHT);  // onto the read-only column
   EXPECT_FALSE(g->Options().Contains(goEditing));
-  EXPECT_TRUE(g->FEditDisable);
+  EXPECT_TRUE(GridStateOf(*g).FEditDisable);
   EXPECT_FALSE(g->IsEditable(2, 1));
   EXPECT_TRUE(g->IsEditable(3, 1)) << "the option taken out for one cell still counts";
   key(VK_RIGHT);
   EXPECT_TRUE(g->Options().Contains(goEditing));
-  EXPECT_FALSE(g->FEditDisable);
+  EXPECT_FALSE(GridStateOf(*g).FEditDisable);
   g->MouseActions()->SetEditOnDblClickOnly(true);
   key(VK_LEFT);
   key(VK_LEFT);
@@ -202,7 +202,7 @@ TEST_F(EditorDispatchTest, CancellingPutsBackTheStoredValueNotTheShownOne) {
       if (c == 1 && r == 1) v = u"twelve";
     });
     key(VK_F2);
-    EXPECT_EQ(g->FCellCache, u"twelve");
+    EXPECT_EQ(GridStateOf(*g).FCellCache, u"twelve");
     g->SetCellsDirect(1, 1, u"typed");
     g->RestoreCellText();
     EXPECT_EQ(g->GetCellsDirect(1, 1), u"12") << static_cast<int>(kind);
@@ -267,9 +267,9 @@ TEST_F(EditorDispatchTest, TheComboListActsOnTheComboEditorOrOnNothing) {
   EXPECT_EQ(g->GetComboCount(), 3);
   EXPECT_EQ(factory.Combo->Items()->Objects(1), g);
   EXPECT_TRUE(g->SetComboSelectionString(u"blue"));
-  EXPECT_EQ(g->FComboIdx, 2);
+  EXPECT_EQ(GridStateOf(*g).FComboIdx, 2);
   EXPECT_FALSE(g->SetComboSelectionString(u"pink"));
-  EXPECT_EQ(g->FComboIdx, 2) << "a text not in the list changes nothing";
+  EXPECT_EQ(GridStateOf(*g).FComboIdx, 2) << "a text not in the list changes nothing";
   EXPECT_TRUE(g->RemoveComboString(u"red"));
   EXPECT_FALSE(g->RemoveComboString(u"red"));
   g->ClearComboString();
@@ -287,14 +287,14 @@ TEST_F(EditorDispatchTest, TheComboListActsOnTheComboEditorOrOnNothing) {
 TEST_F(EditorDispatchTest, ShowCellEditOpensAsF2AndHideCellEditWritesBack) {
   TProbeVynGrid* g = grid(TEditorType::edEditBtn);
   g->ShowCellEdit();
-  ASSERT_EQ(g->EditCtrl, factory.EditBtn);
+  ASSERT_EQ(GridStateOf(*g).EditCtrl, factory.EditBtn);
   factory.EditBtn->TEdit::SetText(u"new");
   g->HideCellEdit();
   EXPECT_EQ(g->Cells(1, 1), u"new");
   EXPECT_FALSE(factory.EditBtn->Visible());
-  EXPECT_FALSE(g->EditMode);
-  EXPECT_FALSE(g->FBlockKill);
-  EXPECT_FALSE(g->FEditActive);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
+  EXPECT_FALSE(GridStateOf(*g).FBlockKill);
+  EXPECT_FALSE(GridStateOf(*g).FEditActive);
 }
 
 }  // namespace

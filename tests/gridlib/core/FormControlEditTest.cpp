@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/QyrHTMLE.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
@@ -22,10 +23,11 @@ class TComboFactory : public TGridEditorFactory {
   }
 };
 
-const String kCell = u"Name <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"abc\" WIDTH=\"80\" MAXLEN=\"6\"> and "
-                     u"<CONTROL TYPE=\"PASSWORD\" ID=\"p1\" VALUE=\"pw\" WIDTH=\"60\"> "
-                     u"<CONTROL TYPE=\"MASK\" ID=\"m1\" VALUE=\"12\" WIDTH=\"60\" PROP=\"99;0;_\"> "
-                     u"<CONTROL TYPE=\"COMBO\" ID=\"c1\" VALUE=\"two\" WIDTH=\"60\" MAXLEN=\"9\"> end";
+const String kCell =
+    u"Name <CONTROL TYPE=\"EDIT\" ID=\"e1\" VALUE=\"abc\" WIDTH=\"80\" MAXLEN=\"6\"> and "
+    u"<CONTROL TYPE=\"PASSWORD\" ID=\"p1\" VALUE=\"pw\" WIDTH=\"60\"> "
+    u"<CONTROL TYPE=\"MASK\" ID=\"m1\" VALUE=\"12\" WIDTH=\"60\" PROP=\"99;0;_\"> "
+    u"<CONTROL TYPE=\"COMBO\" ID=\"c1\" VALUE=\"two\" WIDTH=\"60\" MAXLEN=\"9\"> end";
 
 // The cell text with one control's tag rewritten for a new value, the way
 // the markup renderer writes a control tag; the rest stays as it was.
@@ -54,7 +56,7 @@ class FormControlEditTest : public CoreFixture {
   void start(const String& type, const String& id, const String& value) {
     grid->StartControlEdit(kCell, type, id, value, ctrl, 1, 1, 2);
   }
-  TComboBox* combo() { return DynCast<TComboBox>(grid->FComboControl); }
+  TComboBox* combo() { return DynCast<TComboBox>(GridStateOf(*grid).FComboControl); }
 };
 
 struct EditControlCase {
@@ -77,8 +79,8 @@ TEST_F(FormControlEditTest, EditPasswordAndMaskControlsOpenTheEditOverTheControl
     start(Utf8ToString(c.type), Utf8ToString(c.id), Utf8ToString(c.value));
     TControlEdit* e = grid->ControlEdit();
     ASSERT_NE(e, nullptr);
-    EXPECT_TRUE(grid->FCtrlEditing);
-    EXPECT_EQ(grid->FCtrlXY, (TPoint{1, 2}));
+    EXPECT_TRUE(GridStateOf(*grid).FCtrlEditing);
+    EXPECT_EQ(GridStateOf(*grid).FCtrlXY, (TPoint{1, 2}));
     EXPECT_EQ(e->Parent(), grid);
     EXPECT_TRUE(e->Visible());
     EXPECT_TRUE(e->Focused());
@@ -94,11 +96,11 @@ TEST_F(FormControlEditTest, EditPasswordAndMaskControlsOpenTheEditOverTheControl
 
 TEST_F(FormControlEditTest, LeavingTheEditRewritesOnlyThatControlsValueAndReportsIt) {
   std::vector<std::string> done;
-  auto h = Handle(grid->OnControlEditDone,
-                  [&](TObject*, Integer ARow, Integer ACol, String ID, String Type, String Value) {
-                    done.push_back(std::to_string(ARow) + "," + std::to_string(ACol) + " " + Text(ID) + " " +
-                                   Text(Type) + " " + Text(Value));
-                  });
+  auto h =
+      Handle(grid->OnControlEditDone, [&](TObject*, Integer ARow, Integer ACol, String ID, String Type, String Value) {
+        done.push_back(std::to_string(ARow) + "," + std::to_string(ACol) + " " + Text(ID) + " " + Text(Type) + " " +
+                       Text(Value));
+      });
   start(u"EDIT", u"e1", u"abc");
   grid->ControlEdit()->SetText(u"xyz");
   grid->SetFocus();  // the edit's exit handler closes it
@@ -108,8 +110,8 @@ TEST_F(FormControlEditTest, LeavingTheEditRewritesOnlyThatControlsValueAndReport
   EXPECT_NE(Text(grid->Cells(1, 2)).find(Text(u"<CONTROL TYPE=\"PASSWORD\" ID=\"p1\" VALUE=\"pw\" WIDTH=\"60\"> ")),
             std::string::npos);
   EXPECT_EQ(done, (std::vector<std::string>{"2,1 e1 EDIT xyz"}));
-  EXPECT_TRUE(grid->FCtrlType.empty());
-  EXPECT_FALSE(grid->FCtrlEditing);
+  EXPECT_TRUE(GridStateOf(*grid).FCtrlType.empty());
+  EXPECT_FALSE(GridStateOf(*grid).FCtrlEditing);
   EXPECT_FALSE(grid->ControlEdit()->Visible());
   // A second exit does nothing.
   grid->ControlEditExit(nullptr);
@@ -120,7 +122,7 @@ TEST_F(FormControlEditTest, OpeningAnotherControlKeepsTheValueOfTheOpenOne) {
   start(u"EDIT", u"e1", u"abc");
   grid->ControlEdit()->SetText(u"new");
   grid->StartControlEdit(grid->Cells(1, 2), u"PASSWORD", u"p1", u"pw", ctrl, 1, 1, 2);
-  EXPECT_EQ(Text(grid->FCtrlID), "p1");
+  EXPECT_EQ(Text(GridStateOf(*grid).FCtrlID), "p1");
   EXPECT_EQ(Text(grid->ControlEdit()->Text()), "pw");
   EXPECT_EQ(Text(grid->Cells(1, 2)), withValue(u"e1", u"new"));
 }
@@ -130,7 +132,7 @@ TEST_F(FormControlEditTest, UnknownTypesAndMissingIdsOpenNothing) {
            {u"BUTTON", u"e1"}, {u"RADIO", u"e1"}, {u"EDIT", u""}, {u"EDIT", u"nope"}, {u"COMBO", u"gone"}}) {
     SCOPED_TRACE(Text(type) + " " + Text(id));
     start(type, id, u"v");
-    EXPECT_FALSE(grid->FCtrlEditing);
+    EXPECT_FALSE(GridStateOf(*grid).FCtrlEditing);
     EXPECT_FALSE(grid->ControlEdit()->Visible());
   }
 }
@@ -138,21 +140,21 @@ TEST_F(FormControlEditTest, UnknownTypesAndMissingIdsOpenNothing) {
 TEST_F(FormControlEditTest, ComboControlsOpenTheFactorysComboFilledByTheApplication) {
   ASSERT_NE(combo(), nullptr);
   std::vector<std::string> selected;
-  auto list = Handle(grid->OnControlComboList, [&](TObject*, Integer, Integer, String, String, String,
-                                                    TStrings* Values, bool& Edit, Integer& DropCount) {
+  auto list = Handle(grid->OnControlComboList, [&](TObject*, Integer, Integer, String, String, String, TStrings* Values,
+                                                   bool& Edit, Integer& DropCount) {
     Values->Clear();
     for (const char16_t* s : {u"one", u"two", u"three"}) Values->Add(s);
     Edit = false;
     DropCount = 5;
   });
-  auto sel = Handle(grid->OnControlComboSelect, [&](TObject*, Integer ARow, Integer ACol, Integer Index, String ID,
-                                                     String Value) {
-    selected.push_back(std::to_string(ARow) + "," + std::to_string(ACol) + " " + std::to_string(Index) + " " +
-                       Text(ID) + " " + Text(Value));
-  });
+  auto sel = Handle(grid->OnControlComboSelect,
+                    [&](TObject*, Integer ARow, Integer ACol, Integer Index, String ID, String Value) {
+                      selected.push_back(std::to_string(ARow) + "," + std::to_string(ACol) + " " +
+                                         std::to_string(Index) + " " + Text(ID) + " " + Text(Value));
+                    });
   start(u"COMBO", u"c1", u"two");
   TComboBox* c = combo();
-  EXPECT_TRUE(grid->FCtrlEditing);
+  EXPECT_TRUE(GridStateOf(*grid).FCtrlEditing);
   EXPECT_EQ(c->Style(), TComboBoxStyle::csDropDownList);
   EXPECT_EQ(c->ItemIndex(), 1);
   EXPECT_EQ(c->DropDownCount(), 5);
@@ -258,7 +260,7 @@ class FilterListTest : public FormControlEditTest {
     l->SetBounds(50, 40, 100, 80);
     l->SetVisible(true);
     l->SetItemIndex(2);
-    grid->FFilterCol = 3;
+    GridStateOf(*grid).FFilterCol = 3;
   }
   void TearDown() override {
     SetGridServices(TGridServices{});
@@ -298,11 +300,11 @@ TEST_F(FilterListTest, AClickOutsideClosesTheListWithoutAChoice) {
   screenMove(l->ClientToScreen(TPoint{10, 10}));
   l->Perform(CM_CANCELMODE, 0, 0);
   EXPECT_TRUE(l->Visible());
-  EXPECT_EQ(grid->FFilterCol, 3);
+  EXPECT_EQ(GridStateOf(*grid).FFilterCol, 3);
   // Outside: it hides and the filter column is dropped, with no choice.
   screenMove(grid->ClientToScreen(TPoint{300, 150}));
   l->Perform(CM_CANCELMODE, 0, 0);
   EXPECT_FALSE(l->Visible());
-  EXPECT_EQ(grid->FFilterCol, -1);
+  EXPECT_EQ(GridStateOf(*grid).FFilterCol, -1);
   EXPECT_TRUE(chosen.empty());
 }

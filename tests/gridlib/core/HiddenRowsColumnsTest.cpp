@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Windows.h"
 
@@ -209,8 +210,8 @@ TEST_F(HiddenRowsColumnsTest, ARowHiddenPastTheFootersPlaceComesBackBeforeIt) {
     g->FloatingFooter()->SetVisible(true);
     if (asLevel) g->UnHideRowList();
     else g->UnHideRow(9);
-    EXPECT_EQ(Column(g, 0), std::vector<std::string>({"0,0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6", "0,7", "0,9",
-                                                      "footer"}));
+    EXPECT_EQ(Column(g, 0),
+              std::vector<std::string>({"0,0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6", "0,7", "0,9", "footer"}));
     EXPECT_EQ(Text(g->GetCellsDirect(1, 8)), "1,9");
   }
 }
@@ -264,7 +265,7 @@ TEST_F(HiddenRowsColumnsTest, MovingAColumnRecordsTheOrderAndTakesItsControlAlon
   g->ColumnOrder()->Clear();
   g->ControlList()->AddControl(1, 2, new TEdit(form));
   g->ControlList()->AddControl(2, 1, new TEdit(form));
-  g->FNumCellControls += 2;
+  GridStateOf(*g).FNumCellControls += 2;
   auto at = [g](Integer i) {
     const TControlItem* c = g->ControlList()->GetItem(i);
     return TPoint{c->X, c->Y};

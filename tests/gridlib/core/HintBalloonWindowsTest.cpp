@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
@@ -164,12 +165,13 @@ TEST_F(HintBalloonWindowsTest, UseHTMLHintsChoosesTheApplicationsHintWindowClass
 
 TEST_F(HintBalloonWindowsTest, TheGridsScrollHintWindowIsAMarkupHintWindowItOwns) {
   TProbeVynGrid* g = makeGrid();
-  ASSERT_NE(g->FScrollHintWnd, nullptr);
-  EXPECT_EQ(g->FScrollHintWnd->Owner(), g);
-  EXPECT_FALSE(g->FScrollHintWnd->HandleAllocated() && IsWindowVisible(g->FScrollHintWnd->Handle()));
-  g->FScrollHintWnd->ActivateHint(TRect{40, 40, 40, 40}, u"cw=<b>85</b>");
-  EXPECT_GT(g->FScrollHintWnd->TextWidth(), 0);
-  EXPECT_TRUE(IsWindowVisible(g->FScrollHintWnd->Handle()));
+  ASSERT_NE(GridStateOf(*g).FScrollHintWnd, nullptr);
+  EXPECT_EQ(GridStateOf(*g).FScrollHintWnd->Owner(), g);
+  EXPECT_FALSE(GridStateOf(*g).FScrollHintWnd->HandleAllocated() &&
+               IsWindowVisible(GridStateOf(*g).FScrollHintWnd->Handle()));
+  GridStateOf(*g).FScrollHintWnd->ActivateHint(TRect{40, 40, 40, 40}, u"cw=<b>85</b>");
+  EXPECT_GT(GridStateOf(*g).FScrollHintWnd->TextWidth(), 0);
+  EXPECT_TRUE(IsWindowVisible(GridStateOf(*g).FScrollHintWnd->Handle()));
 }
 
 // ---- The balloon tool tip ---------------------------------------------------------------------------
@@ -177,9 +179,9 @@ TEST_F(HintBalloonWindowsTest, TheGridsScrollHintWindowIsAMarkupHintWindowItOwns
 TEST_F(HintBalloonWindowsTest, TheBalloonFollowsEnableWithTheCurrentDelays) {
   TProbeVynGrid* g = makeGrid();
   g->Balloon()->SetEnable(true);  // before the window: made with it
-  EXPECT_EQ(g->FHToolTip, HWND(0));
+  EXPECT_EQ(GridStateOf(*g).FHToolTip, HWND(0));
   show(form);
-  HWND first = g->FHToolTip;
+  HWND first = GridStateOf(*g).FHToolTip;
   ASSERT_NE(first, HWND(0));
   EXPECT_TRUE(g->Balloon()->Created);
   EXPECT_EQ(SendMessage(first, TTM_GETTOOLCOUNT, 0, 0), 1);
@@ -191,17 +193,17 @@ TEST_F(HintBalloonWindowsTest, TheBalloonFollowsEnableWithTheCurrentDelays) {
   g->Balloon()->SetAutoHideDelay(3000);
   g->Balloon()->SetEnable(false);
   EXPECT_FALSE(IsWindow(first));
-  EXPECT_EQ(g->FHToolTip, HWND(0));
+  EXPECT_EQ(GridStateOf(*g).FHToolTip, HWND(0));
   EXPECT_FALSE(g->Balloon()->Created);
   g->Balloon()->SetEnable(true);
-  ASSERT_NE(g->FHToolTip, HWND(0));
-  EXPECT_EQ(Delay(g->FHToolTip, TTDT_INITIAL), 700);
-  EXPECT_EQ(Delay(g->FHToolTip, TTDT_RESHOW), 100);
-  EXPECT_EQ(Delay(g->FHToolTip, TTDT_AUTOPOP), 3000);
+  ASSERT_NE(GridStateOf(*g).FHToolTip, HWND(0));
+  EXPECT_EQ(Delay(GridStateOf(*g).FHToolTip, TTDT_INITIAL), 700);
+  EXPECT_EQ(Delay(GridStateOf(*g).FHToolTip, TTDT_RESHOW), 100);
+  EXPECT_EQ(Delay(GridStateOf(*g).FHToolTip, TTDT_AUTOPOP), 3000);
   // Enabling again makes no second one.
-  HWND second = g->FHToolTip;
+  HWND second = GridStateOf(*g).FHToolTip;
   g->Balloon()->SetEnable(true);
-  EXPECT_EQ(g->FHToolTip, second);
+  EXPECT_EQ(GridStateOf(*g).FHToolTip, second);
 }
 
 TEST_F(HintBalloonWindowsTest, WhileLoadingEnableWaitsForLoaded) {
@@ -209,10 +211,10 @@ TEST_F(HintBalloonWindowsTest, WhileLoadingEnableWaitsForLoaded) {
   show(form);
   g->Loading();
   g->Balloon()->SetEnable(true);
-  EXPECT_EQ(g->FHToolTip, HWND(0));
+  EXPECT_EQ(GridStateOf(*g).FHToolTip, HWND(0));
   g->Loaded();
-  ASSERT_NE(g->FHToolTip, HWND(0));
-  EXPECT_EQ(SendMessage(g->FHToolTip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  ASSERT_NE(GridStateOf(*g).FHToolTip, HWND(0));
+  EXPECT_EQ(SendMessage(GridStateOf(*g).FHToolTip, TTM_GETTOOLCOUNT, 0, 0), 1);
 }
 
 TEST_F(HintBalloonWindowsTest, TransparencyMakesTheBalloonLayered) {
@@ -227,12 +229,12 @@ TEST_F(HintBalloonWindowsTest, TransparencyMakesTheBalloonLayered) {
     show(form);
     g->Balloon()->SetTransparency(c.transparency);
     g->Balloon()->SetEnable(true);
-    ASSERT_NE(g->FHToolTip, HWND(0));
-    EXPECT_EQ((GetWindowLongW(g->FHToolTip, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, c.layered);
+    ASSERT_NE(GridStateOf(*g).FHToolTip, HWND(0));
+    EXPECT_EQ((GetWindowLongW(GridStateOf(*g).FHToolTip, GWL_EXSTYLE) & WS_EX_LAYERED) != 0, c.layered);
     if (c.layered) {
       BYTE alpha = 0;
       DWORD flags = 0;
-      ASSERT_TRUE(GetLayeredWindowAttributes(g->FHToolTip, nullptr, &alpha, &flags));
+      ASSERT_TRUE(GetLayeredWindowAttributes(GridStateOf(*g).FHToolTip, nullptr, &alpha, &flags));
       EXPECT_EQ(alpha, c.alpha);
       EXPECT_NE(flags & LWA_ALPHA, 0u);
     }
@@ -245,18 +247,18 @@ TEST_F(HintBalloonWindowsTest, TheBalloonGoesWithTheGridsWindowAndComesBackWithI
   TProbeVynGrid* g = makeGrid();
   g->Balloon()->SetEnable(true);
   show(form);
-  HWND tip = g->FHToolTip;
+  HWND tip = GridStateOf(*g).FHToolTip;
   ASSERT_TRUE(IsWindow(tip));
   g->SetParent(nullptr);  // the window goes
   EXPECT_FALSE(IsWindow(tip));
   EXPECT_FALSE(g->Balloon()->Created);
   g->SetParent(form);
   g->HandleNeeded();
-  ASSERT_NE(g->FHToolTip, HWND(0));
-  EXPECT_TRUE(IsWindow(g->FHToolTip));
-  EXPECT_EQ(SendMessage(g->FHToolTip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  ASSERT_NE(GridStateOf(*g).FHToolTip, HWND(0));
+  EXPECT_TRUE(IsWindow(GridStateOf(*g).FHToolTip));
+  EXPECT_EQ(SendMessage(GridStateOf(*g).FHToolTip, TTM_GETTOOLCOUNT, 0, 0), 1);
   // Freeing the grid takes the tool tip along.
-  tip = g->FHToolTip;
+  tip = GridStateOf(*g).FHToolTip;
   g->Free();
   EXPECT_FALSE(IsWindow(tip));
 }

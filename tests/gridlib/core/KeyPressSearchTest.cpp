@@ -8,6 +8,7 @@
 
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Windows.h"
 
@@ -55,11 +56,11 @@ TEST_F(KeyPressSearchTest, EscapeCancelsOnlyAnEditInProgress) {
     SCOPED_TRACE(editing ? "editing" : "not editing");
     auto* g = focused<TCancelProbeGrid>(2, 2);
     g->SetOptions(g->Options() + goEditing);
-    g->FEditing = editing;
+    GridStateOf(*g).FEditing = editing;
     key(VK_ESCAPE);
     EXPECT_EQ(g->Restores, editing ? 1 : 0);
     EXPECT_EQ(presses, 1);
-    g->FEditing = false;
+    GridStateOf(*g).FEditing = false;
   }
 }
 
@@ -136,7 +137,7 @@ TEST_F(KeyPressSearchTest, WithoutASearchServiceNoRowMatchesAndTheTextIsCleared)
   g->Navigation()->SetAutoGotoIncremental(true);
   key('B');
   EXPECT_EQ(g->Row(), 3);
-  EXPECT_TRUE(g->SearchInc.empty());
+  EXPECT_TRUE(GridStateOf(*g).SearchInc.empty());
 }
 
 TEST_F(KeyPressSearchTest, WhileEditingIsOnTypingDoesNotSearch) {

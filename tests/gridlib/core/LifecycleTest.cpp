@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Layout.h"
 #include "platform/core/SysRoutines.h"
 
@@ -12,7 +13,7 @@ class LifecycleTest : public CoreFixture {};
 
 TEST_F(LifecycleTest, ANewGridHoldsItsStartValues) {
   TForm* f = newForm(500, 400);
-  auto* g = new TVynGridStateProbe(f);
+  auto* g = new TVynStringGrid(f);
   EXPECT_EQ(g->RowCount(), 10);
   EXPECT_EQ(g->ColCount(), 5);
   EXPECT_EQ(g->Width(), 400);
@@ -33,14 +34,14 @@ TEST_F(LifecycleTest, ANewGridHoldsItsStartValues) {
   EXPECT_TRUE(g->SaveFixedCells());
   EXPECT_TRUE(g->QuoteEmptyCells());
   EXPECT_EQ(g->FixedFont()->Name(), u"Tahoma");
-  EXPECT_EQ(g->wheelmsg, static_cast<UINT>(WM_MOUSEWHEEL));
+  EXPECT_EQ(GridStateOf(*g).wheelmsg, static_cast<UINT>(WM_MOUSEWHEEL));
   EXPECT_EQ(VynGridLinkCursor(), crHandPoint);
   EXPECT_EQ(g->GetVersionNr(), 0x05000200);
   EXPECT_EQ(g->GetVersionString(), u"5.0.2.0 Nov, 2009");
   EXPECT_EQ(g->GetCellType(1, 1), TCellType::ctEmpty);
   EXPECT_EQ(g->GetCellGraphic(1, 1), nullptr);
-  EXPECT_EQ(g->EditCombo, nullptr) << "the default factory makes no editor";
-  EXPECT_NE(g->ArwU, nullptr);
+  EXPECT_EQ(GridStateOf(*g).EditCombo, nullptr) << "the default factory makes no editor";
+  EXPECT_NE(GridStateOf(*g).ArwU, nullptr);
 }
 
 // Records what the constructor asks for, in order.
@@ -85,15 +86,16 @@ TEST_F(LifecycleTest, TheFactoryMakesTheEditorsInOrderWithTheirSettings) {
   const std::vector<std::string> dates = VynGridDatePickersAvailable()
                                              ? std::vector<std::string>{"date disabled", "datetime disabled"}
                                              : std::vector<std::string>{};
-  std::vector<std::string> expected{"combo disabled", "trackbar editor", "memo", "calculator editor", "time",
-                                    "detail", "grid", "colour", "image", "spin disabled noborder"};
+  std::vector<std::string> expected{
+      "combo disabled", "trackbar editor", "memo",  "calculator editor",     "time", "detail",
+      "grid",           "colour",          "image", "spin disabled noborder"};
   expected.insert(expected.end(), dates.begin(), dates.end());
   for (const char* s : {"check disabled", "button edit disabled noborder caption",
                         "unit edit disabled noborder caption", "button disabled", "combo control"})
     expected.push_back(s);
   EXPECT_EQ(factory.log, expected);
-  EXPECT_NE(g->EditSpin, nullptr);
-  EXPECT_EQ(g->EditSpin->Owner(), g);
+  EXPECT_NE(GridStateOf(*g).EditSpin, nullptr);
+  EXPECT_EQ(GridStateOf(*g).EditSpin->Owner(), g);
   form->Free();  // the grid's editors go with it
 }
 
@@ -114,14 +116,14 @@ TEST_F(LifecycleTest, VersionProbesReadTheProfile) {
   for (TModuleVersion& m : SystemProfile().Modules)
     if (m.Name == u"comctl32.dll") m.Major = 5;
   TProbeVynGrid* g = makeGrid();
-  EXPECT_TRUE(g->FIsWinXP);
-  EXPECT_TRUE(g->FIsWin7);
-  EXPECT_FALSE(g->FIsComCtl6);
+  EXPECT_TRUE(GridStateOf(*g).FIsWinXP);
+  EXPECT_TRUE(GridStateOf(*g).FIsWin7);
+  EXPECT_FALSE(GridStateOf(*g).FIsComCtl6);
   EXPECT_EQ(TVynStringGrid::GetFileVersionNumber(u"no-such-module.dll"), -1);
   EXPECT_EQ(TVynStringGrid::GetFileVersionNumber(u"comctl32.dll"), 0x50000);
   // An unreadable version counts as version 6.
   std::erase_if(SystemProfile().Modules, [](const TModuleVersion& m) { return m.Name == u"comctl32.dll"; });
-  EXPECT_TRUE(makeGrid()->FIsComCtl6);
+  EXPECT_TRUE(GridStateOf(*makeGrid()).FIsComCtl6);
 }
 
 TEST_F(LifecycleTest, IntegralHeightTrimsToWholeRows) {
@@ -137,8 +139,8 @@ TEST_F(LifecycleTest, LoadedTurnsAlwaysShowEditorIntoAlwaysEdit) {
   g->Loaded();
   EXPECT_FALSE(g->Options().Contains(goAlwaysShowEditor));
   EXPECT_TRUE(g->Navigation()->AlwaysEdit());
-  EXPECT_TRUE(g->FLoaded);
-  EXPECT_EQ(g->FMaxRowCount, 10);
+  EXPECT_TRUE(GridStateOf(*g).FLoaded);
+  EXPECT_EQ(GridStateOf(*g).FMaxRowCount, 10);
 }
 
 TEST_F(LifecycleTest, AssignCopiesFromAGridAndIgnoresAnythingElse) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/ComCtrls.h"
@@ -57,22 +58,22 @@ TEST_F(LooksRangesTest, StylesLeaveTheirColoursAndNestedLooks) {
        static_cast<TColor>(ColorToRGB(clBtnFace)), clNone, clHighlight, clBtnFace},
       {"office 2003 blue", TGridLook::glStandard, TVynGridStyle::gsOffice2003Blue, TGridLook::glStandard,
        TGridSelectionStyle::ssDefault, 0xFCE1CB, clNone, clHighlight, 0x94E6FB},
-      {"windows 7", TGridLook::glStandard, TVynGridStyle::gsWindows7, TGridLook::glWin7,
-       TGridSelectionStyle::ssWin7, 0xFDFCFA, 0xFEFBF8, 0xEACAB6, 0xFCEBDC},
-      {"vista", TGridLook::glStandard, TVynGridStyle::gsWindowsVista, TGridLook::glVista,
-       TGridSelectionStyle::ssVista, 0xFFFFFF, 0xFFF7E3, 0xEACAB6, 0xFDF8F1},
+      {"windows 7", TGridLook::glStandard, TVynGridStyle::gsWindows7, TGridLook::glWin7, TGridSelectionStyle::ssWin7,
+       0xFDFCFA, 0xFEFBF8, 0xEACAB6, 0xFCEBDC},
+      {"vista", TGridLook::glStandard, TVynGridStyle::gsWindowsVista, TGridLook::glVista, TGridSelectionStyle::ssVista,
+       0xFFFFFF, 0xFFF7E3, 0xEACAB6, 0xFDF8F1},
       {"terminal", TGridLook::glXP, TVynGridStyle::gsTerminal, TGridLook::glStandard, TGridSelectionStyle::ssDefault,
        static_cast<TColor>(ColorToRGB(clBtnFace)), clNone, clHighlight, 0x808080},
   };
   for (const StyleCase& c : cases) {
     TProbeVynGrid* g = makeGrid();
     g->SetLook(c.startLook);
-    g->ZUVGradientHoverFrom = clNone;
+    GridStateOf(*g).ZUVGradientHoverFrom = clNone;
     g->SetStyle(c.style);
     EXPECT_EQ(g->Look(), c.look) << c.name;
     EXPECT_EQ(g->SelectionStyle(), c.selectionStyle) << c.name;
     EXPECT_EQ(g->ZUVGradientFrom(), c.gradientFrom) << c.name;
-    EXPECT_EQ(g->ZUVGradientHoverFrom, c.hoverFrom) << c.name;
+    EXPECT_EQ(GridStateOf(*g).ZUVGradientHoverFrom, c.hoverFrom) << c.name;
     EXPECT_EQ(g->SelectionColor(), c.selection) << c.name;
     EXPECT_EQ(g->ActiveCellColor(), c.activeCell) << c.name;
   }
@@ -111,9 +112,7 @@ class TStyledFactory : public TGridEditorFactory {
   TWinControl* CreateEditColorPicker(TVynStringGrid* g, const TGridEditorSettings&) override {
     return make(g, "colour");
   }
-  TWinControl* CreateEditTimePicker(TVynStringGrid* g, const TGridEditorSettings&) override {
-    return make(g, "time");
-  }
+  TWinControl* CreateEditTimePicker(TVynStringGrid* g, const TGridEditorSettings&) override { return make(g, "time"); }
 
  private:
   TWinControl* make(TVynStringGrid* g, const char* name) { return new TStyledEditor(g, Log, name); }
@@ -127,7 +126,7 @@ TEST_F(LooksRangesTest, ComponentStylesReachTheStyledEditorsInOrder) {
   factory.Log.clear();
   g->SetComponentStyle(TZUVStyle::tsOffice2003Olive);
   EXPECT_EQ(factory.Log, (std::vector<std::string>{"colour", "time", "calculator", "memo"}));
-  EXPECT_EQ(g->FStyle, TZUVStyle::tsOffice2003Olive);
+  EXPECT_EQ(GridStateOf(*g).FStyle, TZUVStyle::tsOffice2003Olive);
   EXPECT_EQ(g->ZUVGradientFrom(), 0xCFF0EA);
 }
 
@@ -139,7 +138,7 @@ TEST_F(LooksRangesTest, ThemesFollowTheDesktopSchemeWhenAsked) {
   g->SetTheme(TXPColorScheme::xpNone);
   EXPECT_EQ(g->ZUVGradientFrom(), 0xFFFFFF);
   EXPECT_EQ(g->ControlLook()->FixedGradientFrom(), clNone);
-  g->FIsWinVista = true;
+  GridStateOf(*g).FIsWinVista = true;
   EXPECT_EQ(g->CurrentColorScheme(), TXPColorScheme::vistaAero);
   g->SetAutoThemeAdapt(true);
   show(form);
@@ -272,7 +271,7 @@ TEST_F(LooksRangesTest, RotatedTextIsPlacedByQuadrantAndAlignment) {
     TVAlignment v;
     TPoint origin;
   } cases[] = {
-      {90, TAlignment::taLeftJustify, vtaTop, {0, 10 + 40}},        // quadrant 1: top + SW
+      {90, TAlignment::taLeftJustify, vtaTop, {0, 10 + 40}},  // quadrant 1: top + SW
       {90, TAlignment::taRightJustify, vtaBottom, {100 - 0 - 8, 60 - 0}},
       {180, TAlignment::taLeftJustify, vtaTop, {0 + 40, 10 + 8 + 0}},
       {270, TAlignment::taLeftJustify, vtaBottom, {0 + 8 + 0, 60 - 40}},

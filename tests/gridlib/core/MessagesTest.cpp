@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Locale.h"
 
 namespace {
@@ -56,14 +57,14 @@ TEST_F(MessagesTest, TheSearchTextEmptiesOnTheFourthTick) {
   TProbeVynGrid* g = makeGrid();
   g->Navigation()->SetAutoGotoIncremental(true);
   show(form);
-  ASSERT_NE(g->FGridTimerID, 0);
-  g->SearchInc = u"ab";
-  g->SearchTics = 0;
+  ASSERT_NE(GridStateOf(*g).FGridTimerID, 0);
+  GridStateOf(*g).SearchInc = u"ab";
+  GridStateOf(*g).SearchTics = 0;
   advance(1500);
-  EXPECT_EQ(g->SearchInc, u"ab");
+  EXPECT_EQ(GridStateOf(*g).SearchInc, u"ab");
   advance(500);
-  EXPECT_EQ(g->SearchInc, u"");
-  EXPECT_GE(g->FTimerTicks, 4);
+  EXPECT_EQ(GridStateOf(*g).SearchInc, u"");
+  EXPECT_GE(GridStateOf(*g).FTimerTicks, 4);
 }
 
 TEST_F(MessagesTest, HoveringMovesTheCurrentCellOnlyOntoNormalCells) {
@@ -91,7 +92,7 @@ TEST_F(MessagesTest, BlinkingCellsRepaintOnEveryTickWhateverTheTagCase) {
   bool repainted = false;
   for (const auto& d : g->Contents) repainted |= d.Col == 2 && d.Row == 2;
   EXPECT_TRUE(repainted);
-  EXPECT_TRUE(g->FGridBlink);
+  EXPECT_TRUE(GridStateOf(*g).FGridBlink);
 }
 
 TEST_F(MessagesTest, NoTimerTickReachesAGridWhoseWindowIsGone) {
@@ -156,9 +157,9 @@ TEST_F(MessagesTest, EnteringTheGridRecordsTheCurrentCell) {
   g->SetCells(1, 1, u"start");
   show(form);
   g->SetFocus();
-  EXPECT_EQ(g->FOldCol, 1);
-  EXPECT_EQ(g->FOldRow, 1);
-  EXPECT_EQ(g->FOldCellText, u"start");
+  EXPECT_EQ(GridStateOf(*g).FOldCol, 1);
+  EXPECT_EQ(GridStateOf(*g).FOldRow, 1);
+  EXPECT_EQ(GridStateOf(*g).FOldCellText, u"start");
 }
 
 }  // namespace

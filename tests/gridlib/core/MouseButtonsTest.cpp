@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Shell.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
@@ -99,14 +100,18 @@ TEST_F(MouseButtonsTest, HeaderClicksThatDoNotSort) {
     bool asksCanSort;
   };
   const std::vector<Case> cases = {
-      {"on a column border with column sizing",
-       [](TProbeVynGrid* g) { g->SetOptions(g->Options() + goColSizing); },
-       [](TProbeVynGrid* g) { return TPoint{g->CellRect(1, 0).Right - 2, Mid(g, 1, 0).Y}; }, false},
-      {"on the header's drop-down button",
-       [](TProbeVynGrid* g) { g->ControlLook()->SetFixedDropDownButton(true); },
-       [](TProbeVynGrid* g) { return TPoint{g->CellRect(1, 0).Right - 8, Mid(g, 1, 0).Y}; }, false},
-      {"with two rows only", [](TProbeVynGrid* g) { g->SetRowCount(2); },
-       [](TProbeVynGrid* g) { return Mid(g, 1, 0); }, false},
+      {"on a column border with column sizing", [](TProbeVynGrid* g) { g->SetOptions(g->Options() + goColSizing); },
+       [](TProbeVynGrid* g) {
+         return TPoint{g->CellRect(1, 0).Right - 2, Mid(g, 1, 0).Y};
+       },
+       false},
+      {"on the header's drop-down button", [](TProbeVynGrid* g) { g->ControlLook()->SetFixedDropDownButton(true); },
+       [](TProbeVynGrid* g) {
+         return TPoint{g->CellRect(1, 0).Right - 8, Mid(g, 1, 0).Y};
+       },
+       false},
+      {"with two rows only", [](TProbeVynGrid* g) { g->SetRowCount(2); }, [](TProbeVynGrid* g) { return Mid(g, 1, 0); },
+       false},
       {"on an ignored column", [](TProbeVynGrid* g) { g->IgnoreColumns()->Add(1); },
        [](TProbeVynGrid* g) { return Mid(g, 1, 0); }, true},
       {"without the sort row shown", [](TProbeVynGrid* g) { g->SortSettings()->SetShow(false); },
@@ -198,9 +203,8 @@ TEST_F(MouseButtonsTest, AnchorsJumpToCellsOrGoToTheOpenerAsOneArgument) {
     SCOPED_TRACE(c.text);
     OpenerRecorder opener;
     std::vector<std::string> errors;
-    auto onError = Handle(Application->OnException, [&](TObject*, Exception* e) {
-      errors.push_back(Text(e->Message));
-    });
+    auto onError =
+        Handle(Application->OnException, [&](TObject*, Exception* e) { errors.push_back(Text(e->Message)); });
     TProbeVynGrid* g = shown(5, 6);
     g->SetURLShow(true);
     g->SetCells(1, 1, String(Utf8ToString(c.text)));
@@ -315,9 +319,8 @@ TEST_F(MouseButtonsTest, ANodeGlyphOpensAndClosesWithoutMovingTheCurrentCell) {
     log.push_back("before contract " + std::to_string(r));
     allow = !refuse;
   });
-  auto after = Handle(g->OnContractNode, [&](TObject*, Integer r, Integer) {
-    log.push_back("contract " + std::to_string(r));
-  });
+  auto after =
+      Handle(g->OnContractNode, [&](TObject*, Integer r, Integer) { log.push_back("contract " + std::to_string(r)); });
   const TRect cr = g->CellRect(0, 2);
   TPoint at{-1, -1};
   for (Integer x = cr.Left; x < cr.Right && at.X < 0; ++x)
@@ -392,12 +395,10 @@ TEST_F(MouseButtonsTest, TheResizeHandleCopiesThePressedSelectionAndReportsTheRe
     return std::to_string(r.Left) + "," + std::to_string(r.Top) + "-" + std::to_string(r.Right) + "," +
            std::to_string(r.Bottom);
   };
-  auto a = Handle(g->OnSelectionResize, [&](TObject*, TGridRect o, TGridRect n) {
-    events.push_back("resize " + fmt(o) + " " + fmt(n));
-  });
-  auto b = Handle(g->OnSelectionResized, [&](TObject*, TGridRect o, TGridRect n) {
-    events.push_back("resized " + fmt(o) + " " + fmt(n));
-  });
+  auto a = Handle(g->OnSelectionResize,
+                  [&](TObject*, TGridRect o, TGridRect n) { events.push_back("resize " + fmt(o) + " " + fmt(n)); });
+  auto b = Handle(g->OnSelectionResized,
+                  [&](TObject*, TGridRect o, TGridRect n) { events.push_back("resized " + fmt(o) + " " + fmt(n)); });
   const TRect handle = g->CellRect(2, 2);
   mouseDown(g, {handle.Right - 3, handle.Bottom - 3});
   EXPECT_EQ(services.Calls, (std::vector<std::string>{"copy"}));
@@ -420,11 +421,11 @@ TEST_F(MouseButtonsTest, ACheckControlInMarkupFlipsItsValueAndReportsTheOldOne) 
   g->SetColWidths(1, 150);
   g->SetCells(1, 1, u"<CONTROL TYPE=\"CHECK\" ID=\"c1\" VALUE=\"TRUE\" WIDTH=\"16\">");
   std::vector<std::string> clicks;
-  auto h = Handle(g->OnControlClick, [&](TObject*, Integer r, Integer c, const String& id, const String& type,
-                                         const String& value) {
-    clicks.push_back(std::to_string(r) + "," + std::to_string(c) + " " + Text(id) + " " + Text(type) + " " +
-                     Text(value));
-  });
+  auto h = Handle(g->OnControlClick,
+                  [&](TObject*, Integer r, Integer c, const String& id, const String& type, const String& value) {
+                    clicks.push_back(std::to_string(r) + "," + std::to_string(c) + " " + Text(id) + " " + Text(type) +
+                                     " " + Text(value));
+                  });
   const TRect cr = g->CellRect(1, 1);
   clickAt(g, {cr.Left + 10, cr.Top + 10});
   EXPECT_EQ(clicks, (std::vector<std::string>{"1,1 c1 CHECK TRUE"}));
@@ -471,7 +472,7 @@ TEST_F(MouseButtonsTest, ACellButtonReleasedBeyondTheGridGivesTheMouseBackWithou
   mouseUp(g, {g->Width() + 40, g->Height() + 40});
   EXPECT_NE(GetCapture(), g->Handle());
   EXPECT_FALSE(clicked);
-  EXPECT_EQ(g->FPushedCellButton.X, -1);
+  EXPECT_EQ(GridStateOf(*g).FPushedCellButton.X, -1);
 }
 
 }  // namespace

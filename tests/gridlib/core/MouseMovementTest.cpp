@@ -3,6 +3,7 @@
 // drags, sizing progress, links and anchors, the cell scroll bar.
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Menus.h"
@@ -41,12 +42,12 @@ TEST_F(MouseMovementTest, HoverFollowsFixedCellsBySettingAndLeavingTheGridClears
     TProbeVynGrid* g = shown(5, 6);
     g->SetHoverFixedCells(c.setting);
     mouseMove(g, mid(g, c.cell.X, c.cell.Y));
-    EXPECT_EQ(g->FHoverFixedX, c.hover.X);
-    EXPECT_EQ(g->FHoverFixedY, c.hover.Y);
+    EXPECT_EQ(GridStateOf(*g).FHoverFixedX, c.hover.X);
+    EXPECT_EQ(GridStateOf(*g).FHoverFixedY, c.hover.Y);
     EXPECT_EQ(g->IsHoverFixedCell(c.cell.X, c.cell.Y), c.highlighted);
     leaveGrid();
-    EXPECT_EQ(g->FHoverFixedX, -1);
-    EXPECT_EQ(g->FHoverFixedY, -1);
+    EXPECT_EQ(GridStateOf(*g).FHoverFixedX, -1);
+    EXPECT_EQ(GridStateOf(*g).FHoverFixedY, -1);
     DropAllWindows();
   }
 }
@@ -70,7 +71,7 @@ TEST_F(MouseMovementTest, DropDownMenuOfAFixedCellKeepsItsCellHighlightedWhenThe
   });
   const TRect R = g->CellRect(2, 0);
   whenIdle({[&] {
-    hoverKeptWhileOpen = g->FHoverFixedX == 2 && g->FHoverFixedY == 0;
+    hoverKeptWhileOpen = GridStateOf(*g).FHoverFixedX == 2 && GridStateOf(*g).FHoverFixedY == 0;
     key(VK_ESCAPE);
   }});
   mouseDown(g, {R.Right - 5, R.Top + 5});
@@ -78,19 +79,19 @@ TEST_F(MouseMovementTest, DropDownMenuOfAFixedCellKeepsItsCellHighlightedWhenThe
   EXPECT_EQ(askedRow, 0);
   EXPECT_EQ(menu->Tag(), 2);
   EXPECT_TRUE(hoverKeptWhileOpen);
-  EXPECT_TRUE(g->FDropDownDown);
+  EXPECT_TRUE(GridStateOf(*g).FDropDownDown);
   mouseUp(g, {R.Right - 5, R.Top + 5});
-  EXPECT_FALSE(g->FDropDownDown);
+  EXPECT_FALSE(GridStateOf(*g).FDropDownDown);
   // The press went no further: the current cell did not move.
   EXPECT_EQ(g->Row(), 1);
   // Kept highlighted: neither moves nor the leave touch the hover cell.
   mouseMove(g, mid(g, 3, 0));
   leaveGrid();
-  EXPECT_EQ(g->FHoverFixedX, -1);
-  EXPECT_TRUE(g->FNoMouseLeave);
+  EXPECT_EQ(GridStateOf(*g).FHoverFixedX, -1);
+  EXPECT_TRUE(GridStateOf(*g).FNoMouseLeave);
   g->ResetFixedCellHighlight();
   mouseMove(g, mid(g, 3, 0));
-  EXPECT_EQ(g->FHoverFixedX, 3);
+  EXPECT_EQ(GridStateOf(*g).FHoverFixedX, 3);
 }
 
 TEST_F(MouseMovementTest, DropDownButtonWithoutMenuOrHandlerIsAnOrdinaryPressThatLooksPressedUntilTheRelease) {
@@ -100,11 +101,11 @@ TEST_F(MouseMovementTest, DropDownButtonWithoutMenuOrHandlerIsAnOrdinaryPressTha
   g->SetOptions(g->Options() + goColMoving);
   const TRect R = g->CellRect(2, 0);
   mouseDown(g, {R.Right - 5, R.Top + 5});
-  EXPECT_TRUE(g->FDropDownDown);
+  EXPECT_TRUE(GridStateOf(*g).FDropDownDown);
   EXPECT_EQ(g->GridState(), gsColMoving);
   mouseUp(g, {R.Right - 5, R.Top + 5});
-  EXPECT_FALSE(g->FDropDownDown);
-  EXPECT_FALSE(g->FNoMouseLeave);
+  EXPECT_FALSE(GridStateOf(*g).FDropDownDown);
+  EXPECT_FALSE(GridStateOf(*g).FNoMouseLeave);
 }
 
 TEST_F(MouseMovementTest, SelectModeFollowsTheFixedCellUnderTheMouse) {
@@ -128,9 +129,9 @@ TEST_F(MouseMovementTest, SelectModeFollowsTheFixedCellUnderTheMouse) {
     g->MouseActions()->SetColSelect(c.col);
     g->MouseActions()->SetRowSelect(c.row);
     mouseMove(g, mid(g, c.cell.X, c.cell.Y));
-    EXPECT_EQ(g->FMouseSelectMode, c.mode);
+    EXPECT_EQ(GridStateOf(*g).FMouseSelectMode, c.mode);
     leaveGrid();
-    EXPECT_EQ(g->FMouseSelectMode, TMouseSelectMode::msNormal);
+    EXPECT_EQ(GridStateOf(*g).FMouseSelectMode, TMouseSelectMode::msNormal);
     DropAllWindows();
   }
 }
@@ -149,26 +150,26 @@ TEST_F(MouseMovementTest, SizingEdgesOfFixedColumnsAndRowsAreFoundWithinTwoPixel
     Integer col;
   };
   // Edges at 64 (0 + 64) and 105 (64 + 1 + 40).
-  const TCase cases[] = {{61, false, -1}, {62, true, 0}, {66, true, 0}, {67, false, -1}, {102, false, -1},
-                         {103, true, 1},  {107, true, 1}, {108, false, -1}};
+  const TCase cases[] = {{61, false, -1},  {62, true, 0},  {66, true, 0},  {67, false, -1},
+                         {102, false, -1}, {103, true, 1}, {107, true, 1}, {108, false, -1}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.X);
-    g->FSizeFixedCol = -1;
+    GridStateOf(*g).FSizeFixedCol = -1;
     mouseMove(g, {c.X, y});
-    EXPECT_EQ(g->FSizeFixed, c.onEdge);
-    EXPECT_EQ(g->FSizeFixedCol, c.col);
+    EXPECT_EQ(GridStateOf(*g).FSizeFixed, c.onEdge);
+    EXPECT_EQ(GridStateOf(*g).FSizeFixedCol, c.col);
   }
   // Rows the same way: row 0's bottom edge at its height.
   const Integer h = g->RowHeights(0);
   mouseMove(g, {20, h + 1});
-  EXPECT_TRUE(g->FSizeFixedR);
-  EXPECT_EQ(g->FSizeFixedRow, 0);
+  EXPECT_TRUE(GridStateOf(*g).FSizeFixedR);
+  EXPECT_EQ(GridStateOf(*g).FSizeFixedRow, 0);
   mouseMove(g, {20, h + 5});
-  EXPECT_FALSE(g->FSizeFixedR);
+  EXPECT_FALSE(GridStateOf(*g).FSizeFixedR);
   // Without the setting the edge is found but gives no sizing.
   g->MouseActions()->SetSizeFixedCol(false);
   mouseMove(g, {64, y});
-  EXPECT_FALSE(g->FSizeFixed);
+  EXPECT_FALSE(GridStateOf(*g).FSizeFixed);
 }
 
 TEST_F(MouseMovementTest, WholeRowDragExtendsTheSelectionIntoTheFirstFooterRow) {
@@ -177,11 +178,11 @@ TEST_F(MouseMovementTest, WholeRowDragExtendsTheSelectionIntoTheFirstFooterRow) 
   g->MouseActions()->SetRowSelect(true);
   g->SetOptions(g->Options() + goRangeSelect);
   // As a press on a row header leaves it.
-  g->FMouseSelectStart = 2;
-  g->FMouseSelectMode = TMouseSelectMode::msRow;
+  GridStateOf(*g).FMouseSelectStart = 2;
+  GridStateOf(*g).FMouseSelectMode = TMouseSelectMode::msRow;
   mouseMove(g, mid(g, 0, 7));
   EXPECT_EQ(g->Selection(), (TGridRect{1, 2, 3, 7}));
-  g->FMouseSelectMode = TMouseSelectMode::msRow;
+  GridStateOf(*g).FMouseSelectMode = TMouseSelectMode::msRow;
   mouseMove(g, mid(g, 0, 1));
   EXPECT_EQ(g->Selection(), (TGridRect{1, 1, 3, 2}));
 }
@@ -196,22 +197,22 @@ TEST_F(MouseMovementTest, ColumnSizingReportsTheNewWidthByEventAndHint) {
   const TRect R = g->CellRect(2, 0);
   const TPoint press{R.Right, R.Top + 5};
   // The press's sizing reference, as the press handling records it.
-  g->Colclicked = 2;
-  g->Rowclicked = 0;
-  g->Clickposdx = 0;
+  GridStateOf(*g).Colclicked = 2;
+  GridStateOf(*g).Rowclicked = 0;
+  GridStateOf(*g).Clickposdx = 0;
   mouseDown(g, press);
   ASSERT_EQ(g->GridState(), gsColSizing);
-  g->Colclicked = 2;
-  g->Rowclicked = 0;
-  g->Clickposdx = press.X - R.Right;
+  GridStateOf(*g).Colclicked = 2;
+  GridStateOf(*g).Rowclicked = 0;
+  GridStateOf(*g).Clickposdx = press.X - R.Right;
   mouseMove(g, {press.X + 7, press.Y});
   ASSERT_FALSE(sizing.empty());
   EXPECT_EQ(sizing.back(), (std::pair<Integer, Integer>{2, 87}));
-  EXPECT_TRUE(g->ColSized);
-  ASSERT_NE(g->FScrollHintWnd, nullptr);
-  EXPECT_TRUE(g->FScrollHintShow);
-  EXPECT_EQ(Text(g->FScrollHintWnd->Caption()), "cw=<b>87</b>");
-  EXPECT_TRUE(IsWindowVisible(g->FScrollHintWnd->Handle()));
+  EXPECT_TRUE(GridStateOf(*g).ColSized);
+  ASSERT_NE(GridStateOf(*g).FScrollHintWnd, nullptr);
+  EXPECT_TRUE(GridStateOf(*g).FScrollHintShow);
+  EXPECT_EQ(Text(GridStateOf(*g).FScrollHintWnd->Caption()), "cw=<b>87</b>");
+  EXPECT_TRUE(IsWindowVisible(GridStateOf(*g).FScrollHintWnd->Handle()));
   mouseUp(g, {press.X + 7, press.Y});
   EXPECT_EQ(g->ColWidths(2), 87);
 }
@@ -239,9 +240,8 @@ TEST_F(MouseMovementTest, AnchorsFireEnterAndAnEmptyExitAndShowTheHand) {
   auto enter = Handle(g->OnAnchorEnter, [&](TObject*, Integer r, Integer c, const String& a) {
     log.push_back("enter " + std::to_string(c) + "," + std::to_string(r) + " " + Text(a));
   });
-  auto exit = Handle(g->OnAnchorExit, [&](TObject*, Integer, Integer, const String& a) {
-    log.push_back("exit [" + Text(a) + "]");
-  });
+  auto exit = Handle(g->OnAnchorExit,
+                     [&](TObject*, Integer, Integer, const String& a) { log.push_back("exit [" + Text(a) + "]"); });
   const TRect R = g->CellRect(1, 1);
   const TPoint onLink{R.Left + 8, (R.Top + R.Bottom) / 2};
   const TPoint offLink{R.Right - 8, (R.Top + R.Bottom) / 2};
@@ -284,7 +284,7 @@ TEST_F(MouseMovementTest, CellScrollBarShowsOverItsCellOnlyWhenThePageIsSmallerT
   EXPECT_EQ(bar->Width(), 17);
   EXPECT_EQ(bar->Height(), R.Bottom - R.Top - 2);
   EXPECT_EQ(bar->Position(), 30);
-  EXPECT_EQ(g->FScrollCol, 2);
+  EXPECT_EQ(GridStateOf(*g).FScrollCol, 2);
   mouseMove(g, mid(g, 1, 2));
   EXPECT_FALSE(bar->Visible());
   mouseMove(g, mid(g, 3, 3));
@@ -322,7 +322,7 @@ TEST_F(RangeSelectPressTest, PressOnTheCurrentCellEditsAndAShiftPressElsewhereSe
   const TRect cur = g->CellRect(g->Col(), g->Row());
   clickAt(g, {cur.Left + 5, cur.Top + 5});
   EXPECT_TRUE(g->Options().Contains(goEditing));
-  EXPECT_TRUE(g->EditMode);
+  EXPECT_TRUE(GridStateOf(*g).EditMode);
   // Shift and another cell: editing goes off, the press selects.
   g->HideInplaceEdit();
   const TRect other = g->CellRect(3, 3);
@@ -335,7 +335,7 @@ TEST_F(RangeSelectPressTest, DraggingFromAPressTurnsEditingOffSoTheDragSelects) 
   TProbeVynGrid* g = shown(5, 6);
   g->MouseActions()->SetRangeSelectAndEdit(true);
   g->SetOptions(g->Options() + goEditing + goRangeSelect);
-  g->FMouseDownMove = true;
+  GridStateOf(*g).FMouseDownMove = true;
   mouseMove(g, {g->CellRect(2, 2).Left + 5, g->CellRect(2, 2).Top + 5});
   EXPECT_FALSE(g->Options().Contains(goEditing));
 }
@@ -345,11 +345,11 @@ TEST_F(RangeSelectPressTest, ChildsLeaveGoesOnWithoutEndingTheGridsHover) {
   g->SetHoverFixedCells(THoverFixedCells::hfAll);
   const TRect R = g->CellRect(2, 0);
   mouseMove(g, {R.Left + 5, R.Top + 5});
-  ASSERT_EQ(g->FHoverFixedX, 2);
+  ASSERT_EQ(GridStateOf(*g).FHoverFixedX, 2);
   g->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(g->CellScrollBar()));
-  EXPECT_EQ(g->FHoverFixedX, 2);
+  EXPECT_EQ(GridStateOf(*g).FHoverFixedX, 2);
   g->Perform(CM_MOUSELEAVE, 0, 0);
-  EXPECT_EQ(g->FHoverFixedX, -1);
+  EXPECT_EQ(GridStateOf(*g).FHoverFixedX, -1);
 }
 
 }  // namespace

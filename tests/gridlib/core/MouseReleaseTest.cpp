@@ -3,6 +3,7 @@
 #include "CoreFixture.h"
 #include "gridlib/core/VynGridCompanions.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -24,7 +25,7 @@ class MouseReleaseTest : public CoreFixture {
   }
   std::vector<Integer> asked;
   std::unique_ptr<THandler<TGetColumnFilterEvent>> filters;
-  static TDropList* list(TProbeVynGrid* g) { return g->FDropList; }
+  static TDropList* list(TProbeVynGrid* g) { return GridStateOf(*g).FDropList; }
 };
 
 TEST_F(MouseReleaseTest, FilterZoneOpensTheListBelowTheButtonWithNamesOnly) {
@@ -33,7 +34,7 @@ TEST_F(MouseReleaseTest, FilterZoneOpensTheListBelowTheButtonWithNamesOnly) {
   clickAt(g, {R.Right - 10, R.Top + 5});
   TDropList* l = list(g);
   ASSERT_TRUE(l->Visible());
-  EXPECT_EQ(g->FFilterCol, 2);
+  EXPECT_EQ(GridStateOf(*g).FFilterCol, 2);
   EXPECT_EQ(l->Parent(), g);
   EXPECT_EQ(l->Top(), R.Top + 16);
   EXPECT_EQ(l->Left(), R.Right - 16);
@@ -47,14 +48,14 @@ TEST_F(MouseReleaseTest, FilterZoneOpensTheListBelowTheButtonWithNamesOnly) {
   const TRect other = g->CellRect(1, 3);
   clickAt(g, {other.Left + 5, other.Top + 5});
   EXPECT_FALSE(l->Visible());
-  EXPECT_EQ(g->FFilterCol, -1);
+  EXPECT_EQ(GridStateOf(*g).FFilterCol, -1);
 }
 
 TEST_F(MouseReleaseTest, ReleasesOutsideTheFilterZoneOpenNothing) {
   struct TCase {
     const char* name;
-    Integer dx;   // from the cell's right edge
-    Integer dy;   // from its top
+    Integer dx;  // from the cell's right edge
+    Integer dy;  // from its top
     Integer row;
   };
   const TCase cases[] = {
@@ -70,7 +71,7 @@ TEST_F(MouseReleaseTest, ReleasesOutsideTheFilterZoneOpenNothing) {
     if (c.dy >= R.Bottom - R.Top) g->SetRowHeights(c.row, c.dy + 5);
     clickAt(g, {R.Right + c.dx, g->CellRect(2, c.row).Top + c.dy});
     EXPECT_FALSE(list(g)->Visible());
-    EXPECT_EQ(g->FFilterCol, -1);
+    EXPECT_EQ(GridStateOf(*g).FFilterCol, -1);
     DropAllWindows();
   }
 }
@@ -112,7 +113,7 @@ TEST_F(MouseReleaseTest, FilterListOfAColumnBehindHiddenOnesUsesTheDisplayedCell
   clickAt(g, {R.Right - 10, R.Top + 5});
   TDropList* l = list(g);
   ASSERT_TRUE(l->Visible());
-  EXPECT_EQ(g->FFilterCol, 5);
+  EXPECT_EQ(GridStateOf(*g).FFilterCol, 5);
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.back(), 5);
   EXPECT_EQ(l->Left(), std::max<Integer>(0, R.Right - 150));

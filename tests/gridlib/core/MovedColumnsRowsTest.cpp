@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(MovedColumnsRowsTest, AColumnMovedByEitherPathKeepsTheCurrentCellAndMoves
     EXPECT_EQ(widths, (std::vector<Integer>{40, 50, 70, 80, 60, 90})) << path;
     EXPECT_EQ(g->Col(), 2) << path;
     EXPECT_EQ(Text(g->GetCellsDirect(g->Col(), g->Row())), "3,2") << path;
-    EXPECT_TRUE(g->ColMoveFlg) << path;
+    EXPECT_TRUE(GridStateOf(*g).ColMoveFlg) << path;
     ASSERT_GE(g->ColumnOrder()->Count(), 5) << path;
     EXPECT_EQ(g->ColumnOrder()->Items(4), 2) << path;
     EXPECT_EQ(g->ColumnOrder()->Items(2), 3) << path;
@@ -105,8 +106,8 @@ TEST_F(MovedColumnsRowsTest, TheSortColumnAndTheSortIndexesStayOnTheirColumns) {
     g->SortIndexes()->AddIndex(c.sorted, false);
     g->SortIndexes()->AddIndex(0, true);
     g->MoveColumn(c.from, c.to);
-    const std::string name = std::to_string(c.from) + "->" + std::to_string(c.to) + " sorted " +
-                             std::to_string(c.sorted);
+    const std::string name =
+        std::to_string(c.from) + "->" + std::to_string(c.to) + " sorted " + std::to_string(c.sorted);
     EXPECT_EQ(g->SortSettings()->Column(), c.want) << name;
     EXPECT_EQ(g->SortIndexes()->GetSortColumn(0), c.want) << name;
     EXPECT_EQ(g->SortIndexes()->FindIndex(c.want), 0) << name;
@@ -124,8 +125,8 @@ TEST_F(MovedColumnsRowsTest, ARowMovedByEitherPathFiresOnRowMovedOnceWithTheFina
     g->SetRow(4);
     std::vector<std::string> seen;
     auto h = Handle(g->OnRowMoved, [&](TObject*, Integer from, Integer to) {
-      seen.push_back(std::to_string(from) + "->" + std::to_string(to) + " h" + std::to_string(g->RowHeights(to)) +
-                     " " + Text(g->GetCellsDirect(1, to)));
+      seen.push_back(std::to_string(from) + "->" + std::to_string(to) + " h" + std::to_string(g->RowHeights(to)) + " " +
+                     Text(g->GetCellsDirect(1, to)));
     });
     moveRow(g, p, 2, 5);
     const char* path = p == Path::Code ? "code" : "mouse";

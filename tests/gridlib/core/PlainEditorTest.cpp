@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynInplaceRules.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -25,9 +26,9 @@ class TValidatingGrid : public TProbeVynGrid {
   // As the grid's own: the edit counts as validated from the first step.
   bool ValidateCell(const String& NewValue) override {
     Offered.push_back(NewValue);
-    FEditing = false;
+    GridStateOf(*this).FEditing = false;
     if (Raise) Abort();
-    FNewCellText = Correct ? Correct(NewValue) : NewValue;
+    GridStateOf(*this).FNewCellText = Correct ? Correct(NewValue) : NewValue;
     return !Refuse;
   }
 };
@@ -67,7 +68,7 @@ class PlainEditorTest : public CoreFixture {
   TVynInplaceEdit* open(TEditorType kind, const String& text, Integer row = 1) {
     g->SetCells(1, row, text);
     g->SetDefaultEditor(kind);
-    g->EditControl = kind;
+    GridStateOf(*g).EditControl = kind;
     g->FocusCell(1, row);
     key(VK_F2);
     TVynInplaceEdit* e = g->NormalEdit();
@@ -345,13 +346,13 @@ TEST_F(PlainEditorTest, EnterValidatesAndARefusalKeepsTheEditorOpen) {
   TVynInplaceEdit* e = open(TEditorType::edNormal, u"");
   // F2 entered the cell (its text recorded); a refusal must keep what the
   // edit started from.
-  g->FOldCellText = u"before";
+  GridStateOf(*g).FOldCellText = u"before";
   type(u"abc");
   key(VK_RETURN);
   EXPECT_TRUE(g->EditorMode());
   EXPECT_EQ(e->Text(), u"ABC") << "the value as validation left it";
   EXPECT_EQ(e->SelLength(), 3) << "selected with EditSelectAll";
-  EXPECT_EQ(g->FOldCellText, u"before");
+  EXPECT_EQ(GridStateOf(*g).FOldCellText, u"before");
   ASSERT_FALSE(g->Offered.empty());
   EXPECT_EQ(g->Offered.front(), u"abc");
 
@@ -390,8 +391,8 @@ TEST_F(PlainEditorTest, EscapeShowsTheStartTextAndKeepsTheStoredValue) {
     if (c == 1 && r == 1 && v == u"1000") v = u"1,000";
   });
   open(TEditorType::edNormal, u"1000");
-  EXPECT_EQ(g->FCellCacheRaw, u"1000");
-  EXPECT_EQ(g->FCellCache, u"1,000");
+  EXPECT_EQ(GridStateOf(*g).FCellCacheRaw, u"1000");
+  EXPECT_EQ(GridStateOf(*g).FCellCache, u"1,000");
   type(u"99");
   key(VK_ESCAPE);
   EXPECT_FALSE(g->EditorMode());
@@ -420,7 +421,7 @@ TEST_F(PlainEditorTest, LosingTheFocusValidatesUnlessAltBackspaceIsHeld) {
       ASSERT_FALSE(g->Offered.empty());
       EXPECT_EQ(g->Offered.front(), u"abc");
       EXPECT_TRUE(other->Focused()) << "the focus stays where it went";
-      EXPECT_FALSE(g->EditMode);
+      EXPECT_FALSE(GridStateOf(*g).EditMode);
       EXPECT_EQ(g->Cells(1, 1), u"abc");
     }
   }
@@ -434,7 +435,7 @@ TEST_F(PlainEditorTest, AValidationThatRaisesOnFocusLossStillClosesTheEditor) {
   other->SetFocus();
   pump();
   EXPECT_EQ(g->Offered.size(), 1u);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_FALSE(g->EditorMode());
   EXPECT_FALSE(e->Visible()) << "no focus left in a hidden editor";
   EXPECT_TRUE(other->Focused());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/RichEdit.h"
 #include "tests/gridlib/core/CoreFixture.h"
 
@@ -127,8 +128,9 @@ TEST_F(RichTextCellEditingTest, TheRowGrowsWhileTypingUntilItWouldPassTheGridsBo
     bool locked;
   };
   const Case stays[] = {
-      {"taller than the grid", String(u"line\r\n").append(u"line\r\n").append(String(60, u'x')) + u"\r\n" +
-                                   u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\nk\r\nl\r\nm",
+      {"taller than the grid",
+       String(u"line\r\n").append(u"line\r\n").append(String(60, u'x')) + u"\r\n" +
+           u"a\r\nb\r\nc\r\nd\r\ne\r\nf\r\ng\r\nh\r\ni\r\nj\r\nk\r\nl\r\nm",
        false},
       {"locked", u"1\r\n2\r\n3\r\n4", true},
   };
@@ -168,8 +170,8 @@ TEST_F(RichTextCellEditingTest, ARichTextCellOpensItsRichEditAndStoresWhatWasTyp
     key(VK_F2);
     TVynRichEdit* r = g->InplaceRichEdit();
     ASSERT_TRUE(r->Visible()) << c.name;
-    EXPECT_TRUE(g->EditMode) << c.name;
-    EXPECT_EQ(g->EditCtrl, r) << c.name;
+    EXPECT_TRUE(GridStateOf(*g).EditMode) << c.name;
+    EXPECT_EQ(GridStateOf(*g).EditCtrl, r) << c.name;
     EXPECT_TRUE(r->Focused()) << c.name;
     if (!c.typed.empty()) {
       r->SetSelStart(100);
@@ -177,7 +179,7 @@ TEST_F(RichTextCellEditingTest, ARichTextCellOpensItsRichEditAndStoresWhatWasTyp
     }
     g->HideInplaceEdit();
     EXPECT_FALSE(r->Visible()) << c.name;
-    EXPECT_FALSE(g->EditMode) << c.name;
+    EXPECT_FALSE(GridStateOf(*g).EditMode) << c.name;
     const String stored = g->Cells(1, 1);
     if (c.rtfBack) {
       EXPECT_TRUE(Ascii(stored)) << c.name;
@@ -225,10 +227,10 @@ TEST_F(RichTextCellEditingTest, LosingTheFocusIsNotHandledWhileTheGridMovesItIts
     r->SelectAll();
     pump();
     ASSERT_EQ(pixel(r, 3, 3), highlight);
-    g->InvokedFocusChange = c.invoked;
+    GridStateOf(*g).InvokedFocusChange = c.invoked;
     g->SetFocus();
     pump();
-    g->InvokedFocusChange = false;
+    GridStateOf(*g).InvokedFocusChange = false;
     r->Invalidate();
     pump();
     EXPECT_EQ(pixel(r, 3, 3) == highlight, c.stillShown) << c.invoked;

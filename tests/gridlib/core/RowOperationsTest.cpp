@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(RowOperationsTest, ControlsInCellsArePlacedHiddenOrLeftInTheFixedArea) {
   g->ControlList()->AddControl(2, 2, inView);
   g->ControlList()->AddControl(2, 35, below);
   g->ControlList()->AddControl(0, 3, fixed);
-  g->FNumCellControls = 3;
+  GridStateOf(*g).FNumCellControls = 3;
   g->CellControlsUpdate();
   const TRect R = g->CellRect(2, 2);
   EXPECT_TRUE(inView->Visible());
@@ -142,7 +143,7 @@ TEST_F(RowOperationsTest, ControlsInCellsArePlacedHiddenOrLeftInTheFixedArea) {
   g->InsertRows(1, 1, true);
   EXPECT_EQ(g->ControlList()->GetItem(0)->Y, 3) << "controls move down with their rows";
   g->RemoveRowBlock(3, 1);
-  EXPECT_EQ(g->FNumCellControls, 2) << "a removed row's control leaves the list";
+  EXPECT_EQ(GridStateOf(*g).FNumCellControls, 2) << "a removed row's control leaves the list";
   EXPECT_FALSE(inView->Visible());
 }
 
@@ -207,9 +208,7 @@ TEST_F(RowOperationsTest, PersistentRowFlagsStayWithTheirRealRow) {
 
 TEST_F(RowOperationsTest, TheDisjunctCellKeyKeepsFarRowsApart) {
   // With 16 bits for the column, row 65,536 column 0 and row 0 would meet.
-  const struct {
-    Integer col, row;
-  } cells[] = {{0, 0}, {0, 65536}, {1, 65536}, {65536, 0}, {3, 100000}, {3, 100001}};
+  const struct { Integer col, row; } cells[] = {{0, 0}, {0, 65536}, {1, 65536}, {65536, 0}, {3, 100000}, {3, 100001}};
   for (const auto& a : cells)
     for (const auto& b : cells)
       EXPECT_EQ(TVynStringGrid::DisjunctCellKey(a.col, a.row) == TVynStringGrid::DisjunctCellKey(b.col, b.row),
@@ -268,8 +267,8 @@ TEST_F(RowOperationsTest, NumbersAlignRightWithAutoNumAlign) {
       << "the cell's own alignment is ignored with AutoNumAlign";
   g->SetAutoNumAlign(false);
   g->SetVAlignment(vtaBottom);
-  EXPECT_EQ(g->GetCellAlignment(1, 1), static_cast<Word>(static_cast<unsigned>(vtaBottom) << 8 |
-                                                          static_cast<unsigned>(TAlignment::taCenter)));
+  EXPECT_EQ(g->GetCellAlignment(1, 1),
+            static_cast<Word>(static_cast<unsigned>(vtaBottom) << 8 | static_cast<unsigned>(TAlignment::taCenter)));
 }
 
 TEST_F(RowOperationsTest, CellTextsMeasurePlainMultiLineMarkupAndRotated) {

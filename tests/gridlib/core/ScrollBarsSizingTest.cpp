@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/SysUtils.h"
 
@@ -98,9 +99,9 @@ TEST_F(ScrollBarsSizingTest, ProportionalVerticalThumbOfAMillionDefaultRowsPlace
   // Rows of their own heights count as they are: the first half made
   // three times as tall puts the same top row three quarters of the way.
   g->SetRowCount(1000);
-  g->FScrollLock = true;
+  GridStateOf(*g).FScrollLock = true;
   for (Integer r = 1; r < 500; ++r) g->SetRowHeights(r, 72);
-  g->FScrollLock = false;
+  GridStateOf(*g).FScrollLock = false;
   g->SetTopRow(500);
   g->UpdateVertScrollProportional();
   EXPECT_NEAR(info(g, SB_VERT).nPos, 96, 1);
@@ -116,13 +117,14 @@ TEST_F(ScrollBarsSizingTest, ThumbTrackShowsTheColumnOrRowHintWhichTheEventMayRe
   pump();
   ASSERT_EQ(g->VisibleColCount(), 10);
   scroll(g, WM_HSCROLL, SB_THUMBTRACK, 127);
-  ASSERT_TRUE(g->FScrollHintShow);
-  ASSERT_NE(g->FScrollHintWnd, nullptr);
-  EXPECT_EQ(Text(g->FScrollHintWnd->Caption()), "Col : 20");
-  EXPECT_TRUE(IsWindowVisible(g->FScrollHintWnd->Handle()));
+  ASSERT_TRUE(GridStateOf(*g).FScrollHintShow);
+  ASSERT_NE(GridStateOf(*g).FScrollHintWnd, nullptr);
+  EXPECT_EQ(Text(GridStateOf(*g).FScrollHintWnd->Caption()), "Col : 20");
+  EXPECT_TRUE(IsWindowVisible(GridStateOf(*g).FScrollHintWnd->Handle()));
   scroll(g, WM_HSCROLL, SB_ENDSCROLL);
-  EXPECT_FALSE(g->FScrollHintShow);
-  EXPECT_FALSE(g->FScrollHintWnd->HandleAllocated() && IsWindowVisible(g->FScrollHintWnd->Handle()));
+  EXPECT_FALSE(GridStateOf(*g).FScrollHintShow);
+  EXPECT_FALSE(GridStateOf(*g).FScrollHintWnd->HandleAllocated() &&
+               IsWindowVisible(GridStateOf(*g).FScrollHintWnd->Handle()));
 
   Integer asked = -1;
   auto h = Handle(g->OnScrollHint, [&](TObject*, Integer ARow, String& hint) {
@@ -132,14 +134,14 @@ TEST_F(ScrollBarsSizingTest, ThumbTrackShowsTheColumnOrRowHintWhichTheEventMayRe
   g->SetScrollSynch(true);
   scroll(g, WM_VSCROLL, SB_THUMBTRACK, 0);
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(Text(g->FScrollHintWnd->Caption()), "Row 1 of 40");
+  EXPECT_EQ(Text(GridStateOf(*g).FScrollHintWnd->Caption()), "Row 1 of 40");
   // With ScrollSynch the rows follow the thumb while it is dragged.
   const Integer n = MulDiv(127, 40 - g->VisibleRowCount() - 1, 127) + 1;
   scroll(g, WM_VSCROLL, SB_THUMBTRACK, 127);
   EXPECT_EQ(asked, n);
   EXPECT_EQ(g->TopRow(), std::min(n, 40 - g->VisibleRowCount()));
   scroll(g, WM_VSCROLL, SB_ENDSCROLL);
-  EXPECT_FALSE(g->FScrollHintShow);
+  EXPECT_FALSE(GridStateOf(*g).FScrollHintShow);
 }
 
 TEST_F(ScrollBarsSizingTest, CellScrollBarStepsStayWithinItsRangeAndReachTheCellAndItsEvent) {
@@ -151,8 +153,8 @@ TEST_F(ScrollBarsSizingTest, CellScrollBarStepsStayWithinItsRangeAndReachTheCell
   bar->SetParams(0, 0, 20);
   bar->SetPageSize(5);
   bar->SetVisible(true);
-  g->FScrollCol = 1;
-  g->FScrollRow = 1;
+  GridStateOf(*g).FScrollCol = 1;
+  GridStateOf(*g).FScrollRow = 1;
   pump();
   std::vector<std::array<Integer, 5>> events;
   auto h = Handle(g->OnScrollCell, [&](TObject*, Integer c, Integer r, Integer pos, Integer lo, Integer hi) {
@@ -314,30 +316,30 @@ TEST_F(ScrollBarsSizingTest, AllColumnSizeScalesTheOthersAndEndsWithTheEventsWhi
   auto u = Handle(g->OnUpdateColumnSize, [&](TObject*, Integer c, Integer& w) {
     if (c == 2) w = 101;
   });
-  g->ColSized = true;
-  g->Colclicked = 2;
-  g->Colclickedsize = 50;
+  GridStateOf(*g).ColSized = true;
+  GridStateOf(*g).Colclicked = 2;
+  GridStateOf(*g).Colclickedsize = 50;
   g->SetColWidths(2, 100);
   EXPECT_EQ(g->ColWidths(0), 50);  // fixed
   EXPECT_EQ(g->ColWidths(1), 100);
   EXPECT_EQ(g->ColWidths(3), 100);
   EXPECT_EQ(g->ColWidths(2), 101);  // as OnUpdateColumnSize asked
   EXPECT_EQ(ended, 2);
-  EXPECT_EQ(g->Colclicked, -1);
-  EXPECT_FALSE(g->ColSized);
+  EXPECT_EQ(GridStateOf(*g).Colclicked, -1);
+  EXPECT_FALSE(GridStateOf(*g).ColSized);
 
   Integer endedRow = -2;
   auto r = Handle(g->OnEndRowSize, [&](TObject*, Integer row) { endedRow = row; });
   g->MouseActions()->SetAllRowSize(true);
-  g->Rowsized = true;
-  g->Rowclicked = 2;
-  g->Rowclickedsize = 0;
+  GridStateOf(*g).Rowsized = true;
+  GridStateOf(*g).Rowclicked = 2;
+  GridStateOf(*g).Rowclickedsize = 0;
   g->SetRowHeights(2, 40);
   for (Integer row : {1, 3, 4}) EXPECT_EQ(g->RowHeights(row), g->DefaultRowHeight());
   EXPECT_EQ(endedRow, 2);
-  g->Rowsized = true;
-  g->Rowclicked = 2;
-  g->Rowclickedsize = 40;
+  GridStateOf(*g).Rowsized = true;
+  GridStateOf(*g).Rowclicked = 2;
+  GridStateOf(*g).Rowclickedsize = 40;
   g->SetRowHeights(2, 20);
   EXPECT_EQ(g->RowHeights(3), g->DefaultRowHeight() / 2);
 }
@@ -384,15 +386,15 @@ TEST_F(ScrollBarsSizingTest, ProportionalThumbIsPutBackAfterThePlatformSetsItsOw
   // A grid that is no tab stop sets it up at its first paint.
   g->SetScrollProportional(true);
   g->SetTabStop(false);
-  g->FPaintCount = 0;
+  GridStateOf(*g).FPaintCount = 0;
   g->SetRowCount(500);  // the platform's range again, while locked
-  g->FScrollLock = true;
+  GridStateOf(*g).FScrollLock = true;
   g->SetRowCount(600);
-  g->FScrollLock = false;
+  GridStateOf(*g).FScrollLock = false;
   EXPECT_FALSE(proportional());
   repaint(g);
   EXPECT_TRUE(proportional());
-  EXPECT_EQ(g->FPaintCount, 1);
+  EXPECT_EQ(GridStateOf(*g).FPaintCount, 1);
 }
 
 TEST_F(ScrollBarsSizingTest, ResizeStretchesTheStretchColumnAndEndsWithTheGridsOnResize) {
@@ -411,7 +413,7 @@ TEST_F(ScrollBarsSizingTest, ScrollingClosesASpecialEditorAndMovesTheControlsInC
   auto* edit = new TEdit(form);
   edit->SetParent(g);
   g->ControlList()->AddControl(1, 3, edit);
-  g->FNumCellControls += 1;
+  GridStateOf(*g).FNumCellControls += 1;
   g->CellControlsUpdate();
   const TRect cell = g->CellRect(1, 3);
   EXPECT_TRUE(edit->Visible());
@@ -421,11 +423,11 @@ TEST_F(ScrollBarsSizingTest, ScrollingClosesASpecialEditorAndMovesTheControlsInC
   g->SetTopRow(20);
   EXPECT_FALSE(edit->Visible());
 
-  g->EditMode = true;
-  g->EditControl = TEditorType::edComboList;
+  GridStateOf(*g).EditMode = true;
+  GridStateOf(*g).EditControl = TEditorType::edComboList;
   g->SetTopRow(30);
-  EXPECT_FALSE(g->EditMode);
-  EXPECT_EQ(g->FOldTopRow, 30);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
+  EXPECT_EQ(GridStateOf(*g).FOldTopRow, 30);
 }
 
 }  // namespace

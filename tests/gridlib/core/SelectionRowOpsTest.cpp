@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -35,7 +36,7 @@ class SelectionRowOpsTest : public CoreFixture {
     g->AddComment(1, 5, u"kept");
     control = new TEdit(form);
     g->ControlList()->AddControl(2, 7, control);
-    g->FNumCellControls = 1;
+    GridStateOf(*g).FNumCellControls = 1;
     g->HideColumn(3);
     g->HideRow(9);
     g->FloatingFooter()->SetVisible(true);
@@ -165,11 +166,11 @@ TEST_F(SelectionRowOpsTest, ClearingTheNormalCellsLeavesTheFixedOnes) {
   g->ClearNormalCols(1, 1);
   EXPECT_EQ(g->GetCellsDirect(1, 0), u"1,0");
   EXPECT_EQ(g->GetCellsDirect(1, 5), u"");
-  g->SearchInc = u"ab";
+  GridStateOf(*g).SearchInc = u"ab";
   g->Clear();
   EXPECT_EQ(g->GetCellsDirect(0, 0), u"");
   EXPECT_EQ(g->GetCellsDirect(2, 1), u"") << "hidden column";
-  EXPECT_TRUE(g->SearchInc.empty());
+  EXPECT_TRUE(GridStateOf(*g).SearchInc.empty());
 }
 
 TEST_F(SelectionRowOpsTest, ClearingTheSelectionFollowsItsKind) {
@@ -216,8 +217,10 @@ TEST_F(SelectionRowOpsTest, ColumnsGoBySelection) {
   const struct {
     bool disjunct, selected;
     const char16_t* row0;
-  } cases[] = {{true, true, u"0,0|2,0|4,0"}, {true, false, u"0,0|1,0|3,0"},
-               {false, true, u"0,0|4,0"},    {false, false, u"0,0|1,0|2,0|3,0"}};
+  } cases[] = {{true, true, u"0,0|2,0|4,0"},
+               {true, false, u"0,0|1,0|3,0"},
+               {false, true, u"0,0|4,0"},
+               {false, false, u"0,0|1,0|2,0|3,0"}};
   for (const auto& c : cases) {
     TProbeVynGrid* g = makeFilled(5, 4);
     if (c.disjunct) {
@@ -237,8 +240,8 @@ TEST_F(SelectionRowOpsTest, ColumnsGoBySelection) {
 
 TEST_F(SelectionRowOpsTest, BadIndicesChangeNothing) {
   const std::function<void(TProbeVynGrid*)> calls[] = {
-      [](TProbeVynGrid* g) { g->ClearNormalRows(-3, 2); },  [](TProbeVynGrid* g) { g->ClearNormalRows(2, 0); },
-      [](TProbeVynGrid* g) { g->ClearNormalCols(-4, 1); },  [](TProbeVynGrid* g) { g->ClearNormalCols(1, -1); },
+      [](TProbeVynGrid* g) { g->ClearNormalRows(-3, 2); },     [](TProbeVynGrid* g) { g->ClearNormalRows(2, 0); },
+      [](TProbeVynGrid* g) { g->ClearNormalCols(-4, 1); },     [](TProbeVynGrid* g) { g->ClearNormalCols(1, -1); },
       [](TProbeVynGrid* g) { g->RemoveDuplicates(-1, true); }, [](TProbeVynGrid* g) { g->RemoveDuplicates(9, false); },
       [](TProbeVynGrid* g) { g->RemoveCheckedRows(-1, true); }};
   for (const auto& call : calls) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 
@@ -87,8 +88,8 @@ TEST_F(SortTest, CellsCompareByTheirDetectedOrGivenStyleUnderEachLocale) {
       {UsLocale, u"x", u"y", S::ssNumeric, 0, "two non-numbers are equal"},
       {UsLocale, u"", u"5", S::ssNumeric, -1, "an empty cell counts 0"},
       {UsLocale, u"abc", u"-1", S::ssNumeric, 1, "a non-number counts 0 against a number"},
-      {UsLocale, u"$10 kg", u"$9 kg", S::ssNumeric, 1, "prefix and suffix removed", false, B::blFirst, false,
-       u"$", u" kg"},
+      {UsLocale, u"$10 kg", u"$9 kg", S::ssNumeric, 1, "prefix and suffix removed", false, B::blFirst, false, u"$",
+       u" kg"},
       {UsLocale, u"ABC", u"abc", S::ssAlphaNoCase, -1, "case tie broken by code units"},
       {UsLocale, u"abc", u"ABD", S::ssAlphaNoCase, -1, "case ignored first"},
       {UsLocale, u"B", u"a", S::ssAlphabetic, -1, "code units"},
@@ -130,9 +131,8 @@ TEST_F(SortTest, CellsCompareByTheirDetectedOrGivenStyleUnderEachLocale) {
 TEST_F(SortTest, ChineseNamesImagesAndCheckBoxesCompareByTheirOwnRules) {
   TProbeVynGrid* g = table({{u"\u674e"}, {u"\u5f35"}, {u""}});
   g->OnGetFormat = {};
-  auto h = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
-    s = TSortStyle::ssAnsiAlphaCase;
-  });
+  auto h = Handle(g->OnGetFormat,
+                  [](TObject*, Integer, TSortStyle& s, String&, String&) { s = TSortStyle::ssAnsiAlphaCase; });
   EXPECT_EQ(g->CompareCells(1, 1, 2, false), AnsiCompareStr(u"\u674e", u"\u5f35") > 0 ? 1 : -1);
   // Check boxes are found whatever the style says automatically.
   g->OnGetFormat = {};
@@ -162,9 +162,7 @@ TEST_F(SortTest, CustomAndRawHandlersDecideWithDisplayOrStoredTexts) {
   TProbeVynGrid* g = table({{u"a"}, {u"b"}});
   auto d = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String& v) { v = u"<" + v + u">"; });
   std::vector<std::string> seen;
-  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
-    s = TSortStyle::ssCustom;
-  });
+  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) { s = TSortStyle::ssCustom; });
   auto c = Handle(g->OnCustomCompare, [&](TObject*, const String& a, const String& b, Integer& res) {
     seen.push_back(Text(a) + Text(b));
     res = 1;
@@ -176,9 +174,7 @@ TEST_F(SortTest, CustomAndRawHandlersDecideWithDisplayOrStoredTexts) {
   g->OnCustomCompare = {};
   EXPECT_EQ(g->CompareCells(1, 1, 2, false), 0);
 
-  auto r = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
-    s = TSortStyle::ssRaw;
-  });
+  auto r = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) { s = TSortStyle::ssRaw; });
   auto raw = Handle(g->OnRawCompare, [](TObject*, Integer col, Integer r1, Integer r2, Integer& res) {
     res = col == 1 && r1 == 2 && r2 == 1 ? -1 : 5;
   });
@@ -260,12 +256,12 @@ TEST_F(SortTest, ComparesAndSwapsCountTheLoopsSteps) {
   // Rows 3 1 2: pivot 1; 1 vs 3, 2 vs 1, 1 vs 1, 3 vs 1 and a swap; then
   // rows 3 2 with pivot 3: 3 vs 3, 2 vs 3, 3 vs 2 and a swap.
   TProbeVynGrid* g = table({{u"3"}, {u"1"}, {u"2"}});
-  g->Compares = 0;
-  g->Swaps = 0;
+  GridStateOf(*g).Compares = 0;
+  GridStateOf(*g).Swaps = 0;
   g->Sort(1, TSortDirection::sdAscending);
   EXPECT_EQ(Col(g, 1), "1 2 3");
-  EXPECT_EQ(g->Compares, 7);
-  EXPECT_EQ(g->Swaps, 2);
+  EXPECT_EQ(GridStateOf(*g).Compares, 7);
+  EXPECT_EQ(GridStateOf(*g).Swaps, 2);
 }
 
 TEST_F(SortTest, AHandlerRaisingInTheMiddleLeavesTheGridWhole) {
@@ -273,9 +269,7 @@ TEST_F(SortTest, AHandlerRaisingInTheMiddleLeavesTheGridWhole) {
   g->HideColumn(2);
   g->SetCellBrushColor(1, 2, clRed);
   Integer calls = 0;
-  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) {
-    s = TSortStyle::ssCustom;
-  });
+  auto f = Handle(g->OnGetFormat, [](TObject*, Integer, TSortStyle& s, String&, String&) { s = TSortStyle::ssCustom; });
   auto c = Handle(g->OnCustomCompare, [&](TObject*, const String& a, const String& b, Integer& res) {
     if (++calls == 4) throw Exception(u"stop");
     res = a < b ? -1 : (a == b ? 0 : 1);
@@ -359,14 +353,14 @@ TEST_F(SortTest, QUnSortAfterRowsCameOrWentMovesNothing) {
 
 TEST_F(SortTest, NothingHappensWithoutAColumnOrRows) {
   TProbeVynGrid* g = table({{u"b"}, {u"a"}});
-  g->Compares = 0;
+  GridStateOf(*g).Compares = 0;
   g->QSort();
   g->SortByColumn(-1);
   EXPECT_EQ(Col(g, 1), "b a");
   g->SetRowCount(1);
   g->SortByColumn(1);
   EXPECT_EQ(g->SortSettings()->Column(), -1);
-  EXPECT_EQ(g->Compares, 0);
+  EXPECT_EQ(GridStateOf(*g).Compares, 0);
 }
 
 TEST_F(SortTest, AnAdversarialColumnSortsWithoutDeepRecursion) {
@@ -590,7 +584,7 @@ TEST_F(SortTest, AFormatHandlerRaisingWhileTextsAreKeptLeavesTheGridWholeForTheN
     if (++calls == 60) throw Exception(u"stop");
   });
   EXPECT_THROW(g->Sort(1, TSortDirection::sdAscending), Exception);
-  EXPECT_GT(g->Swaps, 0) << "rows were exchanged before the raise";
+  EXPECT_GT(GridStateOf(*g).Swaps, 0) << "rows were exchanged before the raise";
   rowsWhole("after the raise");
   EXPECT_TRUE(SpareRowsEmpty(g));
   EXPECT_EQ(g->UpdateCount(), 0);
@@ -617,9 +611,10 @@ TEST_F(SortTest, KeptTextsSortExactlyAsTextsReadAfresh) {
   // Swaps must agree, for plain and indexed sorts, both directions, blanks
   // placed, under both locales; the tie columns are reached rarely, so
   // they are read afresh until kept.
-  const char16_t* pool[] = {u"", u"10", u"9", u"1e3", u"-2.5", u"2,5", u"12/05/2020", u"3/4/2020", u"12.05.2020",
-                            u"10:30", u"9:15", u"1/2/2020 10:30", u"abc", u"abd", u"ab", u"Abc", u"\u674e\u56db",
-                            u"\u5f35\u4e09", u"\u674e", u"x\u00e9y", u"x"};
+  const char16_t* pool[] = {u"",           u"10",       u"9",          u"1e3",   u"-2.5",         u"2,5",
+                            u"12/05/2020", u"3/4/2020", u"12.05.2020", u"10:30", u"9:15",         u"1/2/2020 10:30",
+                            u"abc",        u"abd",      u"ab",         u"Abc",   u"\u674e\u56db", u"\u5f35\u4e09",
+                            u"\u674e",     u"x\u00e9y", u"x"};
   const Integer n = 300, poolSize = static_cast<Integer>(std::size(pool));
   for (void (*locale)() : {UsLocale, GermanLocale}) {
     for (int variant = 0; variant < 4; ++variant) {
@@ -644,8 +639,8 @@ TEST_F(SortTest, KeptTextsSortExactlyAsTextsReadAfresh) {
         g->SortSettings()->SetIgnoreBlanks(variant % 2 == 1);
         auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
         if (!afresh) g->OnGetDisplText = {};
-        g->Compares = 0;
-        g->Swaps = 0;
+        GridStateOf(*g).Compares = 0;
+        GridStateOf(*g).Swaps = 0;
         const auto direction = variant < 2 ? TSortDirection::sdAscending : TSortDirection::sdDescending;
         if (variant == 3) {
           g->SortIndexes()->Clear();
@@ -657,8 +652,8 @@ TEST_F(SortTest, KeptTextsSortExactlyAsTextsReadAfresh) {
           g->Sort(1, direction);
         }
         orders.push_back(Col(g, 0));
-        compares.push_back(g->Compares);
-        swaps.push_back(g->Swaps);
+        compares.push_back(GridStateOf(*g).Compares);
+        swaps.push_back(GridStateOf(*g).Swaps);
         EXPECT_TRUE(SpareRowsEmpty(g));
       }
       EXPECT_EQ(orders[0], orders[1]);
@@ -748,8 +743,8 @@ TEST_F(SortTest, ColumnsOfOneKindSortExactlyAsTextsReadAfresh) {
         if (c.ignored >= 0) g->IgnoreColumns()->Add(c.ignored);
         auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
         if (!afresh) g->OnGetDisplText = {};
-        g->Compares = 0;
-        g->Swaps = 0;
+        GridStateOf(*g).Compares = 0;
+        GridStateOf(*g).Swaps = 0;
         if (variant == 2) {
           g->SortIndexes()->Clear();
           g->SortIndexes()->AddIndex(2, true);
@@ -760,8 +755,8 @@ TEST_F(SortTest, ColumnsOfOneKindSortExactlyAsTextsReadAfresh) {
           g->Sort(1, variant == 0 ? TSortDirection::sdAscending : TSortDirection::sdDescending);
         }
         orders.push_back(Col(g, 0));
-        compares.push_back(g->Compares);
-        swaps.push_back(g->Swaps);
+        compares.push_back(GridStateOf(*g).Compares);
+        swaps.push_back(GridStateOf(*g).Swaps);
       }
       EXPECT_EQ(orders[0], orders[1]);
       EXPECT_EQ(compares[0], compares[1]);
@@ -797,8 +792,8 @@ TEST_F(SortTest, CheckBoxesSortWithTheirRowsWhereverTheSortHasMovedThem) {
       g->SortSettings()->SetFull(true);
       auto h = Handle(g->OnGetDisplText, [](TObject*, Integer, Integer, String&) {});
       if (!afresh) g->OnGetDisplText = {};
-      g->Compares = 0;
-      g->Swaps = 0;
+      GridStateOf(*g).Compares = 0;
+      GridStateOf(*g).Swaps = 0;
       g->Sort(1, TSortDirection::sdAscending);
       for (Integer r = 1; r <= n; ++r) {
         bool checked = false;
@@ -812,8 +807,8 @@ TEST_F(SortTest, CheckBoxesSortWithTheirRowsWhereverTheSortHasMovedThem) {
         }
       }
       orders.push_back(Col(g, 0));
-      compares.push_back(g->Compares);
-      swaps.push_back(g->Swaps);
+      compares.push_back(GridStateOf(*g).Compares);
+      swaps.push_back(GridStateOf(*g).Swaps);
     }
     EXPECT_EQ(orders[0], orders[1]);
     EXPECT_EQ(compares[0], compares[1]);

@@ -5,6 +5,7 @@
 
 #include "CoreFixture.h"
 #include "EditorDoubles.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -62,31 +63,48 @@ TEST_F(SpecialEditorsTest, EachFamilyIsFilledInOrderWithTheEditorPropertyMomentW
       {E::edSpinEdit, u"12abc", "spin", {"ReCreate", "Excel off", "GetEditorProp 1,1", "SetValue 12", "SetSpinType 0"}},
       {E::edSpinEdit, u"-7", "spin", {"ReCreate", "Excel off", "GetEditorProp 1,1", "SetValue -7", "SetSpinType 0"}},
       {E::edSpinEdit, u"-7x", "spin", {"ReCreate", "Excel off", "GetEditorProp 1,1", "SetValue 7", "SetSpinType 0"}},
-      {E::edSpinEdit, u"99999999999", "spin",
+      {E::edSpinEdit,
+       u"99999999999",
+       "spin",
        {"ReCreate", "Excel off", "GetEditorProp 1,1", "SetValue 2147483647", "SetSpinType 0"}},
-      {E::edSpinEdit, u"9999999999999999999999999x", "spin",
+      {E::edSpinEdit,
+       u"9999999999999999999999999x",
+       "spin",
        {"ReCreate", "Excel off", "GetEditorProp 1,1", "SetValue 2147483647", "SetSpinType 0"}},
-      {E::edSpinEdit, u"-99999999999", "spin",
+      {E::edSpinEdit,
+       u"-99999999999",
+       "spin",
        {"ReCreate", "Excel off", "GetEditorProp 1,1", "SetValue -2147483648", "SetSpinType 0"}},
-      {E::edFloatSpinEdit, u"1.5", "spin",
+      {E::edFloatSpinEdit,
+       u"1.5",
+       "spin",
        {"ReCreate", "Excel off", "GetEditorProp 1,1", "SetFloatValue 1.5", "SetSpinType 1"}},
-      {E::edTimeSpinEdit, u"10:30", "spin",
+      {E::edTimeSpinEdit,
+       u"10:30",
+       "spin",
        {"ReCreate", "Excel off", "GetEditorProp 1,1", "SetText 10:30", "SetSpinType 3"}},
-      {E::edDateSpinEdit, u"not a date", "spin",
+      {E::edDateSpinEdit,
+       u"not a date",
+       "spin",
        {"ReCreate", "Excel off", "GetEditorProp 1,1", "SetDateValue " + LogText(DateToStr(Now())), "SetSpinType 2"}},
       {E::edEditBtn, u"abc", "editbtn", {"ReCreate", "SetText abc", "SetMaxLength 0"}},
       {E::edFloatEditBtn, u"1.5", "editbtn", {"ReCreate", "SetText 1.5", "SetMaxLength 0"}},
-      {E::edUnitEditBtn, u"1,234.50 EUR", "unit",
-       {"ReCreate", "SetMaxLength 0", "SetUnitID  EUR", "SetText 1,234.50"}},
+      {E::edUnitEditBtn, u"1,234.50 EUR", "unit", {"ReCreate", "SetMaxLength 0", "SetUnitID  EUR", "SetText 1,234.50"}},
       {E::edButton, u"Go", "button", {"ReCreate", "SetText Go"}},
       {E::edCheckBox, u"Yes", "check", {"ReCreate", "SetText Yes", "SetChecked off", "SetState 0"}},
       {E::edComboEdit, u"red", "combo", {"GetEditorProp 1,1", "Flat on", "Etched on"}},
-      {E::edTrackbarDropDown, u"40", "trackbar",
+      {E::edTrackbarDropDown,
+       u"40",
+       "trackbar",
        {"ApplyGridLook", "GetEditorProp 1,1", "SetNoBorder", "SetPosition 40"}},
       {E::edMemoDropDown, u"m", "memo", {"ApplyGridLook", "GetEditorProp 1,1", "SetNoBorder", "SetText m"}},
-      {E::edDetailDropDown, u"d", "detail",
+      {E::edDetailDropDown,
+       u"d",
+       "detail",
        {"ApplyGridLook", "GetEditorProp 1,1", "SetNoBorder", "SetText d", "EditorEnabled on", "SelectItemByText"}},
-      {E::edGridDropDown, u"", "gridpicker",
+      {E::edGridDropDown,
+       u"",
+       "gridpicker",
        {"ApplyGridLook", "GetEditorProp 1,1", "BeginUpdate", "EndUpdate", "SetNoBorder", "SetItemIndex 0", "SetText ",
         "EditorEnabled on"}},
   };
@@ -95,8 +113,8 @@ TEST_F(SpecialEditorsTest, EachFamilyIsFilledInOrderWithTheEditorPropertyMomentW
     TProbeVynGrid* g = grid(c.kind, c.text);
     key(VK_F2);
     EXPECT_EQ(steps(c.name), c.expected) << what;
-    EXPECT_TRUE(g->EditMode) << what;
-    EXPECT_TRUE(g->FEditActive) << what;
+    EXPECT_TRUE(GridStateOf(*g).EditMode) << what;
+    EXPECT_TRUE(GridStateOf(*g).FEditActive) << what;
     EXPECT_EQ(g->Cells(1, 1), c.text) << what;
     form->Free();
   }
@@ -137,8 +155,7 @@ TEST_F(SpecialEditorsTest, ReadingBackWritesTheEditorsValueAndHidesIt) {
     std::function<TWinControl*()> control;
   } cases[] = {
       {"spin", E::edSpinEdit, [this] { factory.Spin->IntValue = 7; }, u"7", [this] { return factory.Spin; }},
-      {"spin stepping", E::edSpinEdit, [this] { factory.Spin->Increment(); }, u"13",
-       [this] { return factory.Spin; }},
+      {"spin stepping", E::edSpinEdit, [this] { factory.Spin->Increment(); }, u"13", [this] { return factory.Spin; }},
       {"time spin", E::edTimeSpinEdit, [this] { factory.Spin->TEdit::SetText(u"11:00"); }, u"11:00",
        [this] { return factory.Spin; }},
       {"edit with button", E::edEditBtn, [this] { factory.EditBtn->TEdit::SetText(u"new"); }, u"new",
@@ -167,9 +184,9 @@ TEST_F(SpecialEditorsTest, ReadingBackWritesTheEditorsValueAndHidesIt) {
     EXPECT_EQ(g->Cells(1, 1), c.stored) << c.what;
     EXPECT_FALSE(c.control()->Visible()) << c.what;
     EXPECT_FALSE(c.control()->Enabled()) << c.what;
-    EXPECT_FALSE(g->EditMode) << c.what;
-    EXPECT_FALSE(g->FSpecialEditor) << c.what;
-    EXPECT_FALSE(g->FBlockKill) << c.what;
+    EXPECT_FALSE(GridStateOf(*g).EditMode) << c.what;
+    EXPECT_FALSE(GridStateOf(*g).FSpecialEditor) << c.what;
+    EXPECT_FALSE(GridStateOf(*g).FBlockKill) << c.what;
     // A second read-back of the kinds that test edit mode writes nothing.
     g->SetCells(1, 1, u"later");
     g->HideCellEdit();
@@ -190,14 +207,14 @@ TEST_F(SpecialEditorsTest, AMissingOrForeignControlIsAKindWithoutAnEditor) {
       TProbeVynGrid* g = grid(kind, u"12");
       type(u"7");
       pump();
-      EXPECT_TRUE(g->EditMode);
-      EXPECT_EQ(g->EditCtrl, nullptr);
+      EXPECT_TRUE(GridStateOf(*g).EditMode);
+      EXPECT_EQ(GridStateOf(*g).EditCtrl, nullptr);
       EXPECT_FALSE(g->InplaceEditor() && g->InplaceEditor()->Visible());
       // Leaving the cell ends that edit mode: the next cell opens again.
       g->SetDefaultEditor(E::edNormal);
       key(VK_DOWN);
       EXPECT_EQ(g->Row(), 2);
-      EXPECT_FALSE(g->EditMode);
+      EXPECT_FALSE(GridStateOf(*g).EditMode);
       key(VK_F2);
       EXPECT_TRUE(g->InplaceEditor() && g->InplaceEditor()->Visible());
       form->Free();
@@ -229,11 +246,10 @@ TEST_F(SpecialEditorsTest, AComboListWithoutAMatchTakesTheFirstItemOrTheChosenOn
       EXPECT_EQ(col, 1);
       EXPECT_EQ(row, 1);
     });
-    auto h2 = Handle(g->OnComboObjectChange,
-                     [&](TObject*, Integer, Integer, Integer i, const String& s, TObject* o) {
-                       events.push_back("object " + std::to_string(i) + " " + LogText(s));
-                       EXPECT_EQ(o, g);
-                     });
+    auto h2 = Handle(g->OnComboObjectChange, [&](TObject*, Integer, Integer, Integer i, const String& s, TObject* o) {
+      events.push_back("object " + std::to_string(i) + " " + LogText(s));
+      EXPECT_EQ(o, g);
+    });
     key(VK_F2);
     EXPECT_EQ(factory.Combo->ItemIndex(), c.selected) << c.what;
     EXPECT_EQ(events, c.events) << c.what;
@@ -299,8 +315,8 @@ TEST_F(SpecialEditorsTest, DateEditorsLoadTheCellOrNowAndReadBackByTheirOwnCheck
   g = grid(E::edDateTimeEdit, u"2024-02-29 10:30");
   factory.Date->IsChecked = false;
   key(VK_F2);
-  EXPECT_EQ(FormatDateTime(u"yyyy-mm-dd hh:nn", g->FOriginalDateTime), u"2024-02-29 10:30");
-  EXPECT_EQ(g->EditCtrl, nullptr);
+  EXPECT_EQ(FormatDateTime(u"yyyy-mm-dd hh:nn", GridStateOf(*g).FOriginalDateTime), u"2024-02-29 10:30");
+  EXPECT_EQ(GridStateOf(*g).EditCtrl, nullptr);
   factory.DateTime->Value += 1;
   g->HideCellEdit();
   EXPECT_EQ(g->Cells(1, 1), u"2024-03-01 10:30");
@@ -339,10 +355,10 @@ TEST_F(SpecialEditorsTest, PickersWriteTheChosenColourAndImageThroughTheirEvents
 
 TEST_F(SpecialEditorsTest, SpinButtonClicksStepOnceAndTheStartCharacterFollowsTheFocus) {
   TProbeVynGrid* g = grid(E::edSpinEdit, u"5");
-  g->FSpinDnClick = true;
+  GridStateOf(*g).FSpinDnClick = true;
   key(VK_F2);
   EXPECT_EQ(factory.Of("spin").back(), "Decrement");
-  EXPECT_FALSE(g->FSpinDnClick) << "spent by the opening";
+  EXPECT_FALSE(GridStateOf(*g).FSpinDnClick) << "spent by the opening";
   g->HideCellEdit();
   EXPECT_EQ(g->Cells(1, 1), u"4");
   form->Free();
@@ -375,8 +391,7 @@ TEST_F(SpecialEditorsTest, TheDateEditorsHandlersReportTheCurrentCell) {
     events.push_back("closeup " + std::to_string(r) + "," + std::to_string(c));
   });
   auto h3 = Handle(g->OnDatePickerDropDown, [&](TObject*, Integer r, Integer c) {
-    events.push_back("dropdown " + std::to_string(r) + "," + std::to_string(c) + " after " +
-                     factory.Log.back());
+    events.push_back("dropdown " + std::to_string(r) + "," + std::to_string(c) + " after " + factory.Log.back());
   });
   g->DatePickerTimeChange(factory.DateTime);
   g->DatePickerDropDown(factory.Date);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Windows.h"
 
@@ -95,8 +96,8 @@ TEST_F(TabAdvanceTest, TabMovesToTheNextOrPreviousTabStop) {
     g->AdvanceOnTab(c.backward);
     EXPECT_EQ(at(g), c.end);
     EXPECT_EQ(g->RowCount(), c.rows);
-    EXPECT_EQ(g->FLastTabCol, -1);
-    EXPECT_EQ(g->FLastTabRow, -1);
+    EXPECT_EQ(GridStateOf(*g).FLastTabCol, -1);
+    EXPECT_EQ(GridStateOf(*g).FLastTabRow, -1);
   }
 }
 
@@ -127,7 +128,7 @@ TEST_F(TabAdvanceTest, TheEndOfARowFiresTheChangingEventsOnOneAllow) {
         refused ? std::vector<std::string>{"row 2>3", "cell 2,2>2,3 refused", "col 2>2 refused"}
                 : std::vector<std::string>{"row 2>3", "cell 2,2>2,3", "col 2>2"};
     EXPECT_EQ(log, expected);
-    EXPECT_FALSE(g->FForceSel);
+    EXPECT_FALSE(GridStateOf(*g).FForceSel);
   }
 }
 
@@ -215,8 +216,8 @@ TEST_F(TabAdvanceTest, WithoutAnyEditableCellTabEndsAfterVisitingTheRows) {
     SCOPED_TRACE(backward ? "backward" : "forward");
     place(g, 1, 5);
     g->AdvanceOnTab(backward);
-    EXPECT_EQ(g->FTabDepth, 0);
-    EXPECT_EQ(g->FLastTabCol, -1);
+    EXPECT_EQ(GridStateOf(*g).FTabDepth, 0);
+    EXPECT_EQ(GridStateOf(*g).FLastTabCol, -1);
   }
 }
 
@@ -354,8 +355,8 @@ TEST_F(TabAdvanceTest, AHandlerThatRaisesLeavesTabUsable) {
   });
   place(g, 2, 2);
   EXPECT_THROW(g->AdvanceOnTab(false), Exception);
-  EXPECT_EQ(g->FLastTabCol, -1);
-  EXPECT_FALSE(g->FForceSel);
+  EXPECT_EQ(GridStateOf(*g).FLastTabCol, -1);
+  EXPECT_FALSE(GridStateOf(*g).FForceSel);
   raise = false;
   g->AdvanceOnTab(false);
   EXPECT_EQ(at(g), "1,3");

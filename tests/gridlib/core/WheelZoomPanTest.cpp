@@ -2,6 +2,7 @@
 // zoom and Zoom's bounds, and panning with the wheel button on the virtual
 // clock.
 #include "CoreFixture.h"
+#include "gridlib/core/VynGridState.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(WheelZoomPanTest, OneNotchMovesOneStepClampedToTheNormalRows) {
     g->SetTopRow(c.StartTop);
     ASSERT_EQ(g->TopRow(), c.StartTop);
     wheel(g, c.Notches);
-    EXPECT_EQ(g->Row(), c.Row == -1 ? c.StartRow + g->wheelscrl : c.Row);
+    EXPECT_EQ(g->Row(), c.Row == -1 ? c.StartRow + GridStateOf(*g).wheelscrl : c.Row);
     if (c.Top != -2) {
       EXPECT_EQ(g->TopRow(), c.Top);
     }
@@ -117,7 +118,7 @@ TEST_F(WheelZoomPanTest, CtrlWheelZoomsByTheSystemLinesAndMovesNoRow) {
   TProbeVynGrid* g = focused();
   g->SetRow(5);
   wheel(g, -1, {ssCtrl});
-  EXPECT_EQ(g->ZoomFactor(), g->wheelscrl);
+  EXPECT_EQ(g->ZoomFactor(), GridStateOf(*g).wheelscrl);
   EXPECT_EQ(g->Row(), 5);
   wheel(g, 1, {ssCtrl});
   EXPECT_EQ(g->ZoomFactor(), 0);
@@ -132,7 +133,7 @@ TEST_F(WheelZoomPanTest, PanningFollowsThePointerBeyondFivePixelsWithItsCursorUn
   const TPoint origin{100, 100};
   mouseDown(g, origin, TMouseButton::mbMiddle);
   mouseUp(g, origin, TMouseButton::mbMiddle);
-  ASSERT_TRUE(g->wheelpan);
+  ASSERT_TRUE(GridStateOf(*g).wheelpan);
   EXPECT_EQ(GetCapture(), g->Handle());
   EXPECT_EQ(GetCursor(), cursor(8000));
 
@@ -152,7 +153,7 @@ TEST_F(WheelZoomPanTest, PanningFollowsThePointerBeyondFivePixelsWithItsCursorUn
   EXPECT_EQ(GetCursor(), cursor(8004));
 
   key(VK_SHIFT);
-  EXPECT_FALSE(g->wheelpan);
+  EXPECT_FALSE(GridStateOf(*g).wheelpan);
   EXPECT_NE(GetCapture(), g->Handle());
   advance(50);
   EXPECT_EQ(g->Row(), 12);
@@ -209,7 +210,7 @@ TEST_F(WheelZoomPanTest, PanningByDirectionSettingAndWheelAction) {
     // A press of any button ends it.
     mouseDown(g, origin, TMouseButton::mbLeft);
     mouseUp(g, origin, TMouseButton::mbLeft);
-    EXPECT_FALSE(g->wheelpan);
+    EXPECT_FALSE(GridStateOf(*g).wheelpan);
     DropAllWindows();
   }
 }
@@ -219,7 +220,7 @@ TEST_F(WheelZoomPanTest, NoPanningWithPanningOff) {
   g->SetIntelliPan(TIntelliPan::ipNone);
   mouseDown(g, {50, 50}, TMouseButton::mbMiddle);
   mouseUp(g, {50, 50}, TMouseButton::mbMiddle);
-  EXPECT_FALSE(g->wheelpan);
+  EXPECT_FALSE(GridStateOf(*g).wheelpan);
   EXPECT_NE(GetCapture(), g->Handle());
 }
 

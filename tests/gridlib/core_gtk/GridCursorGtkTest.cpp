@@ -5,13 +5,13 @@
 
 #include "GridGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "platform/graphics/Icons.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/ServerCursor.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using GridCursorGtkTest = GridGtkFixture;
 TEST_F(GridCursorGtkTest, TheServerShowsTheGridsOwnCursorForEachSelectMode) {
   TForm* form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(120, 100, 400, 300);
-  auto* grid = new TVynGridStateProbe(form);
+  auto* grid = new TVynStringGrid(form);
   grid->SetParent(form);
   grid->SetBounds(10, 10, 360, 260);
   showAndWait(form);
@@ -52,8 +52,8 @@ TEST_F(GridCursorGtkTest, TheServerShowsTheGridsOwnCursorForEachSelectMode) {
     ::SetCursor(LoadCursor(0, IDC_ARROW));
     ASSERT_TRUE(pumpUntil([&] { return !gtktest::ServerCursor().SameImage(want); }));
     // A move over the grid in the mode asks the grid for its cursor.
-    grid->FMouseSelectMode = c.Mode;
-    grid->FCellSelectorMode = c.CellSelector;
+    GridStateOf(*grid).FMouseSelectMode = c.Mode;
+    GridStateOf(*grid).FCellSelectorMode = c.CellSelector;
     const TPoint to(at.X + ++step, at.Y);
     gtktest::FakePointerMove(to.X, to.Y);
     gtktest::TServerCursor shown;

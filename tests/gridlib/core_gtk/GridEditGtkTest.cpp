@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "GridGtkFixture.h"
-#include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/GtkFixture.h"
 
@@ -20,9 +20,9 @@ class TEditingGrid : public TVynStringGrid {
  protected:
   bool CanShowEditor() override {
     const bool shows = TVynStringGrid::CanShowEditor();
-    if (shows && !FSpecialEditor) {
-      EditMode = true;
-      FEditing = true;
+    if (shows && !GridStateOf(*this).FSpecialEditor) {
+      GridStateOf(*this).EditMode = true;
+      GridStateOf(*this).FEditing = true;
     }
     return shows;
   }
@@ -75,8 +75,7 @@ TEST_F(GridEditGtkTest, AChineseCommitIsEditedAndARefusalShowsItsBalloonWindow) 
   EXPECT_EQ(grid->Cells(1, 1), typed) << "written to the cell as it was typed";
 
   EXPECT_FALSE(grid->ValidateCell(grid->InplaceEditor()->Text()));
-  EXPECT_TRUE(pumpUntil([&] { return OtherMappedWindows(formWindow) > before; }))
-      << "no balloon window on the server";
+  EXPECT_TRUE(pumpUntil([&] { return OtherMappedWindows(formWindow) > before; })) << "no balloon window on the server";
   EXPECT_EQ(grid->Cells(1, 1), u"old");
   saveShot(form, "grid-edit-balloon-gtk");
 

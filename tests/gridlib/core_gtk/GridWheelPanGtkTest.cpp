@@ -8,22 +8,22 @@
 
 #include "GridGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/ServerCursor.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
 class GridWheelPanGtkTest : public GridGtkFixture {
  protected:
-  TVynGridStateProbe* grid = nullptr;
+  TVynStringGrid* grid = nullptr;
   void SetUp() override {
     GridGtkFixture::SetUp();
     TForm* form = TForm::CreateNew<TForm>(Application);
     form->SetBounds(120, 100, 400, 300);
-    grid = new TVynGridStateProbe(form);
+    grid = new TVynStringGrid(form);
     grid->SetParent(form);
     grid->SetBounds(10, 10, 360, 260);
     grid->SetRowCount(200);
@@ -73,7 +73,7 @@ TEST_F(GridWheelPanGtkTest, OneNotchTowardsTheUserMovesTheRowByOneStep) {
   click(5);
   EXPECT_TRUE(pumpUntil([&] { return grid->Row() != 10; }));
   pumpUntil([] { return false; }, 20);
-  EXPECT_EQ(grid->Row(), 10 + grid->wheelscrl);
+  EXPECT_EQ(grid->Row(), 10 + GridStateOf(*grid).wheelscrl);
   click(4);
   EXPECT_TRUE(pumpUntil([&] { return grid->Row() == 10; }));
 }
@@ -87,13 +87,13 @@ TEST_F(GridWheelPanGtkTest, MiddleClickShowsThePanCursorWhichTurnsDownAsThePoint
   ASSERT_GT(neutral.Width, 0) << "the X server tells no cursor";
   ASSERT_FALSE(neutral.SameImage(down));
   click(2);
-  ASSERT_TRUE(pumpUntil([&] { return grid->wheelpan; }));
+  ASSERT_TRUE(pumpUntil([&] { return GridStateOf(*grid).wheelpan; }));
   EXPECT_TRUE(pumpUntil([&] { return gtktest::ServerCursor().SameImage(neutral); }));
   gtktest::FakePointerMove(at.X, at.Y + 30);
   EXPECT_TRUE(pumpUntil([&] { return gtktest::ServerCursor().SameImage(down); }));
   EXPECT_TRUE(pumpUntil([&] { return grid->Row() > 11; }));
   gtktest::FakeKeyStroke("Shift_L");
-  EXPECT_TRUE(pumpUntil([&] { return !grid->wheelpan; }));
+  EXPECT_TRUE(pumpUntil([&] { return !GridStateOf(*grid).wheelpan; }));
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <gtk/gtk.h>
 
 #include "GridGtkFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/graphics/Colors.h"
 #include "platform/ui/Windows.h"
 #include "tests/support_gtk/XPointer.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -63,20 +63,20 @@ TEST_F(HintBalloonGtkTest, TheBalloonOpensOverTheCellThePointerRestsOn) {
   ASSERT_TRUE(x.Open());
   TForm* form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(120, 100, 420, 300);
-  auto* grid = new TVynGridStateProbe(form);
+  auto* grid = new TVynStringGrid(form);
   grid->SetParent(form);
   grid->SetBounds(10, 10, 380, 240);
   grid->Balloon()->SetInitialDelay(100);
   grid->Balloon()->SetEnable(true);
   grid->AddBalloon(2, 2, u"數量", u"二十四箱", TBalloonIcon::biInfo);
   showAndWait(form);
-  ASSERT_NE(grid->FHToolTip, HWND(0));
+  ASSERT_NE(GridStateOf(*grid).FHToolTip, HWND(0));
   const int before = MappedWindows();
   const TRect cell = grid->CellRect(2, 2);
   const TPoint p = grid->ClientToScreen(TPoint{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2});
   x.MoveTo(p.X - 3, p.Y);
   x.MoveTo(p.X, p.Y);
-  EXPECT_TRUE(pumpUntil([&] { return MappedWindows() > before && IsWindowVisible(grid->FHToolTip); }));
+  EXPECT_TRUE(pumpUntil([&] { return MappedWindows() > before && IsWindowVisible(GridStateOf(*grid).FHToolTip); }));
   saveShot(form, "balloon-gtk");
 }
 

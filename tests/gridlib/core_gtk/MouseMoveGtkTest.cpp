@@ -6,21 +6,21 @@
 
 #include "GridGtkFixture.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/VynHintWindow.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Forms.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/ServerCursor.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
 using MouseMoveGtkTest = GridGtkFixture;
 
-TVynGridStateProbe* GridOnForm(TForm*& form) {
+TVynStringGrid* GridOnForm(TForm*& form) {
   form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(120, 100, 420, 300);
-  auto* grid = new TVynGridStateProbe(form);
+  auto* grid = new TVynStringGrid(form);
   grid->SetParent(form);
   grid->SetBounds(10, 10, 380, 260);
   return grid;
@@ -28,7 +28,7 @@ TVynGridStateProbe* GridOnForm(TForm*& form) {
 
 TEST_F(MouseMoveGtkTest, TheServerShowsTheHandOverALinkAndTheArrowBesideIt) {
   TForm* form = nullptr;
-  TVynGridStateProbe* grid = GridOnForm(form);
+  TVynStringGrid* grid = GridOnForm(form);
   grid->SetColWidths(1, 220);
   grid->SetCells(1, 1, u"<a href=\"go:1\">link</a> then plain words");
   showAndWait(form);
@@ -55,7 +55,7 @@ TEST_F(MouseMoveGtkTest, TheServerShowsTheHandOverALinkAndTheArrowBesideIt) {
 
 TEST_F(MouseMoveGtkTest, DraggingAColumnBorderShowsTheSizingHintAsAPopUpAndWidensTheColumn) {
   TForm* form = nullptr;
-  TVynGridStateProbe* grid = GridOnForm(form);
+  TVynStringGrid* grid = GridOnForm(form);
   grid->SetOptions(grid->Options() + goColSizing);
   grid->SetHintShowSizing(true);
   grid->SetColWidths(2, 80);
@@ -67,12 +67,12 @@ TEST_F(MouseMoveGtkTest, DraggingAColumnBorderShowsTheSizingHintAsAPopUpAndWiden
   gtktest::FakeLeftButton(true);
   ASSERT_TRUE(pumpUntil([&] { return grid->GridState() == gsColSizing; }));
   // The sizing reference of the press (the press handling records it).
-  grid->Colclicked = 2;
-  grid->Rowclicked = 0;
-  grid->Clickposdx = 0;
+  GridStateOf(*grid).Colclicked = 2;
+  GridStateOf(*grid).Rowclicked = 0;
+  GridStateOf(*grid).Clickposdx = 0;
   gtktest::FakePointerMove(border.X + 7, border.Y);
-  ASSERT_TRUE(pumpUntil([&] { return grid->FScrollHintShow; }));
-  THTMLHintWindow* hint = grid->FScrollHintWnd;
+  ASSERT_TRUE(pumpUntil([&] { return GridStateOf(*grid).FScrollHintShow; }));
+  THTMLHintWindow* hint = GridStateOf(*grid).FScrollHintWnd;
   ASSERT_NE(hint, nullptr);
   EXPECT_TRUE(pumpUntil([&] { return hint->HandleAllocated() && IsWindowVisible(hint->Handle()); }));
   EXPECT_EQ(StringToUtf8(hint->Caption()), "cw=<b>87</b>");

@@ -10,6 +10,7 @@
 #include "GridWrappersFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/core/qyrcheck.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynGridEditors.h"
@@ -64,7 +65,7 @@ TEST_F(ControlWrappersTest, TheFactoryMakesEachEditorForItsGridAndNoOtherOwnerIs
   EXPECT_NE(dynamic_cast<IGridTextEditor*>(button), nullptr);
   EXPECT_NE(dynamic_cast<IGridDateEditor*>(date), nullptr);
   EXPECT_NE(dynamic_cast<IGridDateTimeEditor*>(dateTime), nullptr);
-  auto* combo = DynCast<TControlCombo>(g->FComboControl);
+  auto* combo = DynCast<TControlCombo>(GridStateOf(*g).FComboControl);
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->Parent(), g);
   EXPECT_FALSE(combo->Visible());
@@ -86,7 +87,7 @@ TEST_F(ControlWrappersTest, TheFactoryMakesEachEditorForItsGridAndNoOtherOwnerIs
 // when its window is made.
 TEST_F(ControlWrappersTest, TheDateEditorsTakeTheGridAsParentWhenItsWindowIsMade) {
   form = newForm(500, 300);
-  g = new TVynGridStateProbe(form);
+  g = new TVynStringGrid(form);
   auto* date = editor<TGridDatePicker>();
   auto* dateTime = editor<TGridDateTimePicker>();
   ASSERT_TRUE(date && dateTime);
@@ -177,7 +178,7 @@ TEST_F(ControlWrappersTest, TheButtonsArrowsMoveOutOfItsCell) {
     pump();
     EXPECT_FALSE(b->Visible());
     EXPECT_FALSE(b->Enabled());
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_TRUE(g->Focused());
     EXPECT_EQ(g->Col(), c.col);
     EXPECT_EQ(g->Row(), c.row);
@@ -209,7 +210,7 @@ TEST_F(ControlWrappersTest, AButtonClickWritesTheEllipsisAnswerAndEscapePutsTheC
   pump();
   EXPECT_EQ(g->Cells(1, 1), u"11") << "the text the cell had when the edit began";
   EXPECT_FALSE(b->Visible());
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_TRUE(g->Focused());
   EXPECT_EQ(g->Row(), 1);
 }
@@ -296,7 +297,7 @@ TEST_F(DatePickerTest, EnterValidatesTheShownDateAndARefusalKeepsThePickerOpen) 
   key(VK_RETURN);
   EXPECT_EQ(validated, (std::vector<std::string>{Text(shown)}));
   EXPECT_TRUE(open(d)) << "refused";
-  EXPECT_TRUE(g->FNoAutoAdvance);
+  EXPECT_TRUE(GridStateOf(*g).FNoAutoAdvance);
   EXPECT_EQ(d->PickerText(), u"2020/1/2") << "the settled text is shown";
 
   accept = true;
@@ -321,7 +322,7 @@ TEST_F(DatePickerTest, EscapeLeavesTheCellExactlyAsItWas) {
     pump();
     EXPECT_EQ(g->Cells(1, 1), String(cell));
     EXPECT_FALSE(d->Visible());
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_TRUE(g->Focused());
     EXPECT_EQ(done, 1);
     closeForm();
@@ -375,7 +376,7 @@ TEST_F(DatePickerTest, TheCalendarDropsWithDirectDateDropStyledAndSizedByTheFlag
     EXPECT_NE(d->CalendarHandle(), HWND(0));
     key(VK_ESCAPE);
     key(VK_ESCAPE);
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_EQ(g->Cells(1, 1), u"2024/3/15");
     closeForm();
   }
@@ -398,7 +399,7 @@ TEST_F(DatePickerTest, TabValidatesAndMovesWithGoTabsAndPgDnEndsWithoutMoving) {
   d = edit<TGridDatePicker>();
   key(VK_NEXT);
   pump();
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->Row(), 1);
   EXPECT_EQ(g->Col(), 1);
 }
@@ -451,7 +452,7 @@ TEST_F(DateTimeEditorTest, EnterWritesWithoutAValidationOfItsOwnAndEscapeKeepsTh
   d->SetDateTime(next);
   key(VK_RETURN);
   EXPECT_EQ(validations, 1);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->Cells(1, 1), shown(next));
   EXPECT_EQ(g->Row(), 1);
 
@@ -463,7 +464,7 @@ TEST_F(DateTimeEditorTest, EnterWritesWithoutAValidationOfItsOwnAndEscapeKeepsTh
     key(VK_UP);
     key(VK_ESCAPE);
     EXPECT_EQ(g->Cells(1, 1), String(cell));
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_TRUE(g->Focused());
   }
 }
@@ -505,7 +506,7 @@ TEST_F(DateTimeEditorTest, ATimeChangeReportsTheDateTimeEditorsValue) {
   EXPECT_EQ(reported[0], EncodeDate(2024, 3, 15) + EncodeTime(2, 45, 0, 0));
   // Enter in the time part ends the edit as in the date part.
   key(VK_RETURN);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->Cells(1, 1), shown(reported[0]));
 
   // So does Tab with goTabs: the time part claims it from the form.
@@ -550,7 +551,7 @@ TEST_F(ControlWrappersTest, TheFormControlsComboEndsOnEnterAndTabThroughTheGrids
     auto h2 = OnEvent(g->OnControlEditDone, [&](TObject*, Integer, Integer, String ID, String, String Value) {
       done.push_back(Text(ID) + "=" + Text(Value));
     });
-    auto* combo = DynCast<TControlCombo>(g->FComboControl);
+    auto* combo = DynCast<TControlCombo>(GridStateOf(*g).FComboControl);
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->Perform(CM_WANTSPECIALKEY, VK_TAB, 0), 1);
     g->StartControlEdit(kControlCell, u"COMBO", u"c1", u"two", TRect{20, 30, 120, 52}, 1, 1, 1);
@@ -614,7 +615,7 @@ TEST_F(ControlWrappersTest, TheCheckerCorrectsAndMarksWhatAnEditorValidates) {
     ASSERT_TRUE(e);
     e->SetText(c.typed);
     key(VK_RETURN);
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_EQ(g->Cells(1, 1), String(c.cell));
     closeForm();
   }
@@ -678,7 +679,7 @@ TEST_F(ControlWrappersTest, EachEditorOpensOverItsCell) {
     g->SetCells(1, 1, c.cell);
     key(VK_F2);
     pump();
-    TWinControl* e = g->EditCtrl;
+    TWinControl* e = GridStateOf(*g).EditCtrl;
     if (!e)
       e = c.kind == TEditorType::edCheckBox ? static_cast<TWinControl*>(editor<TGridCheckBox>())
                                             : static_cast<TWinControl*>(editor<TGridDateTimePicker>());

@@ -11,6 +11,7 @@
 #include "GridWrappersFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "platform/core/Locale.h"
@@ -127,7 +128,7 @@ TEST_F(DropDownWrappersTest, TheKeysEndValidateAndMoveAsTheGridSays) {
     ASSERT_TRUE(open(e));
     key(VK_RETURN);
     EXPECT_THAT(validated, ::testing::ElementsAre("1,1"));
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_FALSE(e->Visible());
     EXPECT_EQ(g->Row(), 2) << "advanced on Enter";
     EXPECT_TRUE(g->Focused());
@@ -135,13 +136,13 @@ TEST_F(DropDownWrappersTest, TheKeysEndValidateAndMoveAsTheGridSays) {
     // A refusal: open, the settled text all selected, no advance.
     validated.clear();
     refuse = true;
-    g->FNoAutoAdvance = false;
+    GridStateOf(*g).FNoAutoAdvance = false;
     key(VK_F2);
     key(VK_RETURN);
     EXPECT_EQ(validated.size(), 1u);
     EXPECT_TRUE(open(e));
     EXPECT_EQ(g->Row(), 2);
-    EXPECT_TRUE(g->FNoAutoAdvance);
+    EXPECT_TRUE(GridStateOf(*g).FNoAutoAdvance);
     auto* p = picker(e);
     EXPECT_GT(p->GetTextLen(), 0);
     EXPECT_EQ(p->SelStart(), 0);
@@ -155,12 +156,12 @@ TEST_F(DropDownWrappersTest, TheKeysEndValidateAndMoveAsTheGridSays) {
     // moves: its arrows write nothing).
     validated.clear();
     key(VK_DOWN);
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_EQ(g->Row(), 3);
     EXPECT_EQ(validated.size(), k.Type == TEditorType::edColorPickerDropDown ? 0u : 1u);
     key(VK_F2);
     key(VK_UP);
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_EQ(g->Row(), 2);
 
     // PgDn: ended, neither validated nor moved.
@@ -168,7 +169,7 @@ TEST_F(DropDownWrappersTest, TheKeysEndValidateAndMoveAsTheGridSays) {
     key(VK_F2);
     ASSERT_TRUE(open(e));
     key(VK_NEXT);
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_TRUE(validated.empty());
     EXPECT_EQ(g->Row(), 2);
     EXPECT_EQ(g->Col(), 1);
@@ -179,7 +180,7 @@ TEST_F(DropDownWrappersTest, TheKeysEndValidateAndMoveAsTheGridSays) {
     EXPECT_TRUE(p->DroppedDown());
     EXPECT_TRUE(open(e));
     key(VK_ESCAPE);
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_FALSE(p->DroppedDown());
     DropAllWindows();
     form = nullptr;
@@ -197,8 +198,8 @@ TEST_F(DropDownWrappersTest, TabValidatesThenMovesWithGoTabsOrHandsOneTabToTheGr
     EXPECT_EQ(g->Col(), 2);
     EXPECT_EQ(g->Row(), 1);
     // The grid opens the next cell's editor as its navigation says.
-    if (g->EditMode) key(VK_ESCAPE);
-    ASSERT_FALSE(g->EditMode);
+    if (GridStateOf(*g).EditMode) key(VK_ESCAPE);
+    ASSERT_FALSE(GridStateOf(*g).EditMode);
 
     // Without goTabs, taken because a validation handler is assigned.
     g->SetOptions(g->Options() - goTabs);
@@ -215,7 +216,7 @@ TEST_F(DropDownWrappersTest, TabValidatesThenMovesWithGoTabsOrHandsOneTabToTheGr
     MessageSpy spy(g);
     key(VK_TAB);
     pump();
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_EQ(validations, 1);
     EXPECT_EQ(postedTabs(spy), 1u) << "the grid's own key handling sees one Tab";
     // The posted Tab reaches the form's navigation: the focus leaves the grid.
@@ -253,7 +254,7 @@ TEST_F(DropDownWrappersTest, EscapeLeavesTheCellExactlyAsItWas) {
       type(u"9");
     }
     EXPECT_NO_THROW(key(VK_ESCAPE));
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_FALSE(editorOf(c.Type)->Visible());
     EXPECT_TRUE(g->Focused());
     EXPECT_EQ(Text(g->Cells(1, 1)), Text(c.Cell));
@@ -269,7 +270,7 @@ TEST_F(DropDownWrappersTest, EscapeLeavesTheCellExactlyAsItWas) {
   ASSERT_TRUE(open(colour));
   colour->SetSelectedColor(clBlue);
   key(VK_ESCAPE);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->GetCellBrushColor(1, 1), clRed);
   EXPECT_EQ(Text(g->Cells(1, 1)), "red");
 
@@ -318,7 +319,7 @@ TEST_F(DropDownWrappersTest, TheMemoWritesItsLinesWithoutATrailingLineBreak) {
     ASSERT_TRUE(open(memo));
     EXPECT_EQ(Text(memo->MemoText()), Text(cell));
     key(VK_RETURN);
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_EQ(Text(g->Cells(1, 1)), Text(cell)) << "the lines kept whole, nothing added";
   }
 }
@@ -335,7 +336,7 @@ TEST_F(DropDownWrappersTest, TheCalculatorCompletesItsPendingOperationOnEnter) {
   calc->SelectAll();
   type(u"2+3");
   key(VK_RETURN);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(StrToFloatDef(seen, -1), 5.0) << Text(seen);
   EXPECT_EQ(StrToFloatDef(g->Cells(1, 1), -1), 5.0);
 }
@@ -355,7 +356,7 @@ TEST_F(DropDownWrappersTest, WithTheColourListOpenTheArrowsStayWithThePicker) {
   // Enter ends the edit with the colour the list moved to (the list closes).
   g->SetCellBrushColor(1, 1, clWhite);
   key(VK_RETURN);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_FALSE(colour->DroppedDown());
   EXPECT_NE(colour->SelectedColor(), clWhite);
   EXPECT_EQ(g->GetCellBrushColor(1, 1), colour->SelectedColor());
@@ -364,7 +365,7 @@ TEST_F(DropDownWrappersTest, WithTheColourListOpenTheArrowsStayWithThePicker) {
   key(VK_F2);
   ASSERT_FALSE(colour->DroppedDown());
   key(VK_DOWN);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->Row(), 2);
 }
 
@@ -387,7 +388,7 @@ TEST_F(DropDownWrappersTest, TheMemoPutsTheCaretWhereTheCellWasClickedOnlyOnce) 
   ASSERT_TRUE(open(memo));
   EXPECT_LE(memo->SelStart(), 1) << "under the click, at the start";
   EXPECT_EQ(memo->SelLength(), 0);
-  EXPECT_FALSE(g->LButFlg);
+  EXPECT_FALSE(GridStateOf(*g).LButFlg);
   // A second focus, no click: the focus's own selection again.
   SendMessageW(memo->Handle(), WM_SETFOCUS, 0, 0);
   EXPECT_EQ(memo->SelStart(), keyStart);
@@ -513,7 +514,6 @@ TEST_F(DropDownWrappersTest, TheDetailSelectsTheItemOfTheCellAndTheGridPickerSta
   EXPECT_EQ(Text(image->ItemCaption(-1)), "");
 }
 
-
 TEST_F(DropDownWrappersTest, TheOpenDropDownsOverACellAreSavedForALook) {
   const char* shots = std::getenv("FERROWICK_SHOT_DIR");
   if (!shots) GTEST_SKIP() << "FERROWICK_SHOT_DIR not set";
@@ -544,6 +544,5 @@ TEST_F(DropDownWrappersTest, TheOpenDropDownsOverACellAreSavedForALook) {
     form = nullptr;
   }
 }
-
 
 }  // namespace

@@ -4,20 +4,20 @@
 
 #include "EditorsFixture.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 class GridWrappersFixture : public EditorsFixture {
  protected:
-  TVynGridStateProbe* g = nullptr;
+  TVynStringGrid* g = nullptr;
 
   // A shown, focused grid of 5 x 6 with the given default editor, every
   // cell "cr" and (1, 1) current, on a new form (the last one made here
   // is freed first).
-  TVynGridStateProbe* grid(TEditorType kind) {
+  TVynStringGrid* grid(TEditorType kind) {
     if (form) form->Free();
     form = newForm(500, 300);
-    g = new TVynGridStateProbe(form);
+    g = new TVynStringGrid(form);
     g->SetParent(form);
     g->SetBounds(0, 0, 480, 200);
     g->SetColCount(5);
@@ -34,7 +34,7 @@ class GridWrappersFixture : public EditorsFixture {
     return g;
   }
   // The editor shows and the grid is editing.
-  bool open(TWinControl* e) { return e->Visible() && g->EditMode; }
+  bool open(TWinControl* e) { return e->Visible() && GridStateOf(*g).EditMode; }
   // The grid's editor of class T (the grid owns every editor it made).
   template <class T>
   T* editor() {

@@ -10,6 +10,7 @@
 #include "GridWrappersFixture.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/GridEditorUnits.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "platform/core/Locale.h"
@@ -101,12 +102,12 @@ TEST_F(TextWrappersTest, EnterValidatesARefusalKeepsTheEditorOpenAndEscapeLeaves
     grid(k.kind);
     g->SetCells(1, 1, u"");
     key(VK_F2);
-    TWinControl* e = g->EditCtrl ? g->EditCtrl : g->Combobox();
+    TWinControl* e = GridStateOf(*g).EditCtrl ? GridStateOf(*g).EditCtrl : g->Combobox();
     ASSERT_TRUE(e && e->Visible());
     type(k.typed);
     key(VK_RETURN);
     EXPECT_EQ(g->Cells(1, 1), k.written);
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
 
     // Escape after typing: the cell keeps its stored text, the editor closes.
     g->SetCells(1, 1, u"");
@@ -114,7 +115,7 @@ TEST_F(TextWrappersTest, EnterValidatesARefusalKeepsTheEditorOpenAndEscapeLeaves
     type(u"9");
     key(VK_ESCAPE);
     EXPECT_EQ(g->Cells(1, 1), u"") << "an empty cell stays empty";
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_TRUE(g->Focused());
 
     // A refusal keeps the editor open and the grid from moving on.
@@ -125,7 +126,7 @@ TEST_F(TextWrappersTest, EnterValidatesARefusalKeepsTheEditorOpenAndEscapeLeaves
     key(VK_F2);
     type(u"3");
     key(VK_RETURN);
-    EXPECT_TRUE(g->EditMode);
+    EXPECT_TRUE(GridStateOf(*g).EditMode);
     EXPECT_EQ(g->Row(), 1);
     g->OnCellValidate = nullptr;
     form->Free();
@@ -198,7 +199,8 @@ TEST_F(TextWrappersTest, TheComboWheelStopsAtBothEndsAndFiresTheEditEvents) {
   combo()->SetItemIndex(0);
   log.clear();
   const auto turn = [&](Integer delta) {
-    SendMessageW(combo()->Handle(), g->wheelmsg, MAKEWPARAM(0, static_cast<Word>(static_cast<short>(delta))), 0);
+    SendMessageW(combo()->Handle(), GridStateOf(*g).wheelmsg,
+                 MAKEWPARAM(0, static_cast<Word>(static_cast<short>(delta))), 0);
   };
   turn(-120);  // towards the user: the next item
   EXPECT_EQ(combo()->ItemIndex(), 1);
@@ -230,7 +232,7 @@ TEST_F(TextWrappersTest, TheComboListStyleMovesSidewaysAndUpDownChangeTheItem) {
   EXPECT_EQ(combo()->ItemIndex(), 1);
   EXPECT_TRUE(open(combo()));
   key(VK_RIGHT);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->Col(), 2);
   EXPECT_EQ(g->Cells(1, 1), u"b");
 }
@@ -265,7 +267,7 @@ TEST_F(TextWrappersTest, TheComboListOpensWithTheCellsValueSelected) {
     EXPECT_EQ(combo()->Text(), c.Cell);
     key(VK_RETURN);
     EXPECT_FALSE(combo()->DroppedDown());
-    EXPECT_FALSE(g->EditMode);
+    EXPECT_FALSE(GridStateOf(*g).EditMode);
     EXPECT_EQ(g->Cells(1, 1), c.Cell) << "nothing chosen, nothing changed";
   }
 }
@@ -308,7 +310,7 @@ TEST_F(TextWrappersTest, TheSpinStepsStaysOpenAndHomeEndGoToTheLimitsWithTheirEv
 
   key(VK_RETURN);
   EXPECT_EQ(g->Cells(1, 1), u"1");
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
 }
 
 TEST_F(TextWrappersTest, AnEmptiedFloatSpinCellStoresTheLowerBoundAndEscapeKeepsTheText) {
@@ -320,7 +322,7 @@ TEST_F(TextWrappersTest, AnEmptiedFloatSpinCellStoresTheLowerBoundAndEscapeKeeps
   spin()->SelectAll();
   key(VK_DELETE);
   EXPECT_NO_THROW(key(VK_RETURN));
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(StrToFloatDef(g->Cells(1, 1), -1), 0.0);
   EXPECT_TRUE(dialogLog().empty());
 
@@ -330,7 +332,7 @@ TEST_F(TextWrappersTest, AnEmptiedFloatSpinCellStoresTheLowerBoundAndEscapeKeeps
   key(VK_UP);
   key(VK_ESCAPE);
   EXPECT_EQ(g->Cells(1, 1), u"n/a");
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
 }
 
 TEST_F(TextWrappersTest, TheFloatEditWithButtonFiltersByTheLocaleAndTheNumericOneBeeps) {
@@ -464,7 +466,7 @@ TEST_F(TextWrappersTest, TheUnitEditSplitsTheCellAndEscapeShowsItWholeAndKeepsIt
   EXPECT_EQ(e->Text(), u"12kg");
   EXPECT_EQ(e->TQyrUnitEditBtn::UnitID(), u"");
   EXPECT_EQ(g->Cells(1, 1), u"12kg");
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
 
   key(VK_F2);
   e->SetSelStart(e->GetTextLen());
@@ -513,7 +515,7 @@ TEST_F(TextWrappersTest, TabEndsTheEditAndMovesWithOrWithoutGoTabs) {
       key(VK_TAB);
       pump();
       if (k.tabWithValidatorOnly) {
-        EXPECT_FALSE(g->EditMode);
+        EXPECT_FALSE(GridStateOf(*g).EditMode);
         EXPECT_EQ(g->Cells(1, 1), u"6");
         EXPECT_GE(validations, 1) << "validated by the editor";
         const auto tabs = std::count_if(spy.Messages.begin(), spy.Messages.end(), [](const SpiedMessage& m) {
@@ -522,7 +524,7 @@ TEST_F(TextWrappersTest, TabEndsTheEditAndMovesWithOrWithoutGoTabs) {
         EXPECT_GE(tabs, 1) << "a Tab handed to the grid";
       } else {
         // Not the editor's key: the focus moves on and the edit ends.
-        EXPECT_FALSE(g->EditMode);
+        EXPECT_FALSE(GridStateOf(*g).EditMode);
         EXPECT_EQ(g->Cells(1, 1), u"6");
       }
     }
@@ -542,12 +544,12 @@ TEST_F(TextWrappersTest, TheComboPutsTheCaretWhereTheCellWasClicked) {
   ASSERT_TRUE(open(combo()));
   EXPECT_EQ(combo()->SelStart(), 4) << "after the last character, under the click";
   EXPECT_EQ(combo()->SelLength(), 0);
-  EXPECT_FALSE(g->LButFlg);
+  EXPECT_FALSE(GridStateOf(*g).LButFlg);
   key(VK_ESCAPE);
   // Opened by a key: no caret placement.
   g->SetCol(2);
   key(VK_F2);
-  EXPECT_FALSE(g->LButFlg);
+  EXPECT_FALSE(GridStateOf(*g).LButFlg);
 }
 
 TEST_F(TextWrappersTest, TheComboKeysFireTheGridsKeyPressReturnKeyAndLookupHistory) {
@@ -570,14 +572,14 @@ TEST_F(TextWrappersTest, TheComboKeysFireTheGridsKeyPressReturnKeyAndLookupHisto
   type(u"typed");
   g->SetFocus();
   pump();
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->Cells(1, 1), u"typed");
   EXPECT_GE(combo()->Items()->IndexOf(u"typed"), 0);
   // Up outside the list mode validates, ends and moves.
   g->SetRow(2);
   key(VK_F2);
   key(VK_UP);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->Row(), 1);
 }
 
@@ -619,11 +621,11 @@ TEST_F(TextWrappersTest, TheEditWithButtonHandsItsOtherKeysToTheGridsEvents) {
   log.clear();
   key(VK_RETURN);
   EXPECT_THAT(log, ::testing::Not(::testing::Contains("down 13 grid"))) << "a handled key";
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   // PgDn ends the edit without moving.
   key(VK_F2);
   key(VK_NEXT);
-  EXPECT_FALSE(g->EditMode);
+  EXPECT_FALSE(GridStateOf(*g).EditMode);
   EXPECT_EQ(g->Row(), 1);
 }
 
@@ -643,7 +645,7 @@ TEST_F(TextWrappersTest, EachEditorClaimsEnterEscapeAndTabAsItsKindSays) {
     SCOPED_TRACE(k.name);
     grid(k.kind);
     key(VK_F2);
-    TWinControl* e = k.kind == TEditorType::edComboEdit ? g->Combobox() : g->EditCtrl;
+    TWinControl* e = k.kind == TEditorType::edComboEdit ? g->Combobox() : GridStateOf(*g).EditCtrl;
     ASSERT_NE(e, nullptr);
     const auto claims = [&](Word vk) { return e->Perform(CM_WANTSPECIALKEY, vk, 0) != 0; };
     EXPECT_TRUE(claims(VK_RETURN));
@@ -671,7 +673,7 @@ TEST_F(TextWrappersTest, TheComboEventsReportNoObjectWhenNoItemIsSelected) {
   });
   key(VK_F2);
   ASSERT_EQ(combo()->ItemIndex(), -1);
-  EXPECT_NO_THROW(SendMessageW(combo()->Handle(), g->wheelmsg, MAKEWPARAM(0, static_cast<Word>(-120)), 0));
+  EXPECT_NO_THROW(SendMessageW(combo()->Handle(), GridStateOf(*g).wheelmsg, MAKEWPARAM(0, static_cast<Word>(-120)), 0));
   ASSERT_EQ(changes.size(), 1u);
   EXPECT_EQ(changes[0].first, -1);
   EXPECT_EQ(changes[0].second, nullptr);

@@ -8,10 +8,10 @@
 
 #include "EditorsGtkFixture.h"
 #include "gridlib/core/VynGridSettings.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "platform/core/Locale.h"
 #include "tests/support_gtk/ServerPicture.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ TEST_F(GridDateEditorGtkTest, F4DropsTheCalendarAndAClickedDayIsWrittenToTheCell
   TLocaleGuard locale;  // "yyyy/M/d"
   form = TForm::CreateNew<TForm>(Application);
   form->SetBounds(100, 80, 520, 380);
-  auto* g = new TVynGridStateProbe(form);
+  auto* g = new TVynStringGrid(form);
   g->SetParent(form);
   g->SetBounds(0, 0, 500, 340);
   g->SetColCount(5);
@@ -58,7 +58,7 @@ TEST_F(GridDateEditorGtkTest, F4DropsTheCalendarAndAClickedDayIsWrittenToTheCell
   ASSERT_TRUE(pumpUntil([&] { return Screen->ActiveControl() == g; }));
 
   x.Key(XK_F2);
-  auto* d = DynCast<TGridDatePicker>(g->EditDate);
+  auto* d = DynCast<TGridDatePicker>(GridStateOf(*g).EditDate);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(pumpWithin([&] { return d->Visible() && Screen->ActiveControl() == d; }, 5000));
   d->SetWeeknumbers(true);
@@ -75,7 +75,7 @@ TEST_F(GridDateEditorGtkTest, F4DropsTheCalendarAndAClickedDayIsWrittenToTheCell
   ASSERT_TRUE(DayPoint(cal, 3, 20, day));
   clickAt(day);
   ASSERT_TRUE(pumpWithin([&] { return d->CalendarHandle() == 0; }, 5000));
-  EXPECT_TRUE(g->EditMode) << "choosing a day keeps the edit open";
+  EXPECT_TRUE(GridStateOf(*g).EditMode) << "choosing a day keeps the edit open";
   EXPECT_EQ(d->PickerText(), u"2024/3/20");
   x.Key(XK_Return);
   ASSERT_TRUE(pumpWithin([&] { return !d->Visible(); }, 5000));

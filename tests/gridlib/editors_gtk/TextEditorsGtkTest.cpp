@@ -11,9 +11,9 @@
 #include "EditorsGtkFixture.h"
 #include "TestPickers.h"
 #include "gridlib/core/VynGrid.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/editors/VynGridEditors.h"
 #include "platform/core/SysUtils.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 #include "tests/support_gtk/InkRows.h"
 
 #include <X11/keysym.h>
@@ -24,10 +24,10 @@ class TextEditorsGtkTest : public EditorsGtkFixture {
  protected:
   // A shown grid of 5 x 4 at (120, 100), its column 1 wide, with that kind of editor, every
   // cell "cr", (1, 1) current and the grid focused.
-  TVynGridStateProbe* make(TEditorType Kind) {
+  TVynStringGrid* make(TEditorType Kind) {
     form = TForm::CreateNew<TForm>(Application);
     form->SetBounds(120, 100, 460, 220);
-    g = new TVynGridStateProbe(form);
+    g = new TVynStringGrid(form);
     g->SetParent(form);
     g->SetBounds(0, 0, 440, 180);
     g->SetColCount(5);
@@ -48,16 +48,17 @@ class TextEditorsGtkTest : public EditorsGtkFixture {
   bool openWithF2(TWinControl*& Editor) {
     x.Key(XK_F2);
     return pumpUntil([&] {
-      Editor = g->EditCtrl ? g->EditCtrl : (g->Combobox() && g->Combobox()->Visible() ? g->Combobox() : nullptr);
-      return Editor && Editor->Visible() && g->EditMode;
+      Editor = GridStateOf(*g).EditCtrl ? GridStateOf(*g).EditCtrl
+                                        : (g->Combobox() && g->Combobox()->Visible() ? g->Combobox() : nullptr);
+      return Editor && Editor->Visible() && GridStateOf(*g).EditMode;
     });
   }
   // Enter on the server; true once the edit has ended.
   bool enter() {
     x.Key(XK_Return);
-    return pumpUntil([&] { return !g->EditMode; });
+    return pumpUntil([&] { return !GridStateOf(*g).EditMode; });
   }
-  TVynGridStateProbe* g = nullptr;
+  TVynStringGrid* g = nullptr;
 };
 
 TEST_F(TextEditorsGtkTest, TheComboCompletesRealTypedLettersAndEnterWritesTheCell) {
@@ -122,7 +123,7 @@ TEST_F(TextEditorsGtkTest, TheSpinStepsWhileItsUpArrowStaysPressedAndEnterWrites
   const Integer released = value();
   EXPECT_GT(released, 6) << "more than one step";
   EXPECT_LE(released, 100);
-  EXPECT_TRUE(g->EditMode) << "the arrows never end the edit";
+  EXPECT_TRUE(GridStateOf(*g).EditMode) << "the arrows never end the edit";
   // Stopped at the release: no further step comes.
   EXPECT_FALSE(pumpWithin([&] { return value() != released; }, 300));
   saveShot(form, "grid-editors-spin-held-gtk");
@@ -145,7 +146,7 @@ TEST_F(TextEditorsGtkTest, AChineseCommitIntoTheEditWithButtonReachesTheCellOnEn
   g_signal_emit_by_name(im, "preedit-end");
   const String typed = u"a臺灣貿易\U00020000";
   ASSERT_TRUE(pumpUntil([&] { return e->Text() == typed; })) << StringToUtf8(e->Text());
-  EXPECT_TRUE(g->EditMode);
+  EXPECT_TRUE(GridStateOf(*g).EditMode);
   saveShot(form, "grid-editors-edit-button-chinese-gtk");
   ASSERT_TRUE(enter());
   EXPECT_EQ(StringToUtf8(g->Cells(1, 1)), StringToUtf8(typed));

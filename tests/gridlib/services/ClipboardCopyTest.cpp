@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ClipboardFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/SysUtils.h"
 
 namespace {
@@ -31,8 +32,8 @@ TEST_F(ClipboardCopy, TheCopiedTextHasTheShapeOfTheCellsAndSelection) {
     g->SetSelection(c.Selection);
     g->CopySelectionToClipboard();
     EXPECT_EQ(AsUtf8(Clipboard()->AsText()), AsUtf8(c.Text));
-    EXPECT_EQ(g->FClipLastOp, TClipOperation::coCopy);
-    EXPECT_EQ(g->FClipTopLeft, (TPoint{c.Selection.Left, c.Selection.Top}));
+    EXPECT_EQ(GridStateOf(*g).FClipLastOp, TClipOperation::coCopy);
+    EXPECT_EQ(GridStateOf(*g).FClipTopLeft, (TPoint{c.Selection.Left, c.Selection.Top}));
     delete g;
   }
 }
@@ -85,7 +86,7 @@ TEST_F(ClipboardCopy, CutEmptiesEditableCellsAndReportsTheChange) {
   g->CutToClipboard();
   EXPECT_EQ(AsUtf8(Clipboard()->AsText()), "a\tb\r\nc\td\r\n");
   EXPECT_EQ(CellsOf(g, 2, 2), (std::vector<std::vector<String>>{{u"", u""}, {u"", u""}}));
-  EXPECT_EQ(g->FClipLastOp, TClipOperation::coCut);
+  EXPECT_EQ(GridStateOf(*g).FClipLastOp, TClipOperation::coCut);
   ASSERT_EQ(g->Changed.size(), 1u);
   EXPECT_EQ(g->Changed[0], (TGridRect{0, 0, 1, 1}));
   EXPECT_TRUE(g->GetRowModified(0));

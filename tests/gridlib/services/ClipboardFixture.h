@@ -22,9 +22,6 @@ class TClipProbeGrid : public TFileProbeGrid {
   };
   std::vector<TMark> Marks;
   std::vector<TGridRect> Changed;
-  using TVynStringGrid::FClipLastOp;
-  using TVynStringGrid::FClipTopLeft;
-  using TVynStringGrid::FPasteAll;
   using TVynStringGrid::PasteFunc;
 
  protected:

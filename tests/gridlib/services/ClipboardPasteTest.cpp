@@ -5,6 +5,7 @@
 
 #include "ClipboardFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST_F(ClipboardPaste, AnotherProgramsTextIsPastedWholeWithItsRowNotifications) 
   const std::vector<std::string> expected = {"import start -1", "import row 0",   "import row 1",
                                              "import row 1",    "import done -1", "bulk done"};
   EXPECT_EQ(g->Log, expected);
-  EXPECT_TRUE(g->FPasteAll);
+  EXPECT_TRUE(GridStateOf(*g).FPasteAll);
 }
 
 TEST_F(ClipboardPaste, RichTextIsTakenWithinItsBlockWhenAllowed) {

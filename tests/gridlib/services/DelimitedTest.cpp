@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ServicesFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/SysUtils.h"
@@ -95,8 +96,8 @@ TEST_F(Delimited, CellsComeBackAsTheyWereWrittenSaveTheFormatsOwnAmbiguities) {
   std::mt19937 rng(20240612);
   // Pieces of cells: separators of every option, quotes, every kind of line
   // break, "~" and "^", Chinese text the OEM code page holds, blanks.
-  const std::vector<String> pieces = {u"a", u"Z9", u",", u";", u"\t", u"\"", u"\"\"", u"\r\n", u"\r", u"\n",
-                                      u"~", u"^", u"中文", u"字", u" ", u"x y", u"|", u"-"};
+  const std::vector<String> pieces = {u"a",  u"Z9", u",", u";",    u"\t", u"\"", u"\"\"", u"\r\n", u"\r",
+                                      u"\n", u"~",  u"^", u"中文", u"字", u" ",  u"x y",  u"|",    u"-"};
   for (int round = 0; round < 300; ++round) {
     TOptions o;
     o.Delimiter = std::vector<Char>{0, u',', u';', u'\t', u'|'}[rng() % 5];
@@ -154,7 +155,9 @@ TEST_F(Delimited, TheSeparatorIsGuessedFromTheFirstTwoLinesForThisReadOnly) {
       {"one line", "a,b\r\n", {{u"a", u"b"}}},
       {"the most frequent in either line", "2024-01-05,x\r\n", {{u"2024", u"01", u"05,x"}}},
       {"the earlier candidate on a tie", "a,b;c\r\nd,e;f\r\n", {{u"a", u"b;c"}, {u"d", u"e;f"}}},
-      {"doubled separators do not count at first", "a||b|c\r\n1|2|3\r\n", {{u"a", u"", u"b", u"c"}, {u"1", u"2", u"3", u""}}},
+      {"doubled separators do not count at first",
+       "a||b|c\r\n1|2|3\r\n",
+       {{u"a", u"", u"b", u"c"}, {u"1", u"2", u"3", u""}}},
       {"no candidate: one column", "plain text\r\nmore\r\n", {{u"plain text"}, {u"more"}}},
       {"tab", "a\tb\r\nc\td\r\n", {{u"a", u"b"}, {u"c", u"d"}}},
   };
@@ -206,9 +209,12 @@ TEST_F(Delimited, MaxRowsAndLoadFirstRowLimitTheLinesRead) {
     std::vector<String> Cells;
   };
   const TCase cases[] = {
-      {0, true, {u"h", u"1", u"2", u"3", u"4"}}, {-1, true, {u"h", u"1", u"2", u"3", u"4"}},
-      {2, true, {u"h", u"1"}},                  {2, false, {u"1", u"2"}},
-      {0, false, {u"1", u"2", u"3", u"4"}},      {9, true, {u"h", u"1", u"2", u"3", u"4"}},
+      {0, true, {u"h", u"1", u"2", u"3", u"4"}},
+      {-1, true, {u"h", u"1", u"2", u"3", u"4"}},
+      {2, true, {u"h", u"1"}},
+      {2, false, {u"1", u"2"}},
+      {0, false, {u"1", u"2", u"3", u"4"}},
+      {9, true, {u"h", u"1", u"2", u"3", u"4"}},
   };
   for (const TCase& c : cases) {
     WriteBytes(File(u"m.csv"), file);
@@ -337,15 +343,16 @@ TEST_F(Delimited, AnInsertUnderAVisibleFloatingFooterKeepsTheFooterBelowTheNewRo
   ASSERT_EQ(g->FixedFooters(), 1);
   WriteBytes(File(u"ins.csv"), "n1,n1\r\nn2,n2\r\n");
   g->InsertFromCSV(File(u"ins.csv"));
-  EXPECT_EQ(CellsOf(g, 2, g->RowCount()),
-            (TRows{{u"r0", u"r0"}, {u"r1", u"r1"}, {u"r2", u"r2"}, {u"n1", u"n1"}, {u"n2", u"n2"}, {u"sum", u"total"}}));
+  EXPECT_EQ(
+      CellsOf(g, 2, g->RowCount()),
+      (TRows{{u"r0", u"r0"}, {u"r1", u"r1"}, {u"r2", u"r2"}, {u"n1", u"n1"}, {u"n2", u"n2"}, {u"sum", u"total"}}));
   // Without the footer an insert appends below the last row.
   g->FloatingFooter()->SetVisible(false);
   g->InsertFromCSV(File(u"ins.csv"));
   EXPECT_EQ(g->RowCount(), 8);
   EXPECT_EQ(g->Cells(0, 5), u"sum");
   EXPECT_EQ(g->Cells(0, 6), u"n1");
-  EXPECT_EQ(g->FMaxRowCount, 8);
+  EXPECT_EQ(GridStateOf(*g).FMaxRowCount, 8);
 }
 
 TEST_F(Delimited, ProgressIsSentWhenItsRoundedValueChanges) {

@@ -7,6 +7,7 @@
 
 #include "FilterSpy.h"
 #include "ServicesFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/SysUtils.h"
 
@@ -298,7 +299,7 @@ TEST_F(FilterLevelsTest, TheFilterListChoiceSetsTheColumnsConditionAndFilters) {
   spy.Attach(g);
   std::vector<std::string>& log = spy.Log;
   const auto choose = [&](const String& entry) {
-    g->FFilterCol = 1;
+    GridStateOf(*g).FFilterCol = 1;
     g->GetColumnFilterList(1);
     g->DropList()->Items()->Assign(g->FilterList());
     g->FilterDropDownSelect(g->DropList(), g->FilterList()->IndexOf(entry));
@@ -308,7 +309,7 @@ TEST_F(FilterLevelsTest, TheFilterListChoiceSetsTheColumnsConditionAndFilters) {
   EXPECT_EQ(Shown(g), (std::vector<String>{u"bob"}));
   EXPECT_EQ(g->Row(), 1) << "the first normal row";
   EXPECT_TRUE(g->FilterActive());
-  EXPECT_EQ(g->FFilterCol, -1);
+  EXPECT_EQ(GridStateOf(*g).FFilterCol, -1);
   choose(u"(All)");
   EXPECT_EQ(Shown(g).size(), 5u) << "the clear entry empties the condition";
   EXPECT_EQ(g->Filter()->ColumnFilter(1)->Condition(), u"");
@@ -318,11 +319,11 @@ TEST_F(FilterLevelsTest, TheFilterListChoiceSetsTheColumnsConditionAndFilters) {
 
   // An index outside the list, or no open column, only closes the list.
   log.clear();
-  g->FFilterCol = 1;
+  GridStateOf(*g).FFilterCol = 1;
   g->FilterDropDownSelect(g->DropList(), 99);
   g->FilterDropDownSelect(g->DropList(), 1);
   EXPECT_TRUE(log.empty());
-  EXPECT_EQ(g->FFilterCol, -1);
+  EXPECT_EQ(GridStateOf(*g).FFilterCol, -1);
 }
 
 TEST_F(FilterLevelsTest, AFriendlyNameCarriesItsOwnCondition) {
@@ -330,7 +331,7 @@ TEST_F(FilterLevelsTest, AFriendlyNameCarriesItsOwnCondition) {
   TFilterSpy spy;
   spy.ColumnFilter = {u"South=台南|高雄", u"Starts with a=a*"};
   spy.Attach(g);
-  g->FFilterCol = 1;
+  GridStateOf(*g).FFilterCol = 1;
   g->GetColumnFilterList(1);
   g->DropList()->Items()->Assign(g->FilterList());
   g->FilterDropDownSelect(g->DropList(), 0);

@@ -13,6 +13,7 @@
 
 #include "ServicesFixture.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/services/VynGridDragDrop.h"
 #include "platform/core/FileUtils.h"
@@ -124,26 +125,26 @@ TEST_F(GridDrop, TheTargetIsRegisteredWithTheSettingAndFollowsTheWindow) {
   TFileProbeGrid* g = makeGrid();
   // Asked for before there is a window: registered when the window comes.
   g->DragDropSettings()->SetOleDropTarget(true);
-  ASSERT_NE(g->FGridDropTarget, nullptr);
-  EXPECT_FALSE(g->FOleDropTargetAssigned);
+  ASSERT_NE(GridStateOf(*g).FGridDropTarget, nullptr);
+  EXPECT_FALSE(GridStateOf(*g).FOleDropTargetAssigned);
   show(form);
-  EXPECT_TRUE(g->FOleDropTargetAssigned);
-  EXPECT_EQ(RegisterDragDrop(g->Handle(), g->FGridDropTarget), DRAGDROP_E_ALREADYREGISTERED);
+  EXPECT_TRUE(GridStateOf(*g).FOleDropTargetAssigned);
+  EXPECT_EQ(RegisterDragDrop(g->Handle(), GridStateOf(*g).FGridDropTarget), DRAGDROP_E_ALREADYREGISTERED);
   // Asking again keeps the registered target.
-  TQYRDropTarget* first = g->FGridDropTarget;
+  TQYRDropTarget* first = GridStateOf(*g).FGridDropTarget;
   g->DragDropSettings()->SetOleDropTarget(true);
-  EXPECT_EQ(g->FGridDropTarget, first);
+  EXPECT_EQ(GridStateOf(*g).FGridDropTarget, first);
   // A new window is registered again.
   g->RecreateWnd();
   pump();
   g->HandleNeeded();
-  EXPECT_TRUE(g->FOleDropTargetAssigned);
+  EXPECT_TRUE(GridStateOf(*g).FOleDropTargetAssigned);
   EXPECT_EQ(RevokeDragDrop(g->Handle()), S_OK);
-  EXPECT_EQ(RegisterDragDrop(g->Handle(), g->FGridDropTarget), S_OK);
+  EXPECT_EQ(RegisterDragDrop(g->Handle(), GridStateOf(*g).FGridDropTarget), S_OK);
   // Cleared: revoked and let go.
   g->DragDropSettings()->SetOleDropTarget(false);
-  EXPECT_FALSE(g->FOleDropTargetAssigned);
-  EXPECT_EQ(g->FGridDropTarget, nullptr);
+  EXPECT_FALSE(GridStateOf(*g).FOleDropTargetAssigned);
+  EXPECT_EQ(GridStateOf(*g).FGridDropTarget, nullptr);
   EXPECT_EQ(RevokeDragDrop(g->Handle()), DRAGDROP_E_NOTREGISTERED);
   EXPECT_EQ(externalDrag(K::Enter, At(g, 1, 1), TextData(u"x")), DROPEFFECT_NONE);
 }
@@ -153,12 +154,12 @@ TEST_F(GridDrop, DesignTimeAndCopiedSettingsRegisterNothing) {
   show(form);
   g->SetDesigning(true);
   g->DragDropSettings()->SetOleDropTarget(true);
-  EXPECT_EQ(g->FGridDropTarget, nullptr);
+  EXPECT_EQ(GridStateOf(*g).FGridDropTarget, nullptr);
   g->SetDesigning(false);
   TFileProbeGrid* other = makeGrid();
   other->DragDropSettings()->Assign(g->DragDropSettings());
   EXPECT_TRUE(other->DragDropSettings()->OleDropTarget());
-  EXPECT_EQ(other->FGridDropTarget, nullptr);
+  EXPECT_EQ(GridStateOf(*other).FGridDropTarget, nullptr);
 }
 
 TEST_F(GridDrop, TheAcceptSwitchesComeFromTheSettingsAndRichTextFromItsOwnSetting) {
@@ -166,9 +167,9 @@ TEST_F(GridDrop, TheAcceptSwitchesComeFromTheSettingsAndRichTextFromItsOwnSettin
   g->DragDropSettings()->SetOleAcceptText(false);
   g->DragDropSettings()->SetOleAcceptURLs(false);
   g->Loaded();
-  EXPECT_FALSE(g->FGridDropTarget->AcceptText());
-  EXPECT_TRUE(g->FGridDropTarget->AcceptFiles());
-  EXPECT_FALSE(g->FGridDropTarget->AcceptURLs());
+  EXPECT_FALSE(GridStateOf(*g).FGridDropTarget->AcceptText());
+  EXPECT_TRUE(GridStateOf(*g).FGridDropTarget->AcceptFiles());
+  EXPECT_FALSE(GridStateOf(*g).FGridDropTarget->AcceptURLs());
   EXPECT_EQ(over(At(g, 1, 1), TextData(u"x")), DROPEFFECT_NONE);
   const String file = dir.File(u"a.csv");
   WriteBytes(file, "x\r\n");
@@ -178,8 +179,8 @@ TEST_F(GridDrop, TheAcceptSwitchesComeFromTheSettingsAndRichTextFromItsOwnSettin
   g->DragDropSettings()->SetOleDropTarget(false);
   g->DragDropSettings()->SetOleAcceptFiles(false);
   g->DragDropSettings()->SetOleDropTarget(true);
-  EXPECT_FALSE(g->FGridDropTarget->AcceptFiles());
-  EXPECT_FALSE(g->FGridDropTarget->AcceptText());
+  EXPECT_FALSE(GridStateOf(*g).FGridDropTarget->AcceptFiles());
+  EXPECT_FALSE(GridStateOf(*g).FGridDropTarget->AcceptText());
 
   for (bool on : {true, false}) {
     g->DragDropSettings()->SetOleDropRTF(on);
@@ -224,32 +225,33 @@ TEST_F(GridDrop, TheMoveHookRefusesAcceptsAndMarksTheLandingPlace) {
     if (c.rows > 1) g->SetFixedRows(c.fixedRows);
     g->SetFixedRowAlways(c.fixedRowAlways);
     g->DragDropSettings()->SetOleEntireRows(c.entireRows);
-    g->FGridDropTarget->SetAcceptCols(true);
+    GridStateOf(*g).FGridDropTarget->SetAcceptCols(true);
     log.AllowOver = !c.overRefuses;
     const TPoint p = c.col < 0 ? g->ClientToScreen({30, g->CellRect(0, c.rows - 1).Bottom + 20}) : At(g, c.col, c.row);
     const DWORD effect = over(p, c.data);
     EXPECT_EQ(effect != DROPEFFECT_NONE, c.accepted) << c.name;
     std::string shown;
-    if (g->ArwL->Visible()) shown += "L";
-    if (g->ArwD->Visible()) shown += "D";
-    if (g->ArwU->Visible()) shown += "U";
+    if (GridStateOf(*g).ArwL->Visible()) shown += "L";
+    if (GridStateOf(*g).ArwD->Visible()) shown += "D";
+    if (GridStateOf(*g).ArwU->Visible()) shown += "U";
     EXPECT_EQ(shown, c.arrows) << c.name;
     if (shown == "L" && c.rows > 1) {
       const TRect cell = g->CellRect(c.entireRows ? g->FixedCols() : c.col, c.row);
       const TPoint tl = g->ClientToScreen({cell.Left, cell.Top});
-      EXPECT_EQ(g->ArwL->Left(), tl.X - 10) << c.name;
-      EXPECT_EQ(g->ArwL->Top(), tl.Y) << c.name;
+      EXPECT_EQ(GridStateOf(*g).ArwL->Left(), tl.X - 10) << c.name;
+      EXPECT_EQ(GridStateOf(*g).ArwL->Top(), tl.Y) << c.name;
     }
     if (shown == "DU") {
       const TRect cell = g->CellRect(c.col, c.row);
       const TPoint tl = g->ClientToScreen({cell.Left, cell.Top}), br = g->ClientToScreen({cell.Right, cell.Bottom});
-      EXPECT_EQ(g->ArwD->Left(), tl.X) << c.name;
-      EXPECT_EQ(g->ArwD->Top(), tl.Y - 8) << c.name;
-      EXPECT_EQ(g->ArwU->Top(), br.Y) << c.name;
+      EXPECT_EQ(GridStateOf(*g).ArwD->Left(), tl.X) << c.name;
+      EXPECT_EQ(GridStateOf(*g).ArwD->Top(), tl.Y - 8) << c.name;
+      EXPECT_EQ(GridStateOf(*g).ArwU->Top(), br.Y) << c.name;
     }
     // Leaving hides every arrow.
     externalDrag(K::Leave, p);
-    EXPECT_FALSE(g->ArwL->Visible() || g->ArwD->Visible() || g->ArwU->Visible()) << c.name;
+    EXPECT_FALSE(GridStateOf(*g).ArwL->Visible() || GridStateOf(*g).ArwD->Visible() || GridStateOf(*g).ArwU->Visible())
+        << c.name;
   }
 }
 
@@ -261,9 +263,9 @@ TEST_F(GridDrop, TheRowArrowIsSeenLeftOfTheLandingCellDuringADrag) {
   g->SetFixedRows(1);
   g->SetFixedCols(1);
   over(At(g, 2, 3), TextData(u"x"));
-  ASSERT_TRUE(g->ArwL->Visible());
+  ASSERT_TRUE(GridStateOf(*g).ArwL->Visible());
   const TPoint origin = g->ClientToScreen({0, 0});
-  const TPoint arrowAt{g->ArwL->Left() - origin.X, g->ArwL->Top() - origin.Y};
+  const TPoint arrowAt{GridStateOf(*g).ArwL->Left() - origin.X, GridStateOf(*g).ArwL->Top() - origin.Y};
   const Integer w = 260, h = 150;
   TSurface shot = TSurface::Create(w, h);
   auto put = [&](Integer x, Integer y, COLORREF c) {
@@ -273,12 +275,12 @@ TEST_F(GridDrop, TheRowArrowIsSeenLeftOfTheLandingCellDuringADrag) {
   for (Integer y = 0; y < h; ++y)
     for (Integer x = 0; x < w; ++x) put(x, y, pixel(g, x, y));
   HRGN region = CreateRectRgn(0, 0, 0, 0);
-  ASSERT_NE(GetWindowRgn(g->ArwL->Handle(), region), ERROR);
+  ASSERT_NE(GetWindowRgn(GridStateOf(*g).ArwL->Handle(), region), ERROR);
   Integer lime = 0, lastLimeX = -1;
   for (Integer y = 0; y < 11; ++y)
     for (Integer x = 0; x < 11; ++x) {
       if (!PtInRegion(region, x, y)) continue;
-      const COLORREF c = pixel(g->ArwL, x, y);
+      const COLORREF c = pixel(GridStateOf(*g).ArwL, x, y);
       put(arrowAt.X + x, arrowAt.Y + y, c);
       if (c == RGB(0, 255, 0)) {
         ++lime;
@@ -322,7 +324,7 @@ TEST_F(GridDrop, ADragNearTheEdgesScrollsARowPerMoveAndAColumnPerTimerTick) {
   externalDrag(K::Move, At(g, 2, 0), text);
   EXPECT_EQ(g->TopRow(), 2);
   // Sideways: at most one column until the grid's timer ticks.
-  g->FTimerTicks = 0;
+  GridStateOf(*g).FTimerTicks = 0;
   externalDrag(K::Move, rightOfLast(), text);
   EXPECT_EQ(g->LeftCol(), 2);
   externalDrag(K::Move, rightOfLast(), text);
@@ -331,7 +333,7 @@ TEST_F(GridDrop, ADragNearTheEdgesScrollsARowPerMoveAndAColumnPerTimerTick) {
   externalDrag(K::Move, rightOfLast(), text);
   EXPECT_EQ(g->LeftCol(), 3);
   // A column drag scrolls nothing.
-  g->FGridDropTarget->SetAcceptCols(true);
+  GridStateOf(*g).FGridDropTarget->SetAcceptCols(true);
   const Integer top = g->TopRow();
   over(At(g, 2, 0), ColumnData(1));
   EXPECT_EQ(g->TopRow(), top);
@@ -351,7 +353,7 @@ TEST_F(GridDrop, ARefusedOrMisplacedTextDropChangesNothing) {
   EXPECT_EQ(Text(g->Cells(2, 3)), "2,3");
   // The event has the cell; the end event the selection as it stands.
   EXPECT_EQ(log.Got, (std::vector<std::string>{"drop 2,3 a\tb\r\nc\td", "dropped 1,2-2,2"}));
-  EXPECT_FALSE(g->ArwL->Visible());
+  EXPECT_FALSE(GridStateOf(*g).ArwL->Visible());
   // Text and a file offered together reach a point below the cells: the
   // text lands nowhere.
   log.Got.clear();
@@ -476,9 +478,9 @@ class GridRowMove : public GridDrop {
     const TPoint beside = form->ClientToScreen({450, 10});
     screenMove(beside);
     screenDown(beside);
-    g->FSelectionClick = true;
-    g->Clickposx = at.X;
-    g->Clickposy = at.Y;
+    GridStateOf(*g).FSelectionClick = true;
+    GridStateOf(*g).Clickposx = at.X;
+    GridStateOf(*g).Clickposy = at.Y;
     whenIdle(std::move(Steps));
     EXPECT_TRUE(g->StartDragAtMove(at.X + 5, at.Y, 0, FromRow, false));
   }
@@ -534,10 +536,10 @@ TEST_F(GridRowMove, RowsMovedBelowThemselvesOrDroppedFromElsewhereKeepTheDragged
   EXPECT_EQ(std::vector<std::string>(col.end() - 2, col.end()), (std::vector<std::string>{"0,6", "0,7"}));
   // Another program's drop leaves this grid's range alone.
   g = rowGrid(false);
-  g->FDropSelection = TGridRect{0, 4, 2, 5};
+  GridStateOf(*g).FDropSelection = TGridRect{0, 4, 2, 5};
   dropAt(At(g, 0, 1), TextData(u"x\r\ny"));
-  EXPECT_EQ(g->FDropSelection.Top, 4);
-  EXPECT_EQ(g->FDropSelection.Bottom, 5);
+  EXPECT_EQ(GridStateOf(*g).FDropSelection.Top, 4);
+  EXPECT_EQ(GridStateOf(*g).FDropSelection.Bottom, 5);
 }
 
 TEST_F(GridRowMove, RowsDroppedOntoThemselvesAreRefusedAndNothingIsLost) {
@@ -554,7 +556,7 @@ TEST_F(GridRowMove, RowsDroppedOntoThemselvesAreRefusedAndNothingIsLost) {
     const std::vector<std::string> before = Column(g, 0);
     moveRows(g, 4, c.to);
     EXPECT_EQ(Column(g, 0), before) << c.insert << " " << c.to;
-    EXPECT_FALSE(g->ArwL->Visible()) << c.insert << " " << c.to;
+    EXPECT_FALSE(GridStateOf(*g).ArwL->Visible()) << c.insert << " " << c.to;
   }
 }
 
@@ -582,13 +584,14 @@ TEST_F(GridRowMove, RowsDraggedToAnotherProgramGoOnlyWhenItTookAMove) {
              {[&] { screenMove(out); },
               [&] {
                 // The picture of the dragged cells follows the pointer outside.
-                if (g->MoveForm) picture = {g->MoveForm->Left(), g->MoveForm->Top()};
+                if (GridStateOf(*g).MoveForm)
+                  picture = {GridStateOf(*g).MoveForm->Left(), GridStateOf(*g).MoveForm->Top()};
                 screenMove(out);
               },
               [&] { c.escape ? key(VK_ESCAPE) : screenUp(out); }});
     if (c.escape) screenUp(out);
     EXPECT_EQ(picture, (TPoint{out.X + 4, out.Y + 4}));
-    EXPECT_EQ(g->MoveForm, nullptr);
+    EXPECT_EQ(GridStateOf(*g).MoveForm, nullptr);
     ASSERT_FALSE(seen->Offers.empty());
     EXPECT_EQ(seen->Offers[0].second, "0,4\t1,4\t2,4\n0,5\t1,5\t2,5");
     const std::vector<std::string> kept = {"0,0", "0,1", "0,2", "0,3", "0,4", "0,5", "0,6", "0,7"};
@@ -640,7 +643,7 @@ TEST_F(GridDrop, RichTextAndLinksAreWrittenIntoTheCellAsTheyCome) {
     EXPECT_EQ(log.Got, c.events) << c.name;
     // No rows inserted, no undo, no paste.
     EXPECT_EQ(g->RowCount(), 6) << c.name;
-    EXPECT_FALSE(g->ArwL->Visible()) << c.name;
+    EXPECT_FALSE(GridStateOf(*g).ArwL->Visible()) << c.name;
   }
 }
 
@@ -692,32 +695,33 @@ TEST_F(GridDrop, AFileThatFailsToLoadReportsTheLoadersError) {
   ASSERT_FALSE(dialogLog().empty());
   EXPECT_NE(Text(dialogLog().back().Text).find("gone.csv"), std::string::npos) << Text(dialogLog().back().Text);
   EXPECT_EQ(Text(g->Cells(0, 0)), "0,0");
-  EXPECT_FALSE(g->ArwL->Visible());
+  EXPECT_FALSE(GridStateOf(*g).ArwL->Visible());
 }
 
 TEST_F(GridDrop, AColumnDropOnlyTellsTheApplication) {
   TFileProbeGrid* g = dropGrid();
   g->SetFixedRows(1);
-  g->FGridDropTarget->SetAcceptCols(true);
+  GridStateOf(*g).FGridDropTarget->SetAcceptCols(true);
   over(At(g, 2, 0), ColumnData(3));
-  EXPECT_TRUE(g->ArwD->Visible());
+  EXPECT_TRUE(GridStateOf(*g).ArwD->Visible());
   EXPECT_NE(externalDrag(K::Drop, At(g, 2, 0), ColumnData(3)), DROPEFFECT_NONE);
   EXPECT_EQ(log.Got, std::vector<std::string>{"col 2,0 3"});
-  EXPECT_FALSE(g->ArwD->Visible() || g->ArwU->Visible() || g->MoveButton->Visible());
+  EXPECT_FALSE(GridStateOf(*g).ArwD->Visible() || GridStateOf(*g).ArwU->Visible() ||
+               GridStateOf(*g).MoveButton->Visible());
   EXPECT_EQ(Column(g, 2), (std::vector<std::string>{"2,0", "2,1", "2,2", "2,3", "2,4", "2,5"}));
   // A column the grid does not take goes alone: with a file beside it the
   // drag is accepted, the drop delivers nothing, and no arrow stays.
-  g->FGridDropTarget->SetAcceptCols(false);
+  GridStateOf(*g).FGridDropTarget->SetAcceptCols(false);
   const String file = dir.File(u"a.csv");
   WriteBytes(file, "x\r\n");
   ui::TExternalClipboard both = FileData({file});
   both.Items.push_back(ColumnData(3).Items[0]);
   log.Got.clear();
   over(At(g, 2, 0), both);
-  EXPECT_TRUE(g->ArwD->Visible());
+  EXPECT_TRUE(GridStateOf(*g).ArwD->Visible());
   EXPECT_EQ(externalDrag(K::Drop, At(g, 2, 0), both), DROPEFFECT_NONE);
   EXPECT_EQ(log.Got, std::vector<std::string>{});
-  EXPECT_FALSE(g->ArwL->Visible() || g->ArwD->Visible() || g->ArwU->Visible());
+  EXPECT_FALSE(GridStateOf(*g).ArwL->Visible() || GridStateOf(*g).ArwD->Visible() || GridStateOf(*g).ArwU->Visible());
 }
 
 // ---- The drop source ----
@@ -737,21 +741,21 @@ TEST_F(GridDrop, TheDropSourceKeepsTheLastCopyOrMoveAndMovesThePicture) {
   }
   // With ShowCells the cells' picture follows the cursor 4 pixels off and
   // goes at the release.
-  g->MoveForm = newForm(50, 30);
-  g->MoveForm->Show();
+  GridStateOf(*g).MoveForm = newForm(50, 30);
+  GridStateOf(*g).MoveForm->Show();
   screenMove({200, 150});
   EXPECT_EQ(source->QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
-  EXPECT_EQ(g->MoveForm->Left(), 204);
-  EXPECT_EQ(g->MoveForm->Top(), 154);
+  EXPECT_EQ(GridStateOf(*g).MoveForm->Left(), 204);
+  EXPECT_EQ(GridStateOf(*g).MoveForm->Top(), 154);
   EXPECT_EQ(source->QueryContinueDrag(FALSE, 0), DRAGDROP_S_DROP);
-  EXPECT_EQ(g->MoveForm, nullptr);
+  EXPECT_EQ(GridStateOf(*g).MoveForm, nullptr);
   // Without it the column's button sits above the cursor.
   g->DragDropSettings()->SetShowCells(false);
-  g->MoveButton->SetBounds(0, 0, 60, 20);
+  GridStateOf(*g).MoveButton->SetBounds(0, 0, 60, 20);
   screenMove({120, 90});
   source->QueryContinueDrag(FALSE, MK_LBUTTON);
-  EXPECT_EQ(g->MoveButton->Left(), 120);
-  EXPECT_EQ(g->MoveButton->Top(), 70);
+  EXPECT_EQ(GridStateOf(*g).MoveButton->Left(), 120);
+  EXPECT_EQ(GridStateOf(*g).MoveButton->Top(), 70);
   source = TComPtr<TGridDropSource>();
   EXPECT_FALSE(TGridDropSource::Dragging(g));
   // The table's entry makes the grid's source.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ClipboardFixture.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/VynUtil.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/FileUtils.h"
@@ -349,9 +350,9 @@ TEST_F(HtmlFile, AFileThatCannotBeWrittenIsReportedBeforeTheExportAndTheOldFileS
   } h;
   g->OnSaveCell = TCellSaveLoadEvent(&h, &H::Save);
   for (bool append : {false, true}) {
-    EXPECT_EQ(RaisedBy([&] { append ? g->AppendToHTML(File(u"keep.html")) : g->SaveToHTML(File(u"keep.html")); })
-                  .Message,
-              "interrupted");
+    EXPECT_EQ(
+        RaisedBy([&] { append ? g->AppendToHTML(File(u"keep.html")) : g->SaveToHTML(File(u"keep.html")); }).Message,
+        "interrupted");
     EXPECT_EQ(dir.Read("keep.html"), "old");
   }
   EXPECT_EQ(FolderNames(), (std::vector<std::string>{"folder.html", "keep.html", "plain.txt"}));
@@ -364,9 +365,9 @@ TEST_F(HtmlFile, ShowAndAutoPreviewOpenTheFileOnceWithTheApplicationsWindow) {
     std::size_t Opened;
   };
   const TCase cases[] = {
-      {"neither", false, false, false, 0},  {"Show", false, true, false, 1},
+      {"neither", false, false, false, 0},    {"Show", false, true, false, 1},
       {"AutoPreview", false, false, true, 1}, {"both", false, true, true, 1},
-      {"append", true, false, false, 0},    {"append with AutoPreview", true, false, true, 1},
+      {"append", true, false, false, 0},      {"append with AutoPreview", true, false, true, 1},
   };
   for (const TCase& c : cases) {
     TFileProbeGrid* g = makeGrid(1, 1);
@@ -402,7 +403,7 @@ std::size_t HeaderNumber(const std::string& Doc, const std::string& Label) {
 
 TEST_F(HtmlFile, TheClipboardBlockHoldsTheDocumentInUtf8WithOffsetsPointingAtTheFragment) {
   TClipProbeGrid* g = makeClipGrid(3, 2, {{u"客戶", u"地址", u"a&b"}, {u"台北市", u"1", u"2"}});
-  g->FClipLastOp = TClipOperation::coCut;
+  GridStateOf(*g).FClipLastOp = TClipOperation::coCut;
   PutExternal("earlier text", {{u"Rich Text Format", "{\\rtf1 x}"}});
   g->CopyToClipBoardAsHTML();
 
@@ -428,7 +429,7 @@ TEST_F(HtmlFile, TheClipboardBlockHoldsTheDocumentInUtf8WithOffsetsPointingAtThe
   // The same document is the text; what was there before is gone.
   EXPECT_EQ(Clipboard()->AsText(), doc);
   EXPECT_EQ(NamedBlock(u"Rich Text Format"), "");
-  EXPECT_TRUE(g->FClipLastOp == TClipOperation::coCut) << "the copy is no copy of cells to paste";
+  EXPECT_TRUE(GridStateOf(*g).FClipLastOp == TClipOperation::coCut) << "the copy is no copy of cells to paste";
 }
 
 TEST_F(HtmlFile, TheClipboardCopyWritesNoPictureFiles) {

@@ -7,21 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
 #include "gridlib/core/VynGrid.h"
 #include "platform/automation/Automation.h"
 #include "platform/automation/WorkbookLimits.h"
 #include "platform/core/Locale.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support_automation/FakeAutomation.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 #include "tests/support_automation/WorkbookFiles.h"
 #include "tests/support_ui/UiFixture.h"
 
 // Logs the import and export notifications and the bulk change, in order.
-class TFileProbeGrid : public TVynGridStateProbe {
+class TFileProbeGrid : public TVynStringGrid {
   DECLARE_CLASS(TFileProbeGrid, TVynStringGrid)
  public:
-  explicit TFileProbeGrid(TComponent* AOwner) : TVynGridStateProbe(AOwner) {}
+  explicit TFileProbeGrid(TComponent* AOwner) : TVynStringGrid(AOwner) {}
   std::vector<std::string> Log;
   using TVynStringGrid::MaxColumnTextLength;
   using TVynStringGrid::ReadCSV;

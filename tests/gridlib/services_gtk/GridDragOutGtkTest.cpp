@@ -13,6 +13,7 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/services/GridServicesInstall.h"
 #include "platform/core/SysUtils.h"
@@ -23,7 +24,6 @@
 #include "tests/support_gtk/GtkFixture.h"
 #include "tests/support_gtk/TimedSteps.h"
 #include "tests/support_gtk/XPointer.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
@@ -48,9 +48,9 @@ class GridDragOutGtk : public GtkFixture {
     FinalizeVynGrid();
     GtkFixture::TearDown();
   }
-  TVynGridStateProbe* showGrid() {
+  TVynStringGrid* showGrid() {
     form = showPlainForm(420, 260, u"drag rows out");
-    auto* g = new TVynGridStateProbe(form);
+    auto* g = new TVynStringGrid(form);
     g->SetParent(form);
     g->SetBounds(0, 0, 400, 240);
     g->SetColCount(4);
@@ -75,7 +75,7 @@ class GridDragOutGtk : public GtkFixture {
   std::string out() const { return target ? target->Out() : std::string(); }
   // Presses on the cell of the selection's first row, then drags by the
   // steps onto the other program's window at Over.
-  void pressAndDrag(gtktest::TTimedSteps& s, TVynGridStateProbe* g, TPoint Over) {
+  void pressAndDrag(gtktest::TTimedSteps& s, TVynStringGrid* g, TPoint Over) {
     const TRect x = g->CellRect(1, 2);
     const TPoint press = g->ClientToScreen({(x.Left + x.Right) / 2, (x.Top + x.Bottom) / 2});
     s.Then([=] { gtktest::FakePointerMove(press.X, press.Y); });
@@ -86,7 +86,7 @@ class GridDragOutGtk : public GtkFixture {
         gtktest::FakePointerMove(press.X + (Over.X - press.X) * i / 16, press.Y + (Over.Y - press.Y) * i / 16);
       });
   }
-  static std::vector<std::string> Column(TVynGridStateProbe* g) {
+  static std::vector<std::string> Column(TVynStringGrid* g) {
     std::vector<std::string> col;
     for (Integer r = 0; r < g->RowCount(); ++r) col.push_back(StringToUtf8(g->Cells(0, r)));
     return col;
@@ -114,7 +114,7 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     stops.Effects.clear();
-    TVynGridStateProbe* g = showGrid();
+    TVynStringGrid* g = showGrid();
     startTarget(c.mode);
     const TPoint over{700, 150};
     TPoint picture{-1, -1};
@@ -126,7 +126,7 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
     // same cursor as no answer).
     if (std::string(c.mode) != "answer=none") s.Until([] { return GetCursor() != Screen->Cursors(crNoDrop); });
     s.Then([&] {
-      if (g->MoveForm) picture = {g->MoveForm->Left(), g->MoveForm->Top()};
+      if (GridStateOf(*g).MoveForm) picture = {GridStateOf(*g).MoveForm->Left(), GridStateOf(*g).MoveForm->Top()};
       if (std::string(c.mode) == "answer=move" && !c.escape)
         saveScreenArea({90, 60, 830, 380}, "grid-drag-out");  // from the grid to the other program
     });
@@ -143,7 +143,7 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
     // The picture went with the pointer onto the other program.
     EXPECT_NEAR(picture.X, over.X + 10, 12) << out();
     EXPECT_NEAR(picture.Y, over.Y + 8, 12) << out();
-    EXPECT_EQ(g->MoveForm, nullptr);
+    EXPECT_EQ(GridStateOf(*g).MoveForm, nullptr);
     EXPECT_EQ(stops.Effects.size(), dropped ? 1u : 0u);
     if (dropped) {
       EXPECT_TRUE(pumpWithin([&] { return has("finish"); }, 20000)) << out();
@@ -160,7 +160,7 @@ TEST_F(GridDragOutGtk, RowsLandInTheOtherProgramAndGoOnlyWhenItTookAMove) {
 }
 
 TEST_F(GridDragOutGtk, RowsDroppedOnAnEditorLandAsItsText) {
-  TVynGridStateProbe* g = showGrid();
+  TVynStringGrid* g = showGrid();
   startTarget("editor");
   const TPoint over{700, 150};
   gtktest::TTimedSteps s;

@@ -12,6 +12,7 @@
 
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridServices.h"
+#include "gridlib/core/VynGridState.h"
 #include "gridlib/render/GridRenderUnits.h"
 #include "gridlib/render/VynObj.h"
 #include "gridlib/render/qyrdd.h"
@@ -21,17 +22,16 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
-#include "tests/gridlib/VynGridStateProbe.h"
 
 namespace {
 
 struct TDropSeen : TObject {
   bool Over = false, Done = false, ArrowShown = false;
   std::vector<std::string> Got;
-  TVynGridStateProbe* Grid = nullptr;
+  TVynStringGrid* Grid = nullptr;
   void DragOver(TObject*, Integer, Integer, bool&) {
     Over = true;
-    ArrowShown = ArrowShown || Grid->ArwL->Visible();
+    ArrowShown = ArrowShown || GridStateOf(*Grid).ArwL->Visible();
   }
   void Drop(TObject*, Integer ARow, Integer ACol, const String& data, bool&) {
     Got.push_back("drop " + std::to_string(ACol) + "," + std::to_string(ARow) + " " + StringToUtf8(data));
@@ -53,10 +53,10 @@ class GridDropGtk : public GtkFixture {
     FinalizeVynGrid();
     GtkFixture::TearDown();
   }
-  TVynGridStateProbe* showGrid() {
+  TVynStringGrid* showGrid() {
     TForm* f = showPlainForm(420, 260, u"drop on the grid");
     form = f;
-    auto* g = new TVynGridStateProbe(f);
+    auto* g = new TVynStringGrid(f);
     g->SetParent(f);
     g->SetBounds(0, 0, 400, 240);
     g->SetColCount(4);
@@ -79,7 +79,7 @@ class GridDropGtk : public GtkFixture {
   }
   // Drags from the other program's window to the cell; Hovering runs while
   // the pointer rests over the cell, before the release.
-  void dragTo(TVynGridStateProbe* g, Integer c, Integer r, const std::function<void()>& Hovering = {}) {
+  void dragTo(TVynStringGrid* g, Integer c, Integer r, const std::function<void()>& Hovering = {}) {
     const TRect x = g->CellRect(c, r);
     const TPoint to = g->ClientToScreen({(x.Left + x.Right) / 2, (x.Top + x.Bottom) / 2});
     const TPoint from{680, 150};
@@ -103,11 +103,11 @@ class GridDropGtk : public GtkFixture {
 };
 
 TEST_F(GridDropGtk, TextFromAnotherProgramReachesTheTextDropAndTheArrowShowsDuringTheDrag) {
-  TVynGridStateProbe* g = showGrid();
+  TVynStringGrid* g = showGrid();
   testsupport::ChildProgram source({FERROWICK_DND_SOURCE, "600", "100", "text=客戶\t編號"}, {}, folder.Path(), 60);
   ASSERT_TRUE(ready(source)) << source.Err();
   dragTo(g, 2, 3, [&] {
-    pumpUntil([&] { return g->ArwL->Visible(); }, 50);
+    pumpUntil([&] { return GridStateOf(*g).ArwL->Visible(); }, 50);
     // Around the form: the arrows are windows of their own above it.
     pumpUntil([] { return false; }, 5);
     const TPoint tl = form->ClientToScreen({0, 0});
@@ -117,7 +117,7 @@ TEST_F(GridDropGtk, TextFromAnotherProgramReachesTheTextDropAndTheArrowShowsDuri
   ASSERT_TRUE(pumpUntil([&] { return seen.Done; })) << source.Out() << source.Err();
   EXPECT_TRUE(seen.ArrowShown);
   EXPECT_EQ(seen.Got, std::vector<std::string>{"drop 2,3 客戶\t編號"});
-  EXPECT_FALSE(g->ArwL->Visible());
+  EXPECT_FALSE(GridStateOf(*g).ArwL->Visible());
 }
 
 TEST_F(GridDropGtk, AFileALinkAndRichTextFromAnotherProgramLandAsHeadless) {
@@ -125,7 +125,7 @@ TEST_F(GridDropGtk, AFileALinkAndRichTextFromAnotherProgramLandAsHeadless) {
   struct Case {
     const char* name;
     std::string offer;
-    Integer col, row;    // where it is dropped
+    Integer col, row;      // where it is dropped
     Integer atCol, atRow;  // the cell that shows it
     std::string cell;
   };
@@ -138,7 +138,7 @@ TEST_F(GridDropGtk, AFileALinkAndRichTextFromAnotherProgramLandAsHeadless) {
     SCOPED_TRACE(c.name);
     seen.Over = seen.Done = seen.ArrowShown = false;
     seen.Got.clear();
-    TVynGridStateProbe* g = showGrid();
+    TVynStringGrid* g = showGrid();
     testsupport::ChildProgram source({FERROWICK_DND_SOURCE, "600", "100", c.offer}, {}, folder.Path(), 60);
     ASSERT_TRUE(ready(source)) << source.Err();
     dragTo(g, c.col, c.row);
