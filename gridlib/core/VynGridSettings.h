@@ -976,7 +976,8 @@ class TFooterPanel : public TCustomPanel {
   // The grid column under client X (fixed columns, then from LeftCol), or
   // -1.
   Integer FooterColumnAt(Integer X);
-  Integer FLastHintX = -1;
+  // The footer column whose hint shows, or -1 when none does.
+  Integer LastHintColumn() const { return FLastHintX; }
 
  protected:
   void CreateWnd() override;
@@ -990,6 +991,8 @@ class TFooterPanel : public TCustomPanel {
   TVynStringGrid* Grid() const;
   void PaintLastRow(TCanvas* C, Integer Width, bool RightToLeft);
   void PaintFrame(TCanvas* C, Integer Width);
+
+  Integer FLastHintX = -1;
 };
 
 // The search text edit: Enter fires OnReturn and Ctrl+Enter OnCtrlReturn;

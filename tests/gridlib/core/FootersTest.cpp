@@ -72,11 +72,11 @@ TEST_F(FootersTest, FooterClicksAndHintsNameTheLastRowAndTheColumnUnderTheMouse)
   EXPECT_EQ(info.HintStr, u"footer hint");
   EXPECT_EQ(hintRow, 4);
   EXPECT_EQ(hintCol, 2);
-  EXPECT_EQ(p->FLastHintX, 2);
+  EXPECT_EQ(p->LastHintColumn(), 2);
   mouseMove(p, {160, 4});
-  EXPECT_EQ(p->FLastHintX, 3) << "a new column cancels the hint";
+  EXPECT_EQ(p->LastHintColumn(), 3) << "a new column cancels the hint";
   p->Perform(CM_MOUSELEAVE, 0, 0);
-  EXPECT_EQ(p->FLastHintX, -1);
+  EXPECT_EQ(p->LastHintColumn(), -1);
   g->FloatingFooter()->SetShowHint(false);
   EXPECT_NE(p->Perform(CM_HINTSHOW, 0, reinterpret_cast<LPARAM>(&info)), 0) << "no hint without ShowHint";
 }
