@@ -35,8 +35,8 @@ class TVynMemoDropDown : public TVynPickerDropDown {
  public:
   using TVynCustomDropDown::DropDownForm;
   using TVynCustomDropDown::DropDownHeight;
-  using TVynCustomDropDown::EditRect;
   using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::EditRect;
   using TVynCustomDropDown::SetDropDownHeight;
   using TVynCustomDropDown::SetEditorEnabled;
   explicit TVynMemoDropDown(TComponent* AOwner);

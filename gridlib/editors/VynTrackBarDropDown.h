@@ -38,8 +38,8 @@ class TVynTrackBarDropDown : public TVynPickerDropDown {
   using TVynCustomDropDown::DropDownEnabled;
   using TVynCustomDropDown::DropDownForm;
   using TVynCustomDropDown::DropDownHeight;
-  using TVynCustomDropDown::EditRect;
   using TVynCustomDropDown::EditorEnabled;
+  using TVynCustomDropDown::EditRect;
   using TVynCustomDropDown::ForceShadow;
   using TVynCustomDropDown::SetDropDownEnabled;
   using TVynCustomDropDown::SetDropDownHeight;
