@@ -120,17 +120,9 @@ class TqxDBCustomCombo : public TqxDBCustomEdit, public qxedits::IqxButtonEdit {
   void SetFrame(TqxEditFrame* Value) { FFrame->Assign(Value); }
 
   // ---- The button edit's side (qxbuttonhost.h) ----
-  qxedits::TqxButtonEditState ButtonEditState() override {
-    return {.Focused = FFocused,
-            .MouseInControl = FMouseInControl,
-            .DroppedDown = GetDroppedDown(),
-            .UseThemedHotTrack = UseThemedButtonHotTrack(),
-            .TransparentEffective = isTransparentEffective(),
-            .Effects = FButtonEffects,
-            .Frame = FFrame,
-            .Style = FButtonStyle,
-            .Button = FButton};
-  }
+  template <class TEdit>
+  friend qxedits::TqxButtonEditState qxedits::qxButtonEditStateOf(TEdit& Edit);
+  qxedits::TqxButtonEditState ButtonEditState() override { return qxedits::qxButtonEditStateOf(*this); }
   void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                           bool& DoDefault) override {
     DrawButtonFace(Canvas, R, State, ControlState, DoDefault);

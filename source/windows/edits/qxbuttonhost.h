@@ -70,6 +70,24 @@ class IqxButtonEdit {
 // The edit behind a control that is an edit of this kind; nil otherwise.
 IqxButtonEdit* qxButtonEditOf(TComponent* Component);
 
+// The state of a button edit that keeps it under the shared names
+// (FFocused, FMouseInControl, FButtonEffects, FFrame, FButtonStyle,
+// FButton) and answers GetDroppedDown, UseThemedButtonHotTrack and
+// isTransparentEffective: the lookup combo, the dot-dot edit and the date
+// picker, each of which makes it a friend.
+template <class TEdit>
+TqxButtonEditState qxButtonEditStateOf(TEdit& Edit) {
+  return {.Focused = Edit.FFocused,
+          .MouseInControl = Edit.FMouseInControl,
+          .DroppedDown = Edit.GetDroppedDown(),
+          .UseThemedHotTrack = Edit.UseThemedButtonHotTrack(),
+          .TransparentEffective = Edit.isTransparentEffective(),
+          .Effects = Edit.FButtonEffects,
+          .Frame = Edit.FFrame,
+          .Style = Edit.FButtonStyle,
+          .Button = Edit.FButton};
+}
+
 class TBtnWinControl : public TWinControl {
   DECLARE_CLASS(TBtnWinControl, TWinControl)
   DECLARE_MESSAGE_MAP

@@ -325,17 +325,12 @@ class TqxDBCustomDateTimePicker : public TCustomEdit, public qxedits::IqxButtonE
 
  public:
   // ---- The button edit's side (qxbuttonhost.h) ----
+  template <class TEdit>
+  friend qxedits::TqxButtonEditState qxedits::qxButtonEditStateOf(TEdit& Edit);
   qxedits::TqxButtonEditState ButtonEditState() override {
-    return {.Focused = FFocused,
-            .MouseInControl = FMouseInControl,
-            .DroppedDown = GetDroppedDown(),
-            .UseThemedHotTrack = UseThemedButtonHotTrack(),
-            .HostHotTrackErase = false,
-            .TransparentEffective = isTransparentEffective(),
-            .Effects = FButtonEffects,
-            .Frame = FFrame,
-            .Style = FButtonStyle,
-            .Button = FButton};
+    qxedits::TqxButtonEditState state = qxedits::qxButtonEditStateOf(*this);
+    state.HostHotTrackErase = false;
+    return state;
   }
   void ButtonEditDrawFace(TCanvas* Canvas, const TRect& R, TButtonState State, TControlState ControlState,
                           bool& DoDefault) override {
