@@ -1,7 +1,9 @@
 // The binary data packet of client data sets (the layout is described in
 // DBClient.h). Reading checks every length against the bytes left and the
 // checksum before anything is built.
-#include <array>
+#include <zlib.h>
+
+#include <cstring>
 
 #include "platform/core/DateUtils.h"
 #include "platform/core/SysUtils.h"
@@ -14,38 +16,9 @@ namespace {
 constexpr Byte kMagic[4] = {'F', 'W', 'C', 'D'};
 constexpr std::uint16_t kVersion = 1;
 
-// CRC-32 (the polynomial of zip and PNG), eight bytes a step: table k gives
-// the remainder of a byte followed by k zero bytes.
-using TCrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
-
-const TCrcTables& CrcTables() {
-  static const TCrcTables t = [] {
-    TCrcTables r{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      r[0][i] = c;
-    }
-    for (std::uint32_t i = 0; i < 256; ++i)
-      for (std::size_t k = 1; k < 8; ++k) r[k][i] = (r[k - 1][i] >> 8) ^ r[0][r[k - 1][i] & 0xFF];
-    return r;
-  }();
-  return t;
-}
-
+// The checksum is zip's CRC-32, as zlib computes it.
 std::uint32_t Crc32(const Byte* p, std::size_t n) {
-  const TCrcTables& t = CrcTables();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint32_t lo, hi;
-    std::memcpy(&lo, p, 4);  // the platform is little-endian
-    std::memcpy(&hi, p + 4, 4);
-    lo ^= c;
-    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][hi & 0xFF] ^
-        t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
-  }
-  for (; n > 0; ++p, --n) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), p, n));
 }
 
 // Writes into a buffer made large enough beforehand (Out), or, with no

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <limits>
 
+#include <zlib.h>
+
 #include "CdsSupport.h"
 #include "platform/core/CodePages.h"
 #include "platform/core/FileUtils.h"
@@ -166,13 +168,9 @@ void WriteFileBytes(const String& name, const std::string& bytes) {
   out << bytes;
 }
 
+// The checksum a binary packet ends with: zip's CRC-32, as zlib computes it.
 std::uint32_t Crc32(const Byte* p, std::size_t n) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < n; ++i) {
-    c ^= p[i];
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-  }
-  return c ^ 0xFFFFFFFFu;
+  return static_cast<std::uint32_t>(crc32_z(crc32_z(0, nullptr, 0), p, n));
 }
 
 }  // namespace
@@ -295,6 +293,25 @@ TEST(CdsPackets, ReadsThePlatformsLanguagePackets) {
     // An attribute left out is NULL.
     lang.Last();
     EXPECT_TRUE(lang.FieldByName(u"COMPONENT_HINT")->IsNull());
+  }
+}
+
+// Files already saved are read back only while the checksum stays zip's
+// CRC-32: packets of every length modulo eight, short and long, end with it.
+TEST(CdsPackets, ABinaryPacketEndsWithTheZipChecksumOfWhatPrecedesIt) {
+  for (std::size_t textLength : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 15u, 64u, 255u, 100000u}) {
+    SCOPED_TRACE(textLength);
+    TClientDataSet cds(nullptr);
+    cds.FieldDefs()->Add(u"ID", TFieldType::ftInteger);
+    cds.FieldDefs()->Add(u"NOTE", TFieldType::ftWideMemo);
+    cds.CreateDataSet();
+    cds.AppendRecord({1, String(textLength, u'\u5B57')});
+    TBytes b = VariantToBytes(cds.Data());
+    ASSERT_GT(b.Length(), 4);
+    const std::size_t body = static_cast<std::size_t>(b.Length()) - 4;
+    std::uint32_t stored;
+    std::memcpy(&stored, b.Data() + body, 4);
+    EXPECT_EQ(stored, Crc32(b.Data(), body));
   }
 }
 
