@@ -12,6 +12,7 @@
 #include "gridlib/core/GridOverrides.h"
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridState.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Character.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
@@ -208,14 +209,12 @@ unsigned char ParseOfStyle(TSortStyle Style) {
   }
 }
 
-Char FoldAscii(Char C) { return C >= u'a' && C <= u'z' ? static_cast<Char>(C - (u'a' - u'A')) : C; }
-
 // The ordinal order of the two texts with ASCII letters upper-cased, from
 // code unit From on.
 Integer FoldedOrdinal(const String& A, const String& B, std::size_t From) {
   const std::size_t n = std::min(A.size(), B.size());
   for (std::size_t i = From; i < n; ++i) {
-    const Char a = FoldAscii(A[i]), b = FoldAscii(B[i]);
+    const Char a = fw::AsciiUpper(A[i]), b = fw::AsciiUpper(B[i]);
     if (a != b) return a < b ? -1 : 1;
   }
   return A.size() == B.size() ? 0 : (A.size() < B.size() ? -1 : 1);
@@ -561,7 +560,7 @@ class TVynStringGrid::TSortCache {
   static std::uint64_t FoldHead(std::uint64_t H) {
     std::uint64_t folded = 0;
     for (int shift = 48; shift >= 0; shift -= 16)
-      folded = (folded << 16) | FoldAscii(static_cast<Char>((H >> shift) & 0xFFFF));
+      folded = (folded << 16) | fw::AsciiUpper(static_cast<Char>((H >> shift) & 0xFFFF));
     return folded;
   }
   static unsigned char ParseOf(TDecided D) {

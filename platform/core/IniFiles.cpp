@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Encoding.h"
@@ -95,7 +96,7 @@ StringView TrimBlanks(StringView s) {
 
 // Names compare as the system does: after simple Unicode upper-casing.
 Char FoldCase(Char c) {
-  if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<Char>(c - 32) : c;
+  if (c < 0x80) return fw::AsciiUpper(c);
   CharUpperBuff(&c, 1);
   return c;
 }

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
@@ -35,7 +36,7 @@ struct TRegKey {
 
 // Names compare as the system does: after simple Unicode upper-casing.
 Char FoldCase(Char c) {
-  if (c < 0x80) return c >= u'a' && c <= u'z' ? static_cast<Char>(c - 32) : c;
+  if (c < 0x80) return fw::AsciiUpper(c);
   CharUpperBuff(&c, 1);
   return c;
 }

@@ -17,13 +17,6 @@ bool IsSqlWordChar(Char C) {
 }
 bool IsSqlSpace(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
 
-String AsciiUpper(StringView S) {
-  String r(S);
-  for (Char& c : r)
-    if (c >= u'a' && c <= u'z') c = static_cast<Char>(c - u'a' + u'A');
-  return r;
-}
-
 bool IsPlainSqlNumber(StringView S) {
   std::size_t i = 0;
   if (i < S.size() && S[i] == u'-') ++i;
@@ -69,7 +62,7 @@ String SqlNumber(const String& Text) {
 }
 
 String SqlBoolean(const String& Text) {
-  const String upper = AsciiUpper(Text);
+  const String upper = UpperCase(Text);
   if (upper == u"TRUE" || upper == u"FALSE") return Text;
   return SqlNumber(Text);
 }
@@ -112,7 +105,7 @@ void NextSqlWord(StringView S, Integer& Position, String& Word, Integer& Start) 
   }
   Integer j = i;
   while (j <= len && IsSqlWordChar(S[j - 1])) ++j;
-  Word = AsciiUpper(S.substr(i - 1, j - i));
+  Word = UpperCase(S.substr(i - 1, j - i));
   Position = j;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/core/AsciiCase.h"
 #include "platform/core/StringList.h"
 #include "platform/core/SysUtils.h"
 
@@ -19,12 +18,6 @@ String Part(StringView S, Integer Index, Integer Count) {
 }
 
 Char At(StringView S, Integer Index) { return S[static_cast<std::size_t>(Index - 1)]; }
-
-String AsciiUpper(StringView S) {
-  String r(S);
-  for (Char& c : r) c = fw::AsciiUpper(c);
-  return r;
-}
 
 }  // namespace
 
@@ -102,8 +95,8 @@ void qxStrNextToken(StringView S, StringView Separator, Integer& Position, Strin
     k = rest.find(Separator[0]);
     used = 1;
   } else {
-    const String word = u" " + AsciiUpper(Separator) + u" ";
-    k = Separator.empty() ? StringView::npos : AsciiUpper(rest).find(word);
+    const String word = u" " + UpperCase(Separator) + u" ";
+    k = Separator.empty() ? StringView::npos : UpperCase(rest).find(word);
     used = word.size();
   }
   if (k == StringView::npos) {
