@@ -2,9 +2,10 @@
 // work in the same run: the bilinear stretch against Cairo's, Colorize
 // against one table pass, the grid's blend bitmaps against a stretch and
 // four table passes, walking selected-fields lines against a plain find
-// loop, and sorting by a field that needs a new index against choosing an
-// equivalent existing one. Each case runs ours and its reference in turns
-// and prints their "ratio" (of processor time).
+// loop, sorting by a field that needs a new index against choosing an
+// equivalent existing one, and a picture mask of nested repetitions against
+// a plain one of as many items. Each case runs ours and its reference in
+// turns and prints their "ratio" (of processor time).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -21,6 +22,7 @@
 #include "platform/db/Provider.h"
 #include "platform/grids/Grids.h"
 #include "source/windows/foundation/QxIndexes.h"
+#include "source/windows/foundation/QxPict.h"
 #include "source/windows/foundation/QxText.h"
 #include "source/windows/grid/qxbitmap.h"
 #include "source/windows/grid/qxpaintoptions.h"
@@ -275,5 +277,38 @@ void BM_SortByFieldCreatingIndex(benchmark::State& state) {
   state.counters["ratio"] = reference > 0 ? ours / reference : 0;
 }
 BENCHMARK(BM_SortByFieldCreatingIndex)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// ---- Picture masks ---------------------------------------------------------------------------------
+
+// Text of Length characters repeating Unit.
+String Repeated(const char16_t* Unit, std::size_t Length) {
+  String s;
+  while (s.size() < Length) s += Unit;
+  s.resize(Length);
+  return s;
+}
+
+// One match of Picture against Text, the validator made for it, as an edit
+// checks a value.
+void MatchPicture(const String& Picture, const String& Text) {
+  TqxPictureValidator validator(Picture, false);
+  String text = Text;
+  benchmark::DoNotOptimize(validator.Picture(text, false));
+}
+
+// A 200-character picture of repetitions nested 193 deep inside a group
+// tried at every character of a 100-character text (letters the innermost
+// item takes, digits it does not), in turns with a plain picture of 200
+// letter and digit places against the same text. Argument 1: the innermost
+// item is a group that turns a letter's case and back at every try.
+void BM_PictureNestedRepetitions(benchmark::State& state) {
+  const String nested =
+      state.range(0) == 0 ? u"*{" + String(193, u'*') + u"~x,!}" : u"*{" + String(189, u'*') + u"{&x,~y,#}z,@}";
+  const String text = Repeated(state.range(0) == 0 ? u"abcde1" : u"1234a", 100);
+  const String plain = Repeated(state.range(0) == 0 ? u"&&&&&#" : u"####&", 200);
+  cpuratio::CompareAlternately(
+      state, [&] { MatchPicture(nested, text); }, [&] { MatchPicture(plain, text); });
+}
+BENCHMARK(BM_PictureNestedRepetitions)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

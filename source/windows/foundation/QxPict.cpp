@@ -1,6 +1,10 @@
 #include "source/windows/foundation/QxPict.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/core/AsciiCase.h"
 #include "platform/core/SysUtils.h"
@@ -40,6 +44,134 @@ Integer Len(const String& S) { return static_cast<Integer>(S.size()); }
 
 }  // namespace
 
+// What one Picture call remembers. The picture's own facts (where an item
+// ends, whether the rest of a region may be left out) hold for the whole
+// call; the answers of sub-matches hold for one pass over one text.
+//
+// A sub-match's answer depends on the picture, the place it starts from,
+// its region's end and nesting level, and the characters from its starting
+// place on as they are when it starts (it never looks before that place).
+// It is recalled only while the characters it read are as they were: every
+// rewrite that changes a character is logged, and a tree over the text
+// keeps, per range of places, the log's length at the latest change there.
+// A sub-match whose rewrites leave any character changed is not remembered
+// (run again it would start from other characters); one whose rewrites all
+// came back to the characters it found (a case turned and turned back by
+// two alternatives) is.
+struct TqxPictureValidator::TMatchMemo {
+  struct TAnswer {
+    Integer End = 0;    // the region's end it was worked out for
+    Integer Level = 0;  // and the nesting level
+    TqxPicResult R = prEmpty;
+    Integer I = 0;  // where it left the picture and the text
+    Integer J = 0;
+    Integer ReadTo = 0;    // the last text place it read (before its start when none)
+    std::size_t Time = 0;  // the log's length when it was remembered
+  };
+  // Where a sub-match started: its text place, the log's length then and,
+  // once it is over, whether the characters it changed are back as they were.
+  struct TStart {
+    Integer From = 0;
+    std::size_t Mark = 0;
+    bool Unchanged = false;
+  };
+
+  // Per picture place, for the region end last asked about there (nearly
+  // always the only one): where the item starting there ends, and whether
+  // the rest of the region may be left out (a "," in it skips its group up
+  // to the level's end, so that end is kept too). End 0: not known yet.
+  struct TItemEnd {
+    Integer End = 0;
+    Integer After = 0;
+  };
+  struct TOptionalRest {
+    Integer End = 0;
+    Integer LevelEnd = 0;
+    bool Optional = false;
+  };
+  std::vector<TItemEnd> ItemEnds;
+  std::vector<TOptionalRest> OptionalRests;
+  std::unordered_map<std::uint64_t, TAnswer> Answers;  // by (place, text place, rounds or not)
+  std::vector<std::pair<Integer, Char>> Log;           // each change: text place, former character
+  std::size_t Places = 0;                              // text places, 0 to the text's length
+  std::vector<std::size_t> LatestChange;               // the tree: leaf of place p at Places + p
+  std::vector<std::size_t> SeenIn;                     // scratch of CheckUnchanged, per text place
+  std::vector<char> Differs;
+  std::size_t Checks = 0;
+  std::vector<TStart> Rounds;  // the rounds of the repetitions being matched
+  Integer ReadTo = 0;          // the last text place read by the sub-match being worked out
+
+  explicit TMatchMemo(Integer PictureLength)
+      : ItemEnds(static_cast<std::size_t>(PictureLength) + 3), OptionalRests(ItemEnds.size()) {}
+
+  void StartPass(Integer TextLength) {
+    Answers.clear();
+    Log.clear();
+    Places = static_cast<std::size_t>(TextLength) + 1;
+    LatestChange.assign(2 * Places, 0);
+    SeenIn.assign(Places, 0);
+    Differs.assign(Places, 0);
+    Checks = 0;
+    Rounds.clear();
+    ReadTo = 0;
+  }
+
+  static std::uint64_t Key(Integer Place, Integer TextPlace, bool OfRounds) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(Place)) << 33) |
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(TextPlace)) << 1) | (OfRounds ? 1 : 0);
+  }
+
+  // A change of the character at Place is logged; every range holding
+  // Place has its latest change now (the log only grows).
+  void Changed(Integer Place, Char Former) {
+    Log.emplace_back(Place, Former);
+    for (std::size_t k = static_cast<std::size_t>(Place) + Places; k > 0; k >>= 1) LatestChange[k] = Log.size();
+  }
+
+  // The log's length at the latest change of a place in From..To.
+  std::size_t LatestIn(Integer From, Integer To) const {
+    std::size_t latest = 0;
+    for (std::size_t l = static_cast<std::size_t>(From) + Places, r = static_cast<std::size_t>(To) + 1 + Places; l < r;
+         l >>= 1, r >>= 1) {
+      if (l & 1) latest = std::max(latest, LatestChange[l++]);
+      if (r & 1) latest = std::max(latest, LatestChange[--r]);
+    }
+    return latest;
+  }
+
+  // The answer remembered under K for a sub-match starting at text place
+  // From, when it was worked out for the same region end and level and no
+  // character it read has changed since; else nil.
+  const TAnswer* Recall(std::uint64_t K, Integer End, Integer Level, Integer From) const {
+    const auto known = Answers.find(K);
+    if (known == Answers.end()) return nullptr;
+    const TAnswer& a = known->second;
+    if (a.End != End || a.Level != Level) return nullptr;
+    if (a.ReadTo >= From && LatestIn(From, a.ReadTo) > a.Time) return nullptr;
+    return &a;
+  }
+
+  // For Count starts in the order they were made: whether every character
+  // changed since each holds again the character it held then. One walk
+  // back over the log, keeping for each place its earliest change seen.
+  void CheckUnchanged(const String& Text, TStart* Starts, std::size_t Count) {
+    ++Checks;
+    std::size_t differing = 0;
+    std::size_t k = Log.size();
+    for (std::size_t m = Count; m-- > 0;) {
+      for (; k > Starts[m].Mark; --k) {
+        const auto [place, former] = Log[k - 1];
+        const std::size_t p = static_cast<std::size_t>(place);
+        if (SeenIn[p] == Checks && Differs[p]) --differing;
+        SeenIn[p] = Checks;
+        Differs[p] = Text[p - 1] != former;
+        if (Differs[p]) ++differing;
+      }
+      Starts[m].Unchanged = differing == 0;
+    }
+  }
+};
+
 TqxPictureValidator::TqxPictureValidator(const String& APic, bool AutoFill) : Pic(APic) {
   Options = AutoFill ? 1 : 0;
   String empty;
@@ -61,6 +193,7 @@ bool TqxPictureValidator::IsValid(const String& S) {
 Char TqxPictureValidator::PicAt(Integer K) const { return K >= 1 && K <= Len(Pic) ? Pic[static_cast<std::size_t>(K - 1)] : Char(0); }
 
 TqxPicResult TqxPictureValidator::Picture(String& AInput, bool AutoFill) {
+  FSteps = 0;
   Input = AInput;
   const String saved = AInput;
   if (!CheckPictureSyntax()) return prSyntax;
@@ -68,6 +201,13 @@ TqxPicResult TqxPictureValidator::Picture(String& AInput, bool AutoFill) {
   ProcessArray.assign(static_cast<std::size_t>(MaxLevels), TqxProcessData{});
   if (Input.empty()) return prEmpty;
 
+  TMatchMemo memo(Len(Pic));
+  struct Forget {
+    TMatchMemo*& Memo;
+    ~Forget() { Memo = nullptr; }
+  } forget{Memo};
+  Memo = &memo;
+  memo.StartPass(Len(Input));
   I = 1;
   J = 1;
   TqxPicResult r = MatchAlternatives(Len(Pic) + 1);
@@ -86,6 +226,7 @@ TqxPicResult TqxPictureValidator::Picture(String& AInput, bool AutoFill) {
     I = 1;
     J = 1;
     if (appended) {
+      memo.StartPass(Len(Input));
       r = MatchAlternatives(Len(Pic) + 1);
       if (r == prSyntax) return prSyntax;
       if (r == prError) {
@@ -125,6 +266,27 @@ bool TqxPictureValidator::CheckPictureSyntax() const {
 
 TqxPicResult TqxPictureValidator::MatchAlternatives(Integer End) {
   if (ProcessLevel + 1 >= MaxLevels) return prSyntax;
+  ++FSteps;
+  TMatchMemo& m = *Memo;
+  const std::uint64_t key = TMatchMemo::Key(I, J, false);
+  const Integer from = J;
+  if (const TMatchMemo::TAnswer* a = m.Recall(key, End, ProcessLevel, from)) {
+    I = a->I;
+    J = a->J;
+    m.ReadTo = std::max(m.ReadTo, a->ReadTo);
+    return a->R;
+  }
+  const Integer readBefore = m.ReadTo;
+  m.ReadTo = from - 1;
+  TMatchMemo::TStart start{from, m.Log.size(), false};
+  const TqxPicResult r = WorkOutAlternatives(End);
+  m.CheckUnchanged(Input, &start, 1);
+  if (start.Unchanged) m.Answers[key] = {End, ProcessLevel, r, I, J, m.ReadTo, m.Log.size()};
+  m.ReadTo = std::max(readBefore, m.ReadTo);
+  return r;
+}
+
+TqxPicResult TqxPictureValidator::WorkOutAlternatives(Integer End) {
   ++ProcessLevel;
   ProcessArray[static_cast<std::size_t>(ProcessLevel)] = TqxProcessData{End, false};
   struct Pop {
@@ -172,11 +334,12 @@ TqxPicResult TqxPictureValidator::MatchSequence() {
   const Integer end = LevelEnd();
   const Integer textLen = Len(Input);
   while (I != end && PicAt(I) != u',') {
+    ++FSteps;
     if (J > textLen) return AdjustForOptionalRest(s, I, end);
-    Char& at = Input[static_cast<std::size_t>(J - 1)];
-    const Char c = at;
+    const Char c = Input[static_cast<std::size_t>(J - 1)];
+    Memo->ReadTo = std::max(Memo->ReadTo, J);
     auto accept = [&](Char X) {
-      at = X;
+      Put(X);
       ++J;
       ++I;
     };
@@ -231,8 +394,26 @@ TqxPicResult TqxPictureValidator::MatchSequence() {
   return s == prIncompNoFill ? prAmbiguous : prComplete;
 }
 
+void TqxPictureValidator::Put(Char X) {
+  Char& at = Input[static_cast<std::size_t>(J - 1)];
+  if (at == X) return;
+  Memo->Changed(J, at);
+  at = X;
+}
+
 TqxPicResult TqxPictureValidator::AdjustForOptionalRest(TqxPicResult R, Integer K, Integer End) {
   if (!IsIncomplete(R)) return R;
+  return RestIsOptional(K, End) ? prAmbiguous : R;
+}
+
+// Whether the items from K up to End may all be left out.
+bool TqxPictureValidator::RestIsOptional(Integer K, Integer End) {
+  const Integer from = K;
+  const bool kept = from >= 1 && static_cast<std::size_t>(from) < Memo->OptionalRests.size();
+  if (kept) {
+    const TMatchMemo::TOptionalRest& known = Memo->OptionalRests[static_cast<std::size_t>(from)];
+    if (known.End == End && known.LevelEnd == LevelEnd()) return known.Optional;
+  }
   while (K < End) {
     const Char c = PicAt(K);
     if (c == u'[') {
@@ -252,10 +433,12 @@ TqxPicResult TqxPictureValidator::AdjustForOptionalRest(TqxPicResult R, Integer 
       if (!BraceGroupMayBeEmpty(K, after - 1)) break;
       K = after;
     } else {
-      return R;
+      break;
     }
   }
-  return K >= End ? prAmbiguous : R;
+  const bool optional = K >= End;
+  if (kept) Memo->OptionalRests[static_cast<std::size_t>(from)] = {End, LevelEnd(), optional};
+  return optional;
 }
 
 bool TqxPictureValidator::BraceGroupMayBeEmpty(Integer Open, Integer Close) {
@@ -328,7 +511,16 @@ void SkipWalk(const String& Pic, Integer& K, Integer End, Integer BraceDepth, bo
 
 }  // namespace
 
-void TqxPictureValidator::SkipItem(Integer& K, Integer End) const { SkipWalk(Pic, K, End, 0, false); }
+void TqxPictureValidator::SkipItem(Integer& K, Integer End) const {
+  if (K < 1 || static_cast<std::size_t>(K) >= Memo->ItemEnds.size()) return SkipWalk(Pic, K, End, 0, false);
+  TMatchMemo::TItemEnd& known = Memo->ItemEnds[static_cast<std::size_t>(K)];
+  if (known.End != End) {
+    known.End = End;
+    known.After = K;
+    SkipWalk(Pic, known.After, End, 0, false);
+  }
+  K = known.After;
+}
 
 void TqxPictureValidator::SkipRestOfBraceGroup(Integer& K) const { SkipWalk(Pic, K, LevelEnd(), 1, true); }
 
@@ -376,12 +568,29 @@ TqxPicResult TqxPictureValidator::MatchRepetition() {
     I = e;
     return r;
   }
+  // Without a count the rounds go on until one fails or takes no text. The
+  // rounds left from a text place go the same way whichever round reached
+  // it, so their outcome is remembered for every place a round started at.
+  TMatchMemo& m = *Memo;
+  const std::size_t first = m.Rounds.size();
   for (;;) {
-    I = k;
     const Integer before = J;
+    if (const TMatchMemo::TAnswer* a = m.Recall(TMatchMemo::Key(k, before, true), e, ProcessLevel, before)) {
+      r = a->R;
+      J = a->J;
+      m.ReadTo = std::max(m.ReadTo, a->ReadTo);
+      break;
+    }
+    m.Rounds.push_back({before, m.Log.size(), false});
+    I = k;
     r = MatchAlternatives(e);
     if (!IsComplete(r) || J == before) break;
   }
+  m.CheckUnchanged(Input, m.Rounds.data() + first, m.Rounds.size() - first);
+  for (std::size_t n = first; n < m.Rounds.size(); ++n)
+    if (m.Rounds[n].Unchanged)
+      m.Answers[TMatchMemo::Key(k, m.Rounds[n].From, true)] = {e, ProcessLevel, r, e, J, m.ReadTo, m.Log.size()};
+  m.Rounds.resize(first);
   if (r == prEmpty || r == prError) r = prAmbiguous;
   I = e;
   return r;

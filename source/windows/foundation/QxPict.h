@@ -32,6 +32,21 @@
 //   text or picture of any length is matched, and a count that overflows
 //   saturates.
 // - Nothing is cached between calls; a validator may be used again.
+//
+// What a match costs: a sub-match (the alternatives of a group or of a
+// repeated item, or the rounds left of a repetition without a count, from
+// one place in the picture and one place in the text) is worked out once
+// and recalled after that while the characters it read are as they were
+// (one that leaves characters rewritten is not kept). So a match takes
+// about (picture length) x (text length) steps however repetitions nest.
+// Two things add to that: a repetition with a count goes through its
+// rounds (each recalled, at most one per character of the text) every time
+// it is entered, and rewrites that keep changing characters already read
+// (a letter's case turned back and forth by different parts of the
+// picture) make what read them be worked out again; neither is ever more
+// work than matching without remembering. Steps counts the steps of the
+// last Picture call: the picture items stepped over and the sub-matches
+// entered, worked out or recalled.
 #pragma once
 
 #include <vector>
@@ -77,6 +92,9 @@ class TqxPictureValidator : public TObject {
   virtual bool IsValid(const String& S);
   virtual TqxPicResult Picture(String& AInput, bool AutoFill);
 
+  // The steps of the last Picture call (see the cost above).
+  Int64 Steps() const { return FSteps; }
+
   Word Status = 0;   // 0 usable, 1 malformed picture
   Word Options = 0;  // bit 0: auto-fill asked for at construction
   String Pic;
@@ -87,17 +105,25 @@ class TqxPictureValidator : public TObject {
   Integer ProcessLevel = -1;
 
  private:
+  struct TMatchMemo;  // what a running match remembers; Picture's own
+
+  TMatchMemo* Memo = nullptr;
+  Int64 FSteps = 0;
+
   Char PicAt(Integer K) const;
   bool CheckPictureSyntax() const;
   TqxPicResult MatchAlternatives(Integer End);
+  TqxPicResult WorkOutAlternatives(Integer End);
   TqxPicResult MatchSequence();
   TqxPicResult MatchGroup();
   TqxPicResult MatchRepetition();
   TqxPicResult AdjustForOptionalRest(TqxPicResult R, Integer K, Integer End);
+  bool RestIsOptional(Integer K, Integer End);
   bool BraceGroupMayBeEmpty(Integer Open, Integer Close);
   bool AdvanceToNextAlternative();
   void SkipItem(Integer& K, Integer End) const;
   void SkipRestOfBraceGroup(Integer& K) const;
   Integer ItemEnd() const;
+  void Put(Char X);
   Integer LevelEnd() const { return ProcessArray[static_cast<std::size_t>(ProcessLevel)].TermCh; }
 };

@@ -1,6 +1,12 @@
 // The picture-mask validator: results and rewritten texts over a table of
-// pictures, texts and fill, malformed pictures, and the limits.
+// pictures, texts and fill, malformed pictures, and the limits; the answers
+// kept from before sub-matches were remembered, and the work of pictures
+// whose repetitions nest.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "source/windows/foundation/QxPict.h"
 #include "tests/source/windows/foundation/QxTestSupport.h"
@@ -160,4 +166,95 @@ TEST(QxPicture, DeepNestingIsASyntaxErrorAndLongTextsMatchWhole) {
   // A huge count over an item that takes no text answers at once.
   String one = u"1";
   EXPECT_EQ(Make<TqxPictureValidator>(u"*99999999999999[a]#", false)->Picture(one, false), prComplete);
+}
+
+namespace {
+
+// The line's TAB-separated fields, empty ones kept.
+std::vector<std::string> Fields(const std::string& Line) {
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t tab = Line.find('\t', from);
+    fields.push_back(Line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+}  // namespace
+
+// The table holds pictures whose sub-matches are asked again at one place
+// of the text: repetitions inside repetitions and alternatives, rounds that
+// start again where earlier ones went, and rewrites between the asks (case
+// turned, turned back, a literal's case, a final blank, the fill's second
+// pass) that change what a sub-match read. Every answer is the one the
+// validator gave before it remembered anything, and a validator used again
+// answers the same.
+TEST(QxPicture, AnswersAsBeforeOverATableOfRepeatedSubMatches) {
+  std::ifstream table(std::string(FERROWICK_FOUNDATION_DATA) + "/PictureAnswers.tsv", std::ios::binary);
+  ASSERT_TRUE(table.good());
+  std::string line;
+  int cases = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> f = Fields(line);
+    ASSERT_EQ(f.size(), 5u) << line;
+    const bool fill = f[0] == "1";
+    auto v = Make<TqxPictureValidator>(Utf8ToString(f[1]), fill);
+    for (int round = 0; round < 2; ++round) {
+      String text = Utf8ToString(f[2]);
+      const TqxPicResult r = v->Picture(text, fill);
+      EXPECT_EQ(Name(r), f[3]) << line;
+      EXPECT_EQ(StringToUtf8(text), f[4]) << line;
+    }
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
+}
+
+// A match takes about (picture length) x (text length) steps however deep
+// repetitions nest: each family below once took steps growing with the cube
+// of its depth, or with the square of the text.
+TEST(QxPicture, NestedRepetitionsCostAboutThePictureTimesTheText) {
+  auto stars = [](int k) { return String(static_cast<std::size_t>(k), u'*'); };
+  auto repeat = [](const char16_t* unit, int length) {
+    String s;
+    while (static_cast<int>(s.size()) < length) s += unit;
+    s.resize(static_cast<std::size_t>(length));
+    return s;
+  };
+  auto groups = [](int depth) {
+    String s;
+    for (int i = 0; i < depth; ++i) s += u"*{";
+    s += u"?";
+    for (int i = 0; i < depth; ++i) s += u"}";
+    return s;
+  };
+  for (const int k : {50, 200}) {
+    const struct {
+      String Pic;
+      String Text;
+    } cases[] = {
+        // Stars over letters inside a group tried at every character.
+        {u"*{" + stars(k) + u"~x,!}", repeat(u"abcde1", k / 2)},
+        // The innermost group turns a letter's case and back at every try.
+        {u"*{" + stars(k) + u"{&x,~y,#}z,@}", repeat(u"1234a", k / 2)},
+        // Repeated groups nested in repeated groups.
+        {u"*{" + groups(k / 2) + u"1,@}", repeat(u"abcd2", k / 2)},
+        // Each round of the outer repetition starts the inner one a
+        // character further, over the rounds an earlier one went.
+        {u"*{?*?x,@}", repeat(u"abcdefghij", 4 * k) + u"1"},
+        {u"*{?*{&x,~y,?}z,@}", repeat(u"abcdefghij", 4 * k) + u"1"},
+    };
+    for (const auto& c : cases) {
+      for (const bool fill : {false, true}) {
+        auto v = Make<TqxPictureValidator>(c.Pic, fill);
+        String text = c.Text;
+        v->Picture(text, fill);
+        const Int64 bound = 3 * static_cast<Int64>(c.Pic.size() + 1) * static_cast<Int64>(c.Text.size() + 1);
+        EXPECT_LE(v->Steps(), bound) << StringToUtf8(c.Pic) << " / " << StringToUtf8(c.Text);
+      }
+    }
+  }
 }
