@@ -15,6 +15,7 @@
 #include "platform/core/PlatformTexts.h"
 #include "platform/db/SqlExpr.h"
 #include "platform/ui/Buttons.h"
+#include "tests/app/ServerEndedWhileChecking.h"
 #include "tests/support/FbPrivateServer.h"
 
 using namespace morvektest;
@@ -248,6 +249,38 @@ TEST_F(ServerRestartTest, ALinkLostInTheMiddleOfALargeSaveSaysWhichCustomersAreO
                  u"SELECT C.CORP_ID FROM CUSTOMER C JOIN CUSTOMER_ACCOUNTS A ON A.CORP_ID = C.CORP_ID "
                  u"WHERE C.CORP_ID STARTING 'M' ORDER BY 1"),
             added);
+}
+
+// The server ended (as a service stop ends it) while the save still checks
+// the customers on file listed before the new ones: the box's first reason,
+// at the customer it stopped at, is the lost link, not a cursor the server
+// kept open; nothing is written, and once the server is back the next save
+// writes every new customer.
+TEST_F(ServerRestartTest, AServerEndedWhileTheSaveChecksCustomersOnFileIsTheReasonGiven) {
+  const String database = DatabaseWithCustomersOnFile(*server_, "onfile.fdb", 3000);
+  TFormFerrowick* w = MakeWindow(database);
+  show(w);
+  ASSERT_EQ(w->CDS_DataMaster->RecordCount(), 3004);
+  const std::vector<String> added = AppendNewCustomers(w->CDS_DataMaster, 20);
+  {
+    TEndServerWhileChecking end(*server_, w->CDS_DataMaster, OnFileCode(100), OnFileCode(3000));
+    click(w->SpeedButton5);
+    ASSERT_TRUE(end.Reached());
+  }
+
+  ASSERT_EQ(dialogLog().size(), 1u);
+  const String box = LastBox();
+  EXPECT_TRUE(FirstReasonIsTheLostLinkAtACustomerOnFile(box));
+  EXPECT_NE(box.find(u"本次回存未寫入任何資料"), String::npos) << Utf8(box);
+  EXPECT_FALSE(SimpleDataMod->SQLConnection1->Connected());
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+
+  server_->Start();
+  EXPECT_TRUE(Rows(database, u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID STARTING 'N'").empty());
+  answerNext(mrOk, u"MessageDlg");
+  click(w->SpeedButton5);
+  EXPECT_EQ(LastBox(), u"資料匯入完成..!");
+  EXPECT_EQ(NewCustomersWithAccounts(database), added);
 }
 
 // The link lost while the save commits: the server may have committed or

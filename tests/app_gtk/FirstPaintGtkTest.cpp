@@ -9,8 +9,6 @@
 
 #include <unistd.h>
 #include <chrono>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,12 +23,8 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "tests/app/MorvekDatabase.h"
-#include "tests/support/ChildProgram.h"
 
 namespace {
-
-using testsupport::ChildProgram;
-using testsupport::OnPath;
 
 // A colour of the window layer (0x00BBGGRR) as the server's pixel.
 unsigned ServerPixel(TColor Color) {
@@ -91,25 +85,8 @@ class FirstPaintGtkTest : public apptest::GtkWindowFixture {
   void SetUp() override {
     apptest::GtkWindowFixture::SetUp();
     if (IsSkipped()) return;
-    if (!OnPath("openbox")) {
-      const char* ci = std::getenv("CI");
-      if (ci && std::string(ci) == "true") FAIL() << "openbox is missing (tools/install-deps.sh installs it)";
-      GTEST_SKIP() << "openbox is missing (tools/install-deps.sh installs it)";
-    }
-    if (x_.WindowManagerRunning()) GTEST_SKIP() << "another window manager runs on this display";
-    wm_ = std::make_unique<ChildProgram>(std::vector<std::string>{"openbox", "--sm-disable"},
-                                         std::vector<ChildProgram::EnvChange>{}, wmFolder_.Path());
-    for (int i = 0; i < 300 && wm_->Running() && !x_.WindowManagerRunning(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(x_.WindowManagerRunning()) << "openbox did not start\n" << wm_->Err();
+    StartOpenbox();
   }
-  void TearDown() override {
-    apptest::GtkWindowFixture::TearDown();
-    wm_.reset();
-  }
-
-  testsupport::TempFolder wmFolder_{"ferrowick-gtk-wm"};
-  std::unique_ptr<ChildProgram> wm_;
 };
 
 TEST_F(FirstPaintGtkTest, WhileTheFirstListingRunsTheServerShowsTheButtonsAndTheEmptyList) {

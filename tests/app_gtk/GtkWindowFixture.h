@@ -4,16 +4,23 @@
 // answered through the back end's file chooser hook with the file the test
 // chose (ChooseFile); the desktop's opener is a stand-in that opens
 // everything. Every wait pumps the window layer until a condition
-// holds, a bounded number of times. Without a display the tests skip.
+// holds, a bounded number of times. Without a display the tests skip. A
+// test that wants its windows managed as on an operator's desktop starts
+// openbox on the display (StartOpenbox); without openbox it is skipped
+// (failed under CI=true).
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/FrmFerrowick.h"
 #include "app/FrmSimpleDataMod.h"
@@ -24,6 +31,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "tests/app/MorvekDatabase.h"
+#include "tests/support/ChildProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/XPointer.h"
 
@@ -50,15 +58,33 @@ class GtkWindowFixture : public ::testing::Test {
     DropRunningOleServers();
     ResetApplication();
     SetProgramFolder(String());
+    wm_.reset();
+  }
+
+  // Starts openbox on the display, from SetUp; the test is skipped (failed
+  // under CI=true) without openbox or with another window manager there.
+  void StartOpenbox() {
+    if (!testsupport::OnPath("openbox")) {
+      const char* ci = std::getenv("CI");
+      if (ci && std::string(ci) == "true") FAIL() << "openbox is missing (tools/install-deps.sh installs it)";
+      GTEST_SKIP() << "openbox is missing (tools/install-deps.sh installs it)";
+    }
+    if (x_.WindowManagerRunning()) GTEST_SKIP() << "another window manager runs on this display";
+    wm_ = std::make_unique<testsupport::ChildProgram>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                                      std::vector<testsupport::ChildProgram::EnvChange>{},
+                                                      wmFolder_.Path());
+    for (int i = 0; i < 300 && wm_->Running() && !x_.WindowManagerRunning(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(x_.WindowManagerRunning()) << "openbox did not start\n" << wm_->Err();
   }
 
   // The file the next open or save dialog answers with.
   static void ChooseFile(const String& File) { ChosenFile() = File; }
 
-  // The data module and the window on Db, made as the program makes them,
-  // not shown yet.
-  TFormFerrowick* MakeWindow(const fbtest::TempDatabase& Db) {
-    program_.Write("dbconfig.txt", "Database=" + StringToUtf8(Db.Database()) +
+  // The data module and the window on Database (an attach string), made
+  // as the program makes them, not shown yet.
+  TFormFerrowick* MakeWindow(const String& Database) {
+    program_.Write("dbconfig.txt", "Database=" + StringToUtf8(Database) +
                                        "\r\nuser_name=" + StringToUtf8(fbtest::User()) + "\r\npassword=" +
                                        StringToUtf8(fbtest::Password()) + "\r\nsqldialect=3\r\nservercharset=UTF8\r\n");
     RegisterFormFerrowickUnit();
@@ -66,13 +92,24 @@ class GtkWindowFixture : public ::testing::Test {
     Application->CreateForm(FormFerrowick);
     return FormFerrowick;
   }
+  TFormFerrowick* MakeWindow(const fbtest::TempDatabase& Db) { return MakeWindow(Db.Database()); }
 
-  // The data module and the window on Db, shown and listing.
-  TFormFerrowick* ShowWindow(const fbtest::TempDatabase& Db) {
-    TFormFerrowick* f = MakeWindow(Db);
+  // The data module and the window on Database, shown and listing.
+  TFormFerrowick* ShowWindow(const String& Database) {
+    TFormFerrowick* f = MakeWindow(Database);
     f->Show();
     EXPECT_TRUE(PumpUntil([&] { return f->CDS_DataMaster->Active() && IsWindowVisible(f->Handle()); }));
     return f;
+  }
+  TFormFerrowick* ShowWindow(const fbtest::TempDatabase& Db) { return ShowWindow(Db.Database()); }
+
+  // Clicks a control of the window with real input and waits until Done.
+  bool ClickAndWait(TControl* Control, const std::function<bool()>& Done) {
+    const TPoint at = Control->ClientToScreen(TPoint(Control->Width() / 2, Control->Height() / 2));
+    x_.MoveTo(at.X, at.Y);
+    if (!PumpUntil([&] { return Mouse->CursorPos() == at; })) return false;
+    x_.Click();
+    return PumpUntil(Done, 3000);
   }
 
   // Handles what is waiting until Done holds; false when it did not within
@@ -105,8 +142,10 @@ class GtkWindowFixture : public ::testing::Test {
 
   testsupport::TempFolder program_{"ferrowick-gtk-prog"};
   testsupport::TempFolder opener_{"ferrowick-gtk-opener"};
+  testsupport::TempFolder wmFolder_{"ferrowick-gtk-wm"};
   std::string path_;
   gtktest::XPointer x_;
+  std::unique_ptr<testsupport::ChildProgram> wm_;
 
  private:
   static String& ChosenFile() {

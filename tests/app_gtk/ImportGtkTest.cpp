@@ -11,21 +11,28 @@
 // full mode the worksheet shows in the string grid over the list
 // (gtk-main-window-full-mode.png), its Chinese text painted on the server,
 // and a long sheet is scrolled with the wheel, the keys and the scroll
-// bar's thumb by real input (gtk-main-window-full-mode-scrolled.png).
+// bar's thumb by real input (gtk-main-window-full-mode-scrolled.png). Under
+// openbox, with the database on a server of the test's own that is ended
+// while the save still checks the customers on file, the error box the
+// window shows (gtk-save-link-lost.png) gives the lost link as its first
+// reason.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GtkWindowFixture.h"
 #include "gridlib/core/VynGrid.h"
+#include "platform/core/PlatformTexts.h"
 #include "platform/graphics/Surface.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdCtrls.h"
 #include "tests/app/CalcEdit.h"
 #include "tests/app/PaintedPositions.h"
+#include "tests/app/ServerEndedWhileChecking.h"
 #include "tests/support/LibreOffice.h"
 
 #include <X11/keysym.h>
@@ -33,7 +40,8 @@
 namespace {
 
 // Answers each message dialog once by clicking its button of the given
-// result on the X server, after picturing the window under it.
+// result on the X server, after picturing the window under it; or, when
+// the dialog itself is pictured, once the server shows it painted.
 struct TDialogClicker {
   gtktest::XPointer* X = nullptr;
   TForm* Main = nullptr;
@@ -41,6 +49,7 @@ struct TDialogClicker {
   std::vector<std::string> Pictures;  // file per dialog ("" for none)
   std::vector<String> Texts;          // the dialogs' labels, as seen
   std::set<TForm*> Answered;
+  bool PictureTheDialog = false;
 };
 TDialogClicker clicker;
 
@@ -54,6 +63,21 @@ bool Picture(gtktest::XPointer& X, TForm* Main, const std::string& File) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) s.SetPixelRGB(x, y, pixels[static_cast<std::size_t>(y) * w + x]);
   return s.SaveToPng(Utf8ToString(File));
+}
+
+// Whether the X server shows a form painted: its face colour over most of
+// its client area, and the dark ink of its text.
+bool PaintedOnServer(gtktest::XPointer& X, TForm* Form) {
+  const TPoint at = Form->ClientToScreen(TPoint(0, 0));
+  const std::vector<unsigned> pixels = X.Pixels(at.X, at.Y, Form->ClientWidth(), Form->ClientHeight());
+  const unsigned c = static_cast<unsigned>(ColorToRGB(Form->Color()));
+  const unsigned face = ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+  std::size_t faced = 0, ink = 0;
+  for (unsigned p : pixels) {
+    faced += p == face ? 1 : 0;
+    ink += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60 ? 1 : 0;
+  }
+  return faced * 2 > pixels.size() && ink > 20;
 }
 
 std::string Shot(const char* Name) { return std::string(FERROWICK_SHOT_DIR "/") + Name; }
@@ -81,11 +105,13 @@ void ClickDialogButton(HWND, UINT, UINT_PTR, DWORD) {
   if (n >= clicker.Answers.size()) return;
   TButton* button = ButtonOf(dialog, clicker.Answers[n]);
   if (!button) return;
+  if (clicker.PictureTheDialog && !PaintedOnServer(*clicker.X, dialog)) return;  // again at the next tick
   clicker.Answered.insert(dialog);
   String text;
   CollectLabels(dialog, text);
   clicker.Texts.push_back(text);
-  if (!clicker.Pictures[n].empty()) Picture(*clicker.X, clicker.Main, clicker.Pictures[n]);
+  if (!clicker.Pictures[n].empty())
+    Picture(*clicker.X, clicker.PictureTheDialog ? dialog : clicker.Main, clicker.Pictures[n]);
   const TPoint centre = button->ClientToScreen(TPoint(button->Width() / 2, button->Height() / 2));
   clicker.X->MoveTo(centre.X, centre.Y);
   clicker.X->Click();
@@ -97,15 +123,6 @@ class ImportGtkTest : public apptest::GtkWindowFixture {
     GtkWindowFixture::SetUp();
     if (IsSkipped()) return;
     lotest::SkipOrFailWithoutSoffice();
-  }
-
-  // Clicks a button of the window with real input and waits until Done.
-  bool ClickAndWait(TControl* Button, const std::function<bool()>& Done) {
-    const TPoint at = Button->ClientToScreen(TPoint(Button->Width() / 2, Button->Height() / 2));
-    x_.MoveTo(at.X, at.Y);
-    if (!PumpUntil([&] { return Mouse->CursorPos() == at; })) return false;
-    x_.Click();
-    return PumpUntil(Done, 3000);
   }
 
   testsupport::TempFolder out_{"ferrowick-gtk-import"};
@@ -340,6 +357,60 @@ TEST_F(FullModeGtkTest, SavingALongSheetShowsTheBusyCursorUntilItsBarIsFull) {
     }
   x_.MoveTo(inSheet.X, inSheet.Y);
   EXPECT_TRUE(PumpUntil([&] { return x_.CursorImage().SameImage(normal); })) << "the normal cursor did not come back";
+}
+
+// The save under openbox, its database on a server of the test's own, the
+// program's texts in its language.
+class SaveServerEndedGtkTest : public apptest::GtkWindowFixture {
+ protected:
+  void SetUp() override {
+    GtkWindowFixture::SetUp();
+    if (IsSkipped()) return;
+    StartOpenbox();
+    SelectPlatformLanguage(TPlatformLanguage::TraditionalChinese);
+  }
+  void TearDown() override {
+    SelectPlatformLanguage(TPlatformLanguage::English);
+    GtkWindowFixture::TearDown();
+  }
+  // Clicks "資料回存" and answers the one box it ends with once the X
+  // server shows it painted, picturing it into Picture ("" for none); the
+  // box's text.
+  String SaveAnsweringTheBox(TFormFerrowick* F, const std::string& Picture) {
+    clicker = TDialogClicker{&x_, F, {mrOk}, {Picture}, {}, {}, true};
+    const UINT_PTR timer = SetTimer(0, 0, 100, &ClickDialogButton);
+    EXPECT_TRUE(
+        ClickAndWait(F->SpeedButton5, [&] { return clicker.Texts.size() == 1 && Screen->Cursor() == crDefault; }));
+    KillTimer(0, timer);
+    return clicker.Texts.empty() ? String() : clicker.Texts[0];
+  }
+  // Kept past TearDown: the window's connection goes before the server.
+  std::unique_ptr<fbtest::PrivateServer> server_;
+};
+
+// The server ended while the save checks the customers on file listed
+// before the new ones: the box on the screen names the lost link first, at
+// the customer on file the save stopped at; nothing is written, and with
+// the server back the next save writes every new customer.
+TEST_F(SaveServerEndedGtkTest, TheBoxOfASaveWhoseServerEndsWhileCheckingCustomersOnFileNamesTheLostLinkFirst) {
+  server_ = std::make_unique<fbtest::PrivateServer>();
+  const String database = morvektest::DatabaseWithCustomersOnFile(*server_, "gtk-save.fdb", 3000);
+  TFormFerrowick* f = ShowWindow(database);
+  ASSERT_EQ(f->CDS_DataMaster->RecordCount(), 3004);
+  const std::vector<String> added = morvektest::AppendNewCustomers(f->CDS_DataMaster, 20);
+  String box;
+  {
+    morvektest::TEndServerWhileChecking end(*server_, f->CDS_DataMaster, morvektest::OnFileCode(100),
+                                            morvektest::OnFileCode(3000));
+    box = SaveAnsweringTheBox(f, Shot("gtk-save-link-lost.png"));
+    ASSERT_TRUE(end.Reached());
+  }
+  EXPECT_TRUE(morvektest::FirstReasonIsTheLostLinkAtACustomerOnFile(box));
+
+  server_->Start();
+  EXPECT_TRUE(morvektest::Rows(database, u"SELECT CORP_ID FROM CUSTOMER WHERE CORP_ID STARTING 'N'").empty());
+  EXPECT_EQ(SaveAnsweringTheBox(f, ""), u"資料匯入完成..!");
+  EXPECT_EQ(morvektest::NewCustomersWithAccounts(database), added);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ struct TransactionImpl {
 
 struct StatementImpl {
   std::shared_ptr<AttachmentImpl> owner;
+  std::string text;  // the statement as prepared, UTF-8
   Firebird::IStatement* stmt = nullptr;
   Firebird::IMessageMetadata* inMeta = nullptr;
   Firebird::IMessageMetadata* outMeta = nullptr;
@@ -78,6 +79,8 @@ struct StatementImpl {
   std::vector<Column> params;
   std::vector<Column> columns;
   ~StatementImpl();
+  // Prepares text on the owner's attachment and describes it.
+  void Prepare(Status& st, Firebird::ITransaction* tra);
   void FreeQuietly();
 };
 

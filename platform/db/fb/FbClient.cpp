@@ -42,14 +42,20 @@ IUtil* Util() {
 
 namespace {
 
-// The kind an error's codes give; the first that any code names, in the
-// order of the table.
-ErrorKind KindOf(const intptr_t* errors) {
+// The error codes of a status, in order.
+std::vector<intptr_t> CodesOf(const intptr_t* errors) {
   std::vector<intptr_t> codes;
   for (const intptr_t* p = errors; p && *p != isc_arg_end;) {
     if (p[0] == isc_arg_gds) codes.push_back(p[1]);
     p += p[0] == isc_arg_cstring ? 3 : 2;
   }
+  return codes;
+}
+
+// The kind an error's codes give; the first that any code names, in the
+// order of the table.
+ErrorKind KindOf(const intptr_t* errors) {
+  const std::vector<intptr_t> codes = CodesOf(errors);
   static const struct {
     ErrorKind Kind;
     std::vector<intptr_t> Codes;
@@ -66,6 +72,12 @@ ErrorKind KindOf(const intptr_t* errors) {
     for (intptr_t c : codes)
       if (std::find(k.Codes.begin(), k.Codes.end(), c) != k.Codes.end()) return k.Kind;
   return ErrorKind::Other;
+}
+
+// Whether a status holding errors names Code among them.
+bool Names(IStatus* status, intptr_t code) {
+  const std::vector<intptr_t> codes = CodesOf(status->getErrors());
+  return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
 }  // namespace
@@ -697,6 +709,16 @@ void TransactionImpl::RollbackQuietly() {
 
 StatementImpl::~StatementImpl() { FreeQuietly(); }
 
+void StatementImpl::Prepare(Status& st, ITransaction* tra) {
+  stmt = owner->att->prepare(st.get(), tra, static_cast<unsigned>(text.size()), text.c_str(),
+                             static_cast<unsigned>(owner->dialect), IStatement::PREPARE_PREFETCH_METADATA);
+  type = MapStatementType(stmt->getType(st.get()));
+  inMeta = stmt->getInputMetadata(st.get());
+  outMeta = stmt->getOutputMetadata(st.get());
+  params = Describe(st, inMeta);
+  columns = Describe(st, outMeta);
+}
+
 void StatementImpl::FreeQuietly() {
   if (inMeta) inMeta->release();
   if (outMeta) outMeta->release();
@@ -881,17 +903,10 @@ Statement::Statement(Attachment& att, Transaction& tr, const String& sql)
   Firebird::ITransaction* tra = ActiveTransaction(tr.impl_);
   if (tr.impl_->owner != att.impl_) throw Error(u"Transaction belongs to another attachment");
   impl_->owner = att.impl_;
-  const std::string text = StringToUtf8(sql);
+  impl_->text = StringToUtf8(sql);
   Guard([&] {
     Status st;
-    impl_->stmt = att.impl_->att->prepare(st.get(), tra, static_cast<unsigned>(text.size()), text.c_str(),
-                                          static_cast<unsigned>(att.impl_->dialect),
-                                          Firebird::IStatement::PREPARE_PREFETCH_METADATA);
-    impl_->type = MapStatementType(impl_->stmt->getType(st.get()));
-    impl_->inMeta = impl_->stmt->getInputMetadata(st.get());
-    impl_->outMeta = impl_->stmt->getOutputMetadata(st.get());
-    impl_->params = Describe(st, impl_->inMeta);
-    impl_->columns = Describe(st, impl_->outMeta);
+    impl_->Prepare(st, tra);
   });
   att.impl_->Track(impl_);
 }
@@ -932,16 +947,37 @@ ResultSet Statement::Execute(Transaction& tr, const std::vector<Value>& params, 
     const bool hasOutput = !impl_->columns.empty();
     RowReader out(st, impl_->outMeta, rs.Columns);
     if (impl_->type == StatementType::Select || impl_->type == StatementType::SelectForUpdate) {
-      Closer<Firebird::IResultSet> cursor(impl_->stmt->openCursor(st.get(), tra, inMeta, inBuf, impl_->outMeta, 0));
-      while (cursor->fetchNext(st.get(), out.Buffer()) == Firebird::IStatus::RESULT_OK) {
-        if (onRow) {
-          Row row = out.Read(st, att, tra);
-          onRow(row);
-        } else {
-          rs.Rows.push_back(out.Read(st, att, tra));
+      bool handedOn = false;
+      auto readAll = [&] {
+        Firebird::IMessageMetadata* meta = in ? in->Meta() : impl_->inMeta;
+        Closer<Firebird::IResultSet> cursor(impl_->stmt->openCursor(st.get(), tra, meta, inBuf, impl_->outMeta, 0));
+        while (cursor->fetchNext(st.get(), out.Buffer()) == Firebird::IStatus::RESULT_OK) {
+          handedOn = true;
+          if (onRow) {
+            Row row = out.Read(st, att, tra);
+            onRow(row);
+          } else {
+            rs.Rows.push_back(out.Read(st, att, tra));
+          }
         }
+        cursor.Close(st);
+      };
+      try {
+        readAll();
+      } catch (const Firebird::FbException& e) {
+        // Every run closes its cursor, but over the network the client
+        // library only queues the close and never reports its answer: a
+        // close the server failed (as it does while it ends the
+        // attachment) leaves the server's cursor open, and the server then
+        // refuses every later run of the statement with "Attempt to reopen
+        // an open cursor". Such a statement is let go and prepared again
+        // for one more run, which meets whatever made the close fail: a
+        // link that is going fails the prepare with the link's own error.
+        if (handedOn || !Names(e.getStatus(), isc_dsql_cursor_open_err)) throw;
+        impl_->FreeQuietly();
+        impl_->Prepare(st, tra);
+        readAll();
       }
-      cursor.Close(st);
     } else {
       impl_->stmt->execute(st.get(), tra, inMeta, inBuf, hasOutput ? impl_->outMeta : nullptr,
                            hasOutput ? out.Buffer() : nullptr);

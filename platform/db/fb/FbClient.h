@@ -202,6 +202,10 @@ class Transaction {
 // A prepared statement. Execute runs it; a SELECT's rows are all fetched and
 // its cursor closed before Execute returns, so nothing stays open on the
 // server but the prepared statement itself (freed by Free or destruction).
+// Over the network a close is only queued, and its failure never comes
+// back: when the server then refuses a SELECT because the statement's
+// cursor is still open, the statement is prepared anew and run once more,
+// so the caller meets what made the close fail (a lost link) instead.
 class Statement {
  public:
   Statement(Attachment& att, Transaction& tr, const String& sql);

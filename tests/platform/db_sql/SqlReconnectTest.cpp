@@ -3,7 +3,9 @@
 // the errors the operator meets on the way.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/core/PlatformTexts.h"
@@ -161,6 +163,65 @@ TEST_F(SqlReconnect, ALostLinkClosesTheConnectionAndTheNextActionConnectsAgain) 
     insert->ParamByName(u"N")->SetAsInteger(3);
     insert->ExecSQL();
     EXPECT_EQ(Numbers(), std::vector<String>{u"3"});
+  }
+}
+
+// A query kept prepared and run over and over inside a transaction (as a
+// save checks one code after the other) while the server goes: the run that
+// meets the server's going fails with the lost-connection text, never with
+// a refusal of the statement's cursor ("Attempt to reopen an open cursor":
+// a server ending its attachments fails the close of the run before, which
+// the client library never reports). The connection closes with all it
+// held, and the query runs again once the server is back.
+TEST_F(SqlReconnect, AKeptQueryRunWhileTheServerGoesFailsWithTheLostLink) {
+  LanguageScope chinese(TPlatformLanguage::TraditionalChinese);
+  for (PrivateServer::StopKind stop : {PrivateServer::StopKind::Terminate, PrivateServer::StopKind::Kill}) {
+    SCOPED_TRACE(stop == PrivateServer::StopKind::Terminate ? "server ended" : "server killed");
+    Fresh();
+    fbtest::RunScript(database_, u"insert into T values (1);");
+    TSQLQuery* probe = Query(u"select N from T where N = :N");
+    probe->SetPrepared(true);
+    conn_->StartTransaction();
+    auto run = [&](Integer N) {
+      probe->Close();
+      probe->ParamByName(u"N")->SetAsInteger(N);
+      probe->Open();
+      return !probe->Eof();
+    };
+    ASSERT_TRUE(run(1));
+    ASSERT_FALSE(run(2));
+
+    // The server is stopped while the runs go on; once it has ended, the
+    // next run fails at the latest.
+    std::atomic<bool> ended{false};
+    std::thread stopper([&] {
+      server_->Stop(stop);
+      ended = true;
+    });
+    String failure;
+    for (Integer n = 0; failure.empty(); ++n) {
+      const bool gone = ended;
+      try {
+        run(n % 2 + 1);
+      } catch (const TDBXError& e) {
+        failure = e.Message;
+      }
+      if (gone && failure.empty()) {
+        ADD_FAILURE() << "a run succeeded with the server ended";
+        break;
+      }
+    }
+    stopper.join();
+    const TErrorText t = Split(failure);
+    EXPECT_EQ(t.First, PlatformText(TPlatformText::DbConnectionLost)) << StringToUtf8(failure);
+    EXPECT_EQ(failure.find(u"cursor"), String::npos) << StringToUtf8(failure);
+    EXPECT_FALSE(conn_->Connected());
+    EXPECT_FALSE(conn_->InTransaction());
+    EXPECT_FALSE(probe->Prepared());
+
+    server_->Start();
+    EXPECT_TRUE(run(1));
+    EXPECT_FALSE(run(2));
   }
 }
 
