@@ -616,11 +616,13 @@ bool IsRtf(std::string_view Bytes);
 // taken as they are.
 void ReadRtf(TDocument& Into, std::string_view Bytes);
 void ReadRtf(TDocument& Into, StringView Text);
-// The plain text of rich text as ReadRtf and then PlainText give it
-// (paragraph and line breaks as CR LF, pictures and objects left out), read
-// without making a document: no format is made, the font table is read for
-// its code pages only, and colours, pictures, objects and numbering are
-// read only as far as it takes to pass them over.
+// The plain text of rich text as ReadRtf and then PlainText give it, on
+// every input, well-formed or not (paragraph and line breaks as CR LF,
+// pictures and objects left out), read without making a document: no
+// format is made, the font table is read for its code pages only, colour
+// and list tables and numbering are read as a document reads them but
+// kept nowhere, and pictures and objects are read only as far as it takes
+// to pass them over.
 String RtfPlainText(StringView Text);
 
 // ---- Writing ----

@@ -195,9 +195,14 @@ const TCharFormat kNoDefaults;
 // Into a document, or without one (Doc nullptr) in the plain-text mode:
 // only the text is kept, as PlainText() gives it, with paragraph and line
 // breaks as CR LF. No format is made; the font table is read for its code
-// pages only; colour tables, list tables and numbering groups are skipped;
-// pictures and objects are passed over without their bytes being kept (an
-// object is still read far enough to know whether it would have been one).
+// pages only; pictures and objects are passed over without their bytes
+// being kept (an object is still read far enough to know whether it would
+// have been one). Which groups are read word by word and which are skipped
+// whole never depends on the mode: a skipped group steps over the words in
+// it, and a table or numbering group may hold words that change how the
+// text after it reads (a font table, \ansicpg, \deff), so the plain-text
+// mode reads colour and list tables and numbering groups as a document
+// does, keeping nothing of them.
 template <class Input>
 class TReader {
   static constexpr bool kBytes = std::is_same_v<Input, std::string_view>;
@@ -289,10 +294,6 @@ class TReader {
   }
   void FontTable(const TWord&) { Top().Dest = TDest::FontTable; }
   void ColorTable(const TWord&) {
-    if (!doc_ && flat_ == 0 && groups_.size() >= 2) {
-      SkipGroup();
-      return;
-    }
     Top().Dest = TDest::ColorTable;
     red_ = green_ = blue_ = -1;
   }
@@ -452,7 +453,7 @@ class TReader {
   // ---- Bullets and numbers: a \pn group sets the numbering of the
   // paragraph whose group holds it ----
   void NumberingGroup(const TWord&) {
-    if (!doc_ || flat_ > 0 || groups_.size() < 3 || Top().Dest != TDest::Text) {
+    if (flat_ > 0 || groups_.size() < 3 || Top().Dest != TDest::Text) {
       SkipGroup();
       return;
     }
@@ -515,7 +516,7 @@ class TReader {
   void ListTable(const TWord& W) { Table(W, TDest::ListTable); }
   void ListOverrideTable(const TWord& W) { Table(W, TDest::ListOverride); }
   void Table(const TWord&, TDest D) {
-    if (!doc_ || flat_ > 0 || groups_.size() < 2) SkipGroup();
+    if (flat_ > 0 || groups_.size() < 2) SkipGroup();
     else Top().Dest = D;
   }
   void List(const TWord&) {
@@ -822,13 +823,11 @@ class TReader {
   }
   [[gnu::noinline]] void GrowText() { text_.resize(std::max<std::size_t>(256, text_.size() * 2)); }
   // The plain-text mode: text_ holds all the text read (textLen_ units of
-  // it), line breaks as CR LF, each paragraph followed by CR LF; an anchor
-  // leaves only its mark.
+  // it), line breaks as CR LF, each paragraph followed by CR LF. An anchor
+  // keeps its mark until the end, as a document's text does: surrogates on
+  // either side of it are not a pair.
   void PutPlain(Char c) {
-    if (c == kAnchorChar) {
-      anchored_ = true;
-      return;
-    }
+    anchors_ = anchors_ || c == kAnchorChar;
     if (static_cast<std::size_t>(textLen_) + 2 > text_.size()) [[unlikely]]
       GrowText();
     if (c == kLineBreakChar) {
@@ -895,7 +894,6 @@ class TReader {
     if (!doc_) {
       PutPlain(kLineBreakChar);
       paraStart_ = textLen_;
-      anchored_ = false;
       ++paraCount_;
       return;
     }
@@ -933,9 +931,10 @@ class TReader {
   void Finish() {
     Flush();
     if (!doc_) {
-      if (paraCount_ == 0 || textLen_ > paraStart_ || anchored_) EndParagraph();
+      if (paraCount_ == 0 || textLen_ > paraStart_) EndParagraph();
       text_.resize(static_cast<std::size_t>(textLen_ - 2));  // without the last break
       if (surrogates_) MendSurrogates(text_);
+      if (anchors_) std::erase(text_, kAnchorChar);
       return;
     }
     // A last \par with nothing after it ends the document.
@@ -1065,9 +1064,9 @@ class TReader {
   TDocument* doc_;  // nullptr: the plain-text mode
   const TCharFormat& defaults_;
   // The plain-text mode: where the paragraph being read starts in text_,
-  // the paragraphs ended and whether the one being read holds an anchor.
+  // the paragraphs ended and whether an anchor's mark is in text_.
   Integer paraStart_ = 0, paraCount_ = 0;
-  bool anchored_ = false;
+  bool anchors_ = false;
   Input in_;
   std::size_t pos_ = 0;
   bool done_ = false;

@@ -146,6 +146,43 @@ TEST(RtfReader, ThePlainTextModeReadsWhatADocumentWouldHold) {
   EXPECT_EQ(RtfPlainText(text), d.PlainText());
 }
 
+// Groups whose own text the plain text leaves out (colour and list tables,
+// numbering) may still hold words that change how the text after them
+// reads: a font table, a code page, a default font. Both modes read them
+// alike, and so do a picture or object between the halves of a surrogate
+// pair, which leaves both halves unpaired.
+TEST(RtfReader, WordsInsideGroupsWithoutTextReadAlikeInBothModes) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    String text;
+  };
+  const Case cases[] = {
+      {"a second header with its font table inside a colour table left open",
+       R"({\rtf1\ansicpg950{\fonttbl{\f1\fcharset0 A;}}{\colortbl;\red255{\rtf1{\fonttbl{\f1 B;}}}\blue0;}\f1 \'a4\'a4})",
+       u"中"},
+      {"a font table inside a colour table",
+       R"({\rtf1{\fonttbl{\f0\fcharset0 A;}}{\colortbl;{\fonttbl{\f0\fcharset136 B;}}}\f0 \'a4\'a4})", u"中"},
+      {"a code page inside a colour table", R"({\rtf1\ansicpg950{\colortbl;\ansicpg1252;}\'e9})", u"é"},
+      {"a default font inside a list table",
+       R"({\rtf1\ansicpg1252{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset136 B;}}{\*\listtable\deff1}\'a4\'a4})", u"中"},
+      {"a code page inside a list override table", R"({\rtf1\ansicpg950{\*\listoverridetable\ansicpg1252}\'e9})", u"é"},
+      {"a font table inside a numbering group",
+       R"({\rtf1{\fonttbl{\f0\fcharset0 A;}}{{\*\pn{\fonttbl{\f0\fcharset136 B;}}}\f0\'a4\'a4}})", u"中"},
+      {"a picture between the halves of a surrogate pair", R"({\rtf1 \u-10176?{\pict\pngblip 01}\u-8803?})",
+       u"\uFFFD\uFFFD"},
+      {"an object between the halves of a surrogate pair",
+       R"({\rtf1 \u-10176?{\object\objemb{\*\objdata 01}}\u-8803?})", u"\uFFFD\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    const String text = Utf8ToString(c.rtf);
+    TDocument d;
+    ReadRtf(d, StringView(text));
+    EXPECT_EQ(StringToUtf8(d.PlainText()), StringToUtf8(c.text)) << c.name;
+    EXPECT_EQ(StringToUtf8(RtfPlainText(text)), StringToUtf8(c.text)) << c.name;
+  }
+}
+
 TEST(RtfReader, ByteAndTextInputDifferAboveAscii) {
   // Bytes above 0x7F are text in the font's code page; characters above
   // 0x7F in a text are taken as they are.
