@@ -55,9 +55,25 @@ std::string_view View(const xmlChar* s) {
   return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
 }
 
+// A SAX2 handler of the parts' push parsers: elements, text (CDATA sections
+// as text), a document type's subset (to refuse it) and errors.
+xmlSAXHandler SaxHandler(startElementNsSAX2Func start, endElementNsSAX2Func end, charactersSAXFunc text,
+                         internalSubsetSAXFunc subset, xmlStructuredErrorFunc error) {
+  xmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = start;
+  sax.endElementNs = end;
+  sax.characters = sax.cdataBlock = text;
+  sax.internalSubset = subset;
+  sax.serror = error;
+  return sax;
+}
+
 // What libxml2's own reader asks of its input at a time, and hands its
 // parser at a time, so that an error stops the reading about as early.
-constexpr int kPullBytes = 4096, kSliceBytes = 512;
+constexpr int kPullBytes = 4096;
+constexpr std::size_t kSliceBytes = 512;
 // The limits of libxml2's tree builder, which its reader builds on: the
 // nodes open at once and the bytes of one text node.
 constexpr std::size_t kMaxOpen = 256, kMaxText = 10'000'000;
@@ -91,9 +107,9 @@ struct TXmlReaderState {
   std::vector<TEventAttr> Attrs;
   std::string Values;
   std::vector<bool> OpenEmpty;  // per open element: written as <x/>
-  std::array<char, kPullBytes> Pulled;
-  int PulledAt = 0, PulledSize = 0;
-  bool Ended = false, Doctype = false;
+  std::string Pulled;           // pulled, not yet parsed: from PulledAt on
+  std::size_t PulledAt = 0, Parsed = 0;
+  bool PullEnded = false, Ended = false, Doctype = false;
   std::string Error;  // the first error, libxml2's own or one of its tree builder's limits
 
   ~TXmlReaderState() {
@@ -210,18 +226,10 @@ TXmlReader::TXmlReader(std::string partName, TPull pull, std::function<std::stri
       pull_(std::move(pull)),
       failure_(std::move(failure)),
       state_(std::make_unique<TXmlReaderState>()) {
-  xmlSAXHandler sax;
-  std::memset(&sax, 0, sizeof sax);
-  sax.initialized = XML_SAX2_MAGIC;
-  sax.startElementNs = ReaderStart;
-  sax.endElementNs = ReaderEnd;
-  sax.characters = ReaderText;
+  xmlSAXHandler sax = SaxHandler(ReaderStart, ReaderEnd, ReaderText, ReaderSubset, ReaderError);
   sax.ignorableWhitespace = ReaderText;
-  sax.cdataBlock = ReaderText;
   sax.comment = ReaderComment;
   sax.processingInstruction = ReaderInstruction;
-  sax.internalSubset = ReaderSubset;
-  sax.serror = ReaderError;
   state_->Parser = xmlCreatePushParserCtxt(&sax, state_.get(), nullptr, 0, nullptr);
   if (!state_->Parser) Fail("cannot start the XML reader");
   xmlCtxtUseOptions(state_->Parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
@@ -240,22 +248,31 @@ void TXmlReader::Feed() {
   s.Handed = 0;
   s.Attrs.clear();
   s.Values.clear();
-  if (s.PulledAt == s.PulledSize) {
-    const int n = pull_(s.Pulled.data(), kPullBytes);
+  // The parser is handed its first 4 bytes, then 512 at a time.
+  const std::size_t want = s.Parsed ? kSliceBytes : 4;
+  while (s.Pulled.size() - s.PulledAt < want && !s.PullEnded) {
+    if (s.PulledAt > 0) {
+      s.Pulled.erase(0, s.PulledAt);
+      s.PulledAt = 0;
+    }
+    const std::size_t size = s.Pulled.size();
+    s.Pulled.resize(size + kPullBytes);
+    const int n = pull_(s.Pulled.data() + size, kPullBytes);
+    s.Pulled.resize(size + static_cast<std::size_t>(std::max(n, 0)));
     if (n < 0) {
       std::string why = failure_ ? failure_() : "cannot be read";
       // A reason that names the part already is given as it is.
       if (why.starts_with("part " + part_ + " ")) throw TPackageError{std::move(why)};
       Fail(why);
     }
-    ScanProlog(s.Prolog, s.Pulled.data(), n);
+    ScanProlog(s.Prolog, s.Pulled.data() + size, n);
     if (s.Prolog.Doctype) Fail("document type declarations are not allowed");
-    s.PulledAt = 0;
-    s.PulledSize = n;
+    s.PullEnded = n == 0;
   }
-  const int n = std::min(kSliceBytes, s.PulledSize - s.PulledAt);
+  const int n = static_cast<int>(std::min(want, s.Pulled.size() - s.PulledAt));
   const int rc = xmlParseChunk(s.Parser, s.Pulled.data() + s.PulledAt, n, n == 0 ? 1 : 0);
-  s.PulledAt += n;
+  s.PulledAt += static_cast<std::size_t>(n);
+  s.Parsed += static_cast<std::size_t>(n);
   if (n == 0) s.Ended = true;
   if (s.Doctype) Fail("document type declarations are not allowed");
   if (rc != 0 || !s.Parser->wellFormed || s.Parser->disableSAX) Fail(s.Error.empty() ? "malformed XML" : s.Error);
@@ -398,16 +415,8 @@ xmlEntityPtr SaxEntity(void* ctx, const xmlChar* name) {
 
 void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const std::function<std::string()>& failure,
               TSaxHandler& handler) {
-  xmlSAXHandler sax;
-  std::memset(&sax, 0, sizeof sax);
-  sax.initialized = XML_SAX2_MAGIC;
-  sax.startElementNs = SaxStart;
-  sax.endElementNs = SaxEnd;
-  sax.characters = SaxText;
-  sax.cdataBlock = SaxText;
-  sax.internalSubset = SaxSubset;
+  xmlSAXHandler sax = SaxHandler(SaxStart, SaxEnd, SaxText, SaxSubset, SaxError);
   sax.getEntity = SaxEntity;
-  sax.serror = SaxError;
   TSaxContext c;
   c.Handler = &handler;
   TPrologScan prolog;
