@@ -128,6 +128,7 @@ class TTagScanner {
 // document too large to hold whole: tag offsets count from the document's
 // start. Only the bytes from the kept mark on stay, and the last tag's
 // until the next call: views into them and Bytes() are valid until then.
+// A failing pull raises TPackageError naming the part.
 class TTagStream {
  public:
   TTagStream(std::string partName, TXmlReader::TPull pull, std::function<std::string()> failure);
