@@ -244,22 +244,28 @@ std::string TZipPackage::ReadPart(std::string_view part) {
   return out;
 }
 
-std::unique_ptr<TXmlReader> TZipPackage::OpenXml(std::string_view part,
-                                                 std::function<std::string(std::string_view)> Take) {
+TZipPackage::TPartBytes TZipPackage::OpenPart(std::string_view part) {
   long long idx = Index(part);
   if (idx < 0) Fail("part " + std::string(part) + " is missing");
   auto file = std::make_shared<TPartFile>(*this, idx, std::string(part));
+  return {[file](char* b, int n) { return file->Pull(b, n); }, [file] { return file->Error; }};
+}
+
+std::unique_ptr<TXmlReader> TZipPackage::OpenXml(std::string_view part,
+                                                 std::function<std::string(std::string_view)> Take) {
+  TPartBytes bytes = OpenPart(part);
+  auto refusal = std::make_shared<std::string>();
   return std::make_unique<TXmlReader>(
       std::string(part),
-      [file, take = std::move(Take)](char* b, int n) {
-        const int got = file->Pull(b, n);
+      [pull = std::move(bytes.Pull), refusal, take = std::move(Take)](char* b, int n) {
+        const int got = pull(b, n);
         if (got > 0 && take) {
-          file->Error = take(std::string_view(b, static_cast<std::size_t>(got)));
-          if (!file->Error.empty()) return -1;
+          *refusal = take(std::string_view(b, static_cast<std::size_t>(got)));
+          if (!refusal->empty()) return -1;
         }
         return got;
       },
-      [file] { return file->Error; });
+      [failure = std::move(bytes.Failure), refusal] { return refusal->empty() ? failure() : *refusal; });
 }
 
 void TZipPackage::ParseXml(std::string_view part, const std::function<TSaxHandler&()>& Fresh) {

@@ -39,6 +39,13 @@ struct TZipPackage {
   // The entry's index (-1 when missing) and its stored name.
   long long Index(std::string_view part) const;
   std::string ReadPart(std::string_view part);  // whole, counted
+  // A part's bytes as they are inflated, counted: Pull as TXmlReader's,
+  // Failure the reason of a failed pull.
+  struct TPartBytes {
+    TXmlReader::TPull Pull;
+    std::function<std::string()> Failure;
+  };
+  TPartBytes OpenPart(std::string_view part);
   // A streaming reader over a part. Take, when given, sees the part's
   // bytes as they are inflated, before the reader does; a reason it gives
   // back stops the reading there, and the reader raises it.

@@ -1,8 +1,9 @@
 #include "platform/automation/package/Xml.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
-#include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -11,17 +12,15 @@
 namespace fw::package {
 namespace {
 
-struct TIoContext {
-  TXmlReader::TPull* Pull;
-  bool* Failed;
-  // The prolog check: a document type declaration is refused before the
-  // parser reads its internal subset.
+// The prolog check: a document type declaration is refused before the
+// parser reads its internal subset.
+struct TPrologScan {
   int State = 0;  // 0 prolog, 1 after '<', 2 after "<!", 3 PI, 4 comment, 5 done
   int Run = 0;
   bool Doctype = false;
 };
 
-void ScanProlog(TIoContext& c, const char* p, int n) {
+void ScanProlog(TPrologScan& c, const char* p, int n) {
   for (int i = 0; i < n && c.State != 5; ++i) {
     char ch = p[i];
     switch (c.State) {
@@ -44,19 +43,6 @@ void ScanProlog(TIoContext& c, const char* p, int n) {
   }
 }
 
-int ReadCallback(void* ctx, char* buffer, int len) {
-  auto& c = *static_cast<TIoContext*>(ctx);
-  int n = (*c.Pull)(buffer, len);
-  if (n < 0) {
-    *c.Failed = true;
-    return -1;
-  }
-  ScanProlog(c, buffer, n);
-  if (c.Doctype) return -1;
-  return n;
-}
-int CloseCallback(void*) { return 0; }
-
 void ErrorHandler(void* arg, xmlErrorPtr error) {
   auto* out = static_cast<std::string*>(arg);
   if (!out->empty() || !error) return;
@@ -65,94 +51,274 @@ void ErrorHandler(void* arg, xmlErrorPtr error) {
   *out = "line " + std::to_string(error->line) + ": " + msg;
 }
 
-const char* Str(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
+std::string_view View(const xmlChar* s) {
+  return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view();
+}
+
+// A SAX2 handler of the parts' push parsers: elements, text (CDATA sections
+// as text), a document type's subset (to refuse it) and errors.
+xmlSAXHandler SaxHandler(startElementNsSAX2Func start, endElementNsSAX2Func end, charactersSAXFunc text,
+                         internalSubsetSAXFunc subset, xmlStructuredErrorFunc error) {
+  xmlSAXHandler sax;
+  std::memset(&sax, 0, sizeof sax);
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = start;
+  sax.endElementNs = end;
+  sax.characters = sax.cdataBlock = text;
+  sax.internalSubset = subset;
+  sax.serror = error;
+  return sax;
+}
+
+// What libxml2's own reader asks of its input at a time, and hands its
+// parser at a time, so that an error stops the reading about as early.
+constexpr int kPullBytes = 4096;
+constexpr std::size_t kSliceBytes = 512;
+// The limits of libxml2's tree builder, which its reader builds on: the
+// nodes open at once and the bytes of one text node.
+constexpr std::size_t kMaxOpen = 256, kMaxText = 10'000'000;
+
+// A node parsed and not yet handed out. Names are the parser's dictionary
+// strings, valid as long as the parser.
+struct TEvent {
+  TXmlReader::TNode Kind = TXmlReader::Other;
+  int Depth = 0;
+  bool Empty = false;
+  std::string_view Local, Namespace;
+  std::string Text;
+  std::size_t FirstAttr = 0, Attrs = 0;
+};
+struct TEventAttr {
+  std::string_view Qualified, Local;
+  std::size_t ValueAt = 0, ValueSize = 0;  // in the state's Values
+};
+
+}  // namespace
+
+// What a reader holds: its parser and the nodes of the piece being read.
+struct TXmlReaderState {
+  xmlParserCtxtPtr Parser = nullptr;
+  TPrologScan Prolog;
+  // Events[0, Count) parsed; Events[Handed - 1] is the current node. A
+  // text is handed out once a node after it, or the end, closes it.
+  std::vector<TEvent> Events;
+  std::size_t Count = 0, Handed = 0;
+  bool TextOpen = false;
+  std::vector<TEventAttr> Attrs;
+  std::string Values;
+  std::vector<bool> OpenEmpty;  // per open element: written as <x/>
+  std::string Pulled;           // pulled, not yet parsed: from PulledAt on
+  std::size_t PulledAt = 0, Parsed = 0;
+  bool PullEnded = false, Ended = false, Doctype = false;
+  std::string Error;  // the first error, libxml2's own or one of its tree builder's limits
+
+  ~TXmlReaderState() {
+    if (Parser) xmlFreeParserCtxt(Parser);
+  }
+  TEvent& Add(TXmlReader::TNode kind, int depth) {
+    TextOpen = false;
+    if (Count == Events.size()) Events.emplace_back();
+    TEvent& e = Events[Count++];
+    e.Kind = kind;
+    e.Depth = depth;
+    e.Empty = false;
+    e.Local = e.Namespace = {};
+    e.Text.clear();
+    e.FirstAttr = Attrs.size();
+    e.Attrs = 0;
+    return e;
+  }
+  // A limit of the tree builder reached: the error libxml2's reader gives.
+  void Limit(const std::string& message) {
+    if (Error.empty()) Error = "line " + std::to_string(Parser->input ? Parser->input->line : 0) + ": " + message;
+    xmlStopParser(Parser);
+  }
+  // An element's name as the tree builder names it: by its local name,
+  // or whole when its prefix is bound to nothing.
+  std::string_view Name(const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+    if (!prefix || uri) return View(local);
+    return View(xmlDictQLookup(Parser->dict, prefix, local));
+  }
+};
+
+namespace {
+
+TXmlReaderState& StateOf(void* ctx) { return *static_cast<TXmlReaderState*>(ctx); }
+
+void ReaderStart(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int, const xmlChar**,
+                 int count, int, const xmlChar** attrs) {
+  auto& s = StateOf(ctx);
+  if (s.OpenEmpty.size() > kMaxOpen) {
+    return s.Limit("Excessive depth in document: " + std::to_string(kMaxOpen) + " use XML_PARSE_HUGE option");
+  }
+  TEvent& e = s.Add(TXmlReader::Start, static_cast<int>(s.OpenEmpty.size()));
+  e.Local = s.Name(local, prefix, uri);
+  e.Namespace = View(uri);
+  // As libxml2's reader tells an empty element: the parser stands at "/>".
+  const xmlChar* at = s.Parser->input ? s.Parser->input->cur : nullptr;
+  e.Empty = at && at[0] == '/' && at[1] == '>';
+  for (int i = 0; i < count; ++i) {
+    const xmlChar** a = attrs + 5 * i;
+    TEventAttr attr;
+    attr.Qualified = a[1] ? View(xmlDictQLookup(s.Parser->dict, a[1], a[0])) : View(a[0]);
+    attr.Local = s.Name(a[0], a[1], a[2]);
+    attr.ValueAt = s.Values.size();
+    // Without entity substitution the parser leaves '&' as "&#38;" for the
+    // tree builder to decode.
+    const std::string_view value(reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3]));
+    for (std::size_t k = 0; k < value.size(); ++k) {
+      s.Values += value[k];
+      if (value.compare(k, 5, "&#38;") == 0) k += 4;
+    }
+    attr.ValueSize = s.Values.size() - attr.ValueAt;
+    s.Attrs.push_back(attr);
+  }
+  e.Attrs = s.Attrs.size() - e.FirstAttr;
+  s.OpenEmpty.push_back(e.Empty);
+}
+
+void ReaderEnd(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
+  auto& s = StateOf(ctx);
+  if (s.OpenEmpty.empty()) return;
+  const bool empty = s.OpenEmpty.back();
+  s.OpenEmpty.pop_back();
+  if (empty) {  // <x/> has no end node
+    s.TextOpen = false;
+    return;
+  }
+  TEvent& e = s.Add(TXmlReader::End, static_cast<int>(s.OpenEmpty.size()));
+  e.Local = s.Name(local, prefix, uri);
+  e.Namespace = View(uri);
+}
+
+void ReaderText(void* ctx, const xmlChar* ch, int len) {
+  auto& s = StateOf(ctx);
+  const std::string_view text(reinterpret_cast<const char*>(ch), static_cast<std::size_t>(len));
+  if (!s.TextOpen) {
+    s.Add(TXmlReader::Text, static_cast<int>(s.OpenEmpty.size())).Text.assign(text);
+    s.TextOpen = true;
+    return;
+  }
+  std::string& open = s.Events[s.Count - 1].Text;
+  if (open.size() + text.size() > kMaxText) return s.Limit("xmlSAX2Characters: huge text node");
+  open += text;
+}
+
+// Comments and processing instructions: a node each, their text not kept.
+void ReaderComment(void* ctx, const xmlChar*) {
+  auto& s = StateOf(ctx);
+  s.Add(TXmlReader::Other, static_cast<int>(s.OpenEmpty.size()));
+}
+void ReaderInstruction(void* ctx, const xmlChar*, const xmlChar*) { ReaderComment(ctx, nullptr); }
+
+void ReaderSubset(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
+  auto& s = StateOf(ctx);
+  s.Doctype = true;
+  xmlStopParser(s.Parser);
+}
+
+void ReaderError(void* ctx, xmlErrorPtr error) { ErrorHandler(&StateOf(ctx).Error, error); }
 
 }  // namespace
 
 TXmlReader::TXmlReader(std::string partName, TPull pull, std::function<std::string()> failure)
-    : part_(std::move(partName)), pull_(std::move(pull)), failure_(std::move(failure)) {
-  auto* io = new TIoContext{&pull_, &pullFailed_};
-  // The context lives as long as the reader: it is freed in the destructor.
-  reader_ = xmlReaderForIO(ReadCallback, CloseCallback, io, nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
-  if (!reader_) {
-    delete io;
-    Fail("cannot start the XML reader");
-  }
-  ioContext_ = io;
-  xmlTextReaderSetStructuredErrorHandler(static_cast<xmlTextReaderPtr>(reader_), ErrorHandler, &error_);
+    : part_(std::move(partName)),
+      pull_(std::move(pull)),
+      failure_(std::move(failure)),
+      state_(std::make_unique<TXmlReaderState>()) {
+  xmlSAXHandler sax = SaxHandler(ReaderStart, ReaderEnd, ReaderText, ReaderSubset, ReaderError);
+  sax.ignorableWhitespace = ReaderText;
+  sax.comment = ReaderComment;
+  sax.processingInstruction = ReaderInstruction;
+  state_->Parser = xmlCreatePushParserCtxt(&sax, state_.get(), nullptr, 0, nullptr);
+  if (!state_->Parser) Fail("cannot start the XML reader");
+  xmlCtxtUseOptions(state_->Parser, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
 }
 
-TXmlReader::~TXmlReader() {
-  if (reader_) xmlFreeTextReader(static_cast<xmlTextReaderPtr>(reader_));
-  delete static_cast<TIoContext*>(ioContext_);
-}
+TXmlReader::~TXmlReader() = default;
 
 void TXmlReader::Fail(const std::string& reason) const { throw TPackageError{"part " + part_ + ": " + reason}; }
 
-void TXmlReader::Check(int rc) {
-  auto* io = static_cast<TIoContext*>(ioContext_);
-  if (pullFailed_) {
-    std::string why = failure_ ? failure_() : "cannot be read";
-    // A reason that names the part already is given as it is.
-    if (why.starts_with("part " + part_ + " ")) throw TPackageError{std::move(why)};
-    Fail(why);
+// Parses the next piece of the part; raises on a fault.
+void TXmlReader::Feed() {
+  TXmlReaderState& s = *state_;
+  // The nodes handed out go; a text still open stays, first.
+  if (s.TextOpen) std::swap(s.Events[0], s.Events[s.Count - 1]);
+  s.Count = s.TextOpen ? 1 : 0;
+  s.Handed = 0;
+  s.Attrs.clear();
+  s.Values.clear();
+  // The parser is handed its first 4 bytes, then 512 at a time.
+  const std::size_t want = s.Parsed ? kSliceBytes : 4;
+  while (s.Pulled.size() - s.PulledAt < want && !s.PullEnded) {
+    if (s.PulledAt > 0) {
+      s.Pulled.erase(0, s.PulledAt);
+      s.PulledAt = 0;
+    }
+    const std::size_t size = s.Pulled.size();
+    s.Pulled.resize(size + kPullBytes);
+    const int n = pull_(s.Pulled.data() + size, kPullBytes);
+    s.Pulled.resize(size + static_cast<std::size_t>(std::max(n, 0)));
+    if (n < 0) {
+      std::string why = failure_ ? failure_() : "cannot be read";
+      // A reason that names the part already is given as it is.
+      if (why.starts_with("part " + part_ + " ")) throw TPackageError{std::move(why)};
+      Fail(why);
+    }
+    ScanProlog(s.Prolog, s.Pulled.data() + size, n);
+    if (s.Prolog.Doctype) Fail("document type declarations are not allowed");
+    s.PullEnded = n == 0;
   }
-  if (io->Doctype) Fail("document type declarations are not allowed");
-  if (rc < 0) Fail(error_.empty() ? "malformed XML" : error_);
+  const int n = static_cast<int>(std::min(want, s.Pulled.size() - s.PulledAt));
+  const int rc = xmlParseChunk(s.Parser, s.Pulled.data() + s.PulledAt, n, n == 0 ? 1 : 0);
+  s.PulledAt += static_cast<std::size_t>(n);
+  s.Parsed += static_cast<std::size_t>(n);
+  if (n == 0) s.Ended = true;
+  if (s.Doctype) Fail("document type declarations are not allowed");
+  if (rc != 0 || !s.Parser->wellFormed || s.Parser->disableSAX) Fail(s.Error.empty() ? "malformed XML" : s.Error);
 }
 
 bool TXmlReader::Next() {
-  auto* r = static_cast<xmlTextReaderPtr>(reader_);
-  int rc = xmlTextReaderRead(r);
-  Check(rc);
-  if (rc == 0) return false;
-  switch (xmlTextReaderNodeType(r)) {
-    case XML_READER_TYPE_ELEMENT: node_ = Start; break;
-    case XML_READER_TYPE_END_ELEMENT: node_ = End; break;
-    case XML_READER_TYPE_TEXT:
-    case XML_READER_TYPE_CDATA:
-    case XML_READER_TYPE_WHITESPACE:
-    case XML_READER_TYPE_SIGNIFICANT_WHITESPACE: node_ = Text; break;
-    case XML_READER_TYPE_DOCUMENT_TYPE: Fail("document type declarations are not allowed");
-    case XML_READER_TYPE_ENTITY_REFERENCE:
-    case XML_READER_TYPE_ENTITY: Fail("entity references are not allowed");
-    default: node_ = Other; break;
+  TXmlReaderState& s = *state_;
+  for (;;) {
+    const bool textWaits = s.TextOpen && s.Handed + 1 == s.Count && !s.Ended;
+    if (s.Handed < s.Count && !textWaits) {
+      node_ = s.Events[s.Handed++].Kind;
+      return true;
+    }
+    if (s.Ended) return false;
+    Feed();
   }
-  return true;
 }
 
-bool TXmlReader::IsEmpty() const { return xmlTextReaderIsEmptyElement(static_cast<xmlTextReaderPtr>(reader_)) == 1; }
-int TXmlReader::Depth() const { return xmlTextReaderDepth(static_cast<xmlTextReaderPtr>(reader_)); }
-std::string_view TXmlReader::Local() const { return Str(xmlTextReaderConstLocalName(static_cast<xmlTextReaderPtr>(reader_))); }
-std::string_view TXmlReader::Namespace() const {
-  return Str(xmlTextReaderConstNamespaceUri(static_cast<xmlTextReaderPtr>(reader_)));
+namespace {
+const TEvent& Current(const std::unique_ptr<TXmlReaderState>& s) {
+  static const TEvent none;
+  return s->Handed ? s->Events[s->Handed - 1] : none;
 }
-std::string_view TXmlReader::Value() const { return Str(xmlTextReaderConstValue(static_cast<xmlTextReaderPtr>(reader_))); }
+}  // namespace
+
+bool TXmlReader::IsEmpty() const { return Current(state_).Empty; }
+int TXmlReader::Depth() const { return Current(state_).Depth; }
+std::string_view TXmlReader::Local() const { return Current(state_).Local; }
+std::string_view TXmlReader::Namespace() const { return Current(state_).Namespace; }
+std::string_view TXmlReader::Value() const { return Current(state_).Text; }
 
 std::optional<std::string_view> TXmlReader::Attr(std::string_view local) {
-  auto* r = static_cast<xmlTextReaderPtr>(reader_);
-  std::optional<std::string_view> found;
-  if (xmlTextReaderMoveToFirstAttribute(r) != 1) return found;
-  do {
-    if (xmlTextReaderIsNamespaceDecl(r) == 1) continue;
-    if (Str(xmlTextReaderConstLocalName(r)) == local) {
-      found = Str(xmlTextReaderConstValue(r));
-      break;
-    }
-  } while (xmlTextReaderMoveToNextAttribute(r) == 1);
-  xmlTextReaderMoveToElement(r);
-  return found;
+  const TEvent& e = Current(state_);
+  for (std::size_t i = e.FirstAttr; i < e.FirstAttr + e.Attrs; ++i) {
+    const TEventAttr& a = state_->Attrs[i];
+    if (a.Local == local) return std::string_view(state_->Values).substr(a.ValueAt, a.ValueSize);
+  }
+  return std::nullopt;
 }
 
 void TXmlReader::ForEachAttr(const std::function<void(std::string_view, std::string_view)>& f) {
-  auto* r = static_cast<xmlTextReaderPtr>(reader_);
-  if (xmlTextReaderMoveToFirstAttribute(r) != 1) return;
-  do {
-    if (xmlTextReaderIsNamespaceDecl(r) == 1) continue;
-    f(Str(xmlTextReaderConstName(r)), Str(xmlTextReaderConstValue(r)));
-  } while (xmlTextReaderMoveToNextAttribute(r) == 1);
-  xmlTextReaderMoveToElement(r);
+  const TEvent& e = Current(state_);
+  for (std::size_t i = e.FirstAttr; i < e.FirstAttr + e.Attrs; ++i) {
+    const TEventAttr& a = state_->Attrs[i];
+    f(a.Qualified, std::string_view(state_->Values).substr(a.ValueAt, a.ValueSize));
+  }
 }
 
 std::string TXmlReader::ReadText() {
@@ -188,8 +354,6 @@ struct TSaxContext {
 };
 
 void SaxError(void* ctx, xmlErrorPtr error) { ErrorHandler(&static_cast<TSaxContext*>(ctx)->Error, error); }
-
-std::string_view View(const xmlChar* s) { return s ? std::string_view(reinterpret_cast<const char*>(s)) : std::string_view(); }
 
 void Stop(TSaxContext& c) {
   if (c.Parser) xmlStopParser(c.Parser);
@@ -251,19 +415,11 @@ xmlEntityPtr SaxEntity(void* ctx, const xmlChar* name) {
 
 void ParseSax(const std::string& partName, const TXmlReader::TPull& pull, const std::function<std::string()>& failure,
               TSaxHandler& handler) {
-  xmlSAXHandler sax;
-  std::memset(&sax, 0, sizeof sax);
-  sax.initialized = XML_SAX2_MAGIC;
-  sax.startElementNs = SaxStart;
-  sax.endElementNs = SaxEnd;
-  sax.characters = SaxText;
-  sax.cdataBlock = SaxText;
-  sax.internalSubset = SaxSubset;
+  xmlSAXHandler sax = SaxHandler(SaxStart, SaxEnd, SaxText, SaxSubset, SaxError);
   sax.getEntity = SaxEntity;
-  sax.serror = SaxError;
   TSaxContext c;
   c.Handler = &handler;
-  TIoContext prolog{nullptr, nullptr};
+  TPrologScan prolog;
   auto fail = [&](const std::string& reason) { throw TPackageError{"part " + partName + ": " + reason}; };
   c.Parser = xmlCreatePushParserCtxt(&sax, &c, nullptr, 0, nullptr);
   if (!c.Parser) fail("cannot start the XML parser");
@@ -323,25 +479,33 @@ void AppendAttrText(std::string& out, std::string_view utf8) {
 
 // ---- Tag scanning ------------------------------------------------------------
 
-bool TTagScanner::Next(TTag& t) {
-  const std::string_view xml = xml_;
-  std::size_t i = at_;
+namespace {
+
+// The next start or end tag of xml at or after at (comments, processing
+// instructions, CDATA and declarations passed over), its depth not yet
+// set: true with at past it, or false with at where the token it could not
+// finish begins. Whole: xml runs to the document's end, else a token cut
+// short by the end of xml may go on past it.
+bool ScanTag(std::string_view xml, std::size_t& at, TTag& t, bool whole) {
+  std::size_t i = at;
   while ((i = xml.find('<', i)) != std::string_view::npos) {
+    at = i;
+    if (!whole && xml.size() - i < 9) return false;  // too short to tell "<![CDATA[" from "<!"
     if (xml.compare(i, 4, "<!--") == 0) {
       std::size_t e = xml.find("-->", i + 4);
-      if (e == std::string_view::npos) break;
+      if (e == std::string_view::npos) return false;
       i = e + 3;
       continue;
     }
     if (xml.compare(i, 9, "<![CDATA[") == 0) {
       std::size_t e = xml.find("]]>", i + 9);
-      if (e == std::string_view::npos) break;
+      if (e == std::string_view::npos) return false;
       i = e + 3;
       continue;
     }
     if (xml.compare(i, 2, "<?") == 0 || xml.compare(i, 2, "<!") == 0) {
       std::size_t e = xml.find('>', i);
-      if (e == std::string_view::npos) break;
+      if (e == std::string_view::npos) return false;
       i = e + 1;
       continue;
     }
@@ -366,17 +530,80 @@ bool TTagScanner::Next(TTag& t) {
       }
       ++p;
     }
-    if (p >= xml.size()) break;
+    if (p >= xml.size()) return false;
     t.End = p + 1;
     t.SelfClosing = !t.Closing && xml[p - 1] == '/';
-    if (t.Closing) --depth_;
-    t.Depth = depth_;
-    if (!t.Closing && !t.SelfClosing) ++depth_;
-    at_ = t.End;
+    at = t.End;
     return true;
   }
-  at_ = xml.size();
+  at = xml.size();
   return false;
+}
+
+// The depth of a tag scanned, the scanner's depth moved past it.
+void SetDepth(TTag& t, int& depth) {
+  if (t.Closing) --depth;
+  t.Depth = depth;
+  if (!t.Closing && !t.SelfClosing) ++depth;
+}
+
+}  // namespace
+
+bool TTagScanner::Next(TTag& t) {
+  if (!ScanTag(xml_, at_, t, true)) {
+    at_ = xml_.size();
+    return false;
+  }
+  SetDepth(t, depth_);
+  return true;
+}
+
+TTagStream::TTagStream(std::string partName, TXmlReader::TPull pull, std::function<std::string()> failure)
+    : part_(std::move(partName)), pull_(std::move(pull)), failure_(std::move(failure)) {}
+
+bool TTagStream::Next(TTag& t) {
+  for (;;) {
+    if (ScanTag(buf_, at_, t, eof_)) {
+      t.Begin += base_;
+      t.End += base_;
+      SetDepth(t, depth_);
+      return true;
+    }
+    if (eof_) return false;
+    Refill();
+  }
+}
+
+std::string_view TTagStream::Bytes(std::size_t begin, std::size_t end) const {
+  return std::string_view(buf_).substr(begin - base_, end - begin);
+}
+
+std::size_t TTagStream::ReadToEnd() {
+  while (!eof_) Refill();
+  at_ = buf_.size();
+  return base_ + buf_.size();
+}
+
+void TTagStream::Refill() {
+  // What is neither kept nor still to be scanned goes.
+  const std::size_t drop = std::min(at_, keep_ > base_ ? keep_ - base_ : 0);
+  if (drop > 0) {
+    buf_.erase(0, drop);
+    base_ += drop;
+    at_ -= drop;
+  }
+  // At least as much as the unscanned bytes hold: a long token costs a
+  // scan per doubling, not per piece.
+  const std::size_t want = std::max<std::size_t>(kPiece, buf_.size() - at_);
+  for (std::size_t got = 0; got < want && !eof_;) {
+    const std::size_t size = buf_.size();
+    buf_.resize(size + kPiece);
+    const int n = pull_(buf_.data() + size, static_cast<int>(kPiece));
+    buf_.resize(size + static_cast<std::size_t>(std::max(n, 0)));
+    if (n < 0) throw TPackageError{"part " + part_ + ": " + (failure_ ? failure_() : "cannot be read")};
+    if (n == 0) eof_ = true;
+    got += static_cast<std::size_t>(n);
+  }
 }
 
 void ScanTags(std::string_view xml, const std::function<bool(const TTag&)>& f) {

@@ -1,7 +1,12 @@
 // Internal to platform/automation: the XML pieces of the package readers and
 // writers (workbooks, documents). TXmlReader streams a part through
-// libxml2's reader with the safe settings (no network, no entity
-// substitution, no DTD loading, no huge documents); a document type
+// libxml2's SAX2 push parser with the safe settings (no network, no entity
+// substitution, no DTD loading, no huge documents), a piece at a time as
+// the part is pulled: it builds no tree and keeps no copy of the part, only
+// the nodes of the piece being read; comments and processing instructions
+// pass as Other nodes without their text. It reads as libxml2's own reader
+// would: the same nodes, the same errors, and that reader's limits (256
+// nested elements, 10,000,000 bytes of one text). A document type
 // declaration or an entity reference is refused. The tag scanner walks a
 // well-formed document's tags by byte offset, so a writer can replace one
 // element and copy the rest byte for byte. Faults raise TPackageError
@@ -10,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +23,8 @@
 #include "platform/automation/package/PackageError.h"
 
 namespace fw::package {
+
+struct TXmlReaderState;
 
 class TXmlReader {
  public:
@@ -40,7 +48,7 @@ class TXmlReader {
   std::optional<std::string_view> Attr(std::string_view local);
   // Calls f(qualifiedName, value) for each attribute.
   void ForEachAttr(const std::function<void(std::string_view, std::string_view)>& f);
-  std::string_view Value() const;   // text of a Text node
+  std::string_view Value() const;  // text of a Text node (whole: never split)
   // The text directly inside the current (start) element, up to its end;
   // nested elements' text is skipped.
   std::string ReadText();
@@ -48,14 +56,11 @@ class TXmlReader {
   [[noreturn]] void Fail(const std::string& reason) const;
 
  private:
-  void Check(int rc);
-  void* reader_ = nullptr;
-  void* ioContext_ = nullptr;
+  void Feed();
   std::string part_;
   TPull pull_;
   std::function<std::string()> failure_;
-  std::string error_;
-  bool pullFailed_ = false;
+  std::unique_ptr<TXmlReaderState> state_;
   TNode node_ = Other;
 };
 
@@ -118,6 +123,33 @@ class TTagScanner {
   std::string_view xml_;
   std::size_t at_ = 0;
   int depth_ = 0;
+};
+// The same as a document's bytes are pulled (TXmlReader's pull), for a
+// document too large to hold whole: tag offsets count from the document's
+// start. Only the bytes from the kept mark on stay, and the last tag's
+// until the next call: views into them and Bytes() are valid until then.
+// A failing pull raises TPackageError naming the part.
+class TTagStream {
+ public:
+  TTagStream(std::string partName, TXmlReader::TPull pull, std::function<std::string()> failure);
+  bool Next(TTag& t);
+  // The bytes [begin, end): kept ones, or the last tag's.
+  std::string_view Bytes(std::size_t begin, std::size_t end) const;
+  // Keeps the bytes from offset from on (std::string::npos: none).
+  void Keep(std::size_t from) { keep_ = from; }
+  // Reads to the end of the document; its size.
+  std::size_t ReadToEnd();
+
+ private:
+  static constexpr std::size_t kPiece = 64 * 1024;
+  void Refill();
+  std::string part_;
+  TXmlReader::TPull pull_;
+  std::function<std::string()> failure_;
+  std::string buf_;  // the document's bytes from base_ on
+  std::size_t base_ = 0, at_ = 0, keep_ = std::string::npos;
+  int depth_ = 0;
+  bool eof_ = false;
 };
 // Calls f(tag) for each start and end tag until f returns false.
 void ScanTags(std::string_view xml, const std::function<bool(const TTag&)>& f);

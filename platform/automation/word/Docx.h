@@ -8,10 +8,13 @@
 // no document type declaration, no entities beyond XML's five, libxml2's
 // nesting limit), its bytes, elements and characters counted against the
 // limits (DocumentLimits.h) as they come, so a part over one is refused
-// when it passes it; the bytes read are then split into the model by its
-// tags' byte offsets, so that whatever the model keeps as read goes back
-// byte for byte. Every other part stays in the package, read once; a legacy
-// .doc (a compound file), a workbook and anything else are refused.
+// when it passes it, having cost little more than the piece being read:
+// nothing of the part is kept. A part that passed is inflated a second
+// time and split into the model by its tags' byte offsets as it comes, so
+// that whatever the model keeps as read goes back byte for byte; what the
+// model does not hold (comments and blanks between blocks) is passed over.
+// Every other part stays in the package, read once; a legacy .doc (a
+// compound file), a workbook and anything else are refused.
 // Failures raise TPackageError with the reason.
 //
 // Writing: a document read from a file is written with every other part
@@ -49,11 +52,9 @@ struct TDocxPackage {
 };
 TDocxPackage OpenDocxPackage(std::shared_ptr<const std::string> Bytes);
 // A reader over a text part of the package as it is inflated: UTF-8 only
-// (a UTF-16 mark or another declared encoding is refused), libxml2's
-// reader with the safe settings (Xml.h), at most the text-part limit of
-// bytes. Kept, when given, receives the part's bytes as they come.
-std::unique_ptr<package::TXmlReader> DocxPartReader(package::TZipPackage& Source, const std::string& Part,
-                                                    std::string* Kept = nullptr);
+// (a UTF-16 mark or another declared encoding is refused), read by
+// TXmlReader (Xml.h), at most the text-part limit of bytes.
+std::unique_ptr<package::TXmlReader> DocxPartReader(package::TZipPackage& Source, const std::string& Part);
 // One more element of a part read, against the element limit.
 void CountDocxElement(const std::string& Part, std::int64_t& Elements);
 

@@ -84,9 +84,11 @@ bool OneOf(std::string_view local, std::initializer_list<std::string_view> names
 
 class TParser {
  public:
-  TParser(std::string_view xml, TDocument& doc) : xml_(xml), tags_(xml), doc_(doc) {}
+  TParser(TTagStream& tags, TDocument& doc) : tags_(tags), doc_(doc) {}
 
   void Run() {
+    // What lies before the body's blocks is kept whole.
+    tags_.Keep(0);
     TTag root;
     if (!tags_.Next(root) || root.Closing) Fail("part " + doc_.MainPart + " holds no element");
     ReadNamespaces(root);
@@ -96,15 +98,20 @@ class TParser {
     for (;;) {
       if (!tags_.Next(body) || body.Closing) Fail("part " + doc_.MainPart + " has no body");
       if (body.Depth == 1 && InMain(body) && body.Local == "body") break;
-      Element(body);
+      SkipElement(body);
     }
     if (body.SelfClosing) {
-      doc_.Head = std::string(xml_.substr(0, body.Begin)) + OpenTag(body);
-      doc_.Tail = "</" + std::string(body.QName) + ">" + std::string(xml_.substr(body.End));
+      doc_.Head = std::string(tags_.Bytes(0, body.Begin)) + OpenTag(body);
+      doc_.Tail = "</" + std::string(body.QName) + ">";
+      tags_.Keep(body.End);
+      doc_.Tail += tags_.Bytes(body.End, tags_.ReadToEnd());
     } else {
-      doc_.Head = std::string(xml_.substr(0, body.End));
+      doc_.Head = std::string(tags_.Bytes(0, body.End));
+      // Between the blocks only what the model holds is kept.
+      tags_.Keep(std::string::npos);
       const std::size_t closeAt = Children(*doc_.Body, body, TContext::Block);
-      doc_.Tail = std::string(xml_.substr(closeAt));
+      tags_.Keep(closeAt);
+      doc_.Tail = std::string(tags_.Bytes(closeAt, tags_.ReadToEnd()));
     }
     if (needPrefix_) doc_.Head = BindPrefix(doc_.Head, root);
   }
@@ -134,13 +141,13 @@ class TParser {
     needPrefix_ = true;
   }
   std::string BindPrefix(const std::string& head, const TTag& root) const {
-    std::string tag = std::string(Text(root));
+    std::string tag = head.substr(root.Begin, root.End - root.Begin);
     const std::string bound = SetTagAttr(tag, "xmlns:" + doc_.Prefix.substr(0, doc_.Prefix.size() - 1),
                                          doc_.Strict ? kStrictNs : kTransitionalNs);
     return head.substr(0, root.Begin) + bound + head.substr(root.End);
   }
 
-  std::string_view Text(const TTag& t) const { return xml_.substr(t.Begin, t.End - t.Begin); }
+  std::string_view Text(const TTag& t) const { return tags_.Bytes(t.Begin, t.End); }
   bool InMain(const TTag& t) const {
     const auto colon = t.QName.find(':');
     const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : t.QName.substr(0, colon);
@@ -159,10 +166,22 @@ class TParser {
   // The whole element that starts with t, read through its end.
   std::string Element(const TTag& start) {
     if (start.SelfClosing) return std::string(Text(start));
+    tags_.Keep(start.Begin);
     TTag t;
     while (tags_.Next(t))
-      if (t.Closing && t.Depth == start.Depth) return std::string(xml_.substr(start.Begin, t.End - start.Begin));
+      if (t.Closing && t.Depth == start.Depth) {
+        std::string element(tags_.Bytes(start.Begin, t.End));
+        tags_.Keep(std::string::npos);
+        return element;
+      }
     Fail("part " + doc_.MainPart + " ends inside an element");
+  }
+  // Reads past the element that starts with t.
+  void SkipElement(const TTag& start) {
+    TTag t;
+    if (!start.SelfClosing)
+      while (tags_.Next(t))
+        if (t.Closing && t.Depth == start.Depth) return;
   }
 
   // Reads the children of the element that starts with start into node;
@@ -200,8 +219,9 @@ class TParser {
     if (!Ours(t)) return Leaf(inline_ ? TNodeKind::Char : TNodeKind::Kept, t);
     const std::string_view local = t.Local;
     if (local == "bookmarkStart") {
+      const String name = Utf8ToString(DecodeXmlText(TagAttr(Text(t), "name").value_or("")));
       auto n = Leaf(TNodeKind::BookmarkStart, t);
-      n->Text = Utf8ToString(DecodeXmlText(TagAttr(Text(t), "name").value_or("")));
+      n->Text = name;
       return n;
     }
     if (local == "bookmarkEnd") return Leaf(TNodeKind::BookmarkEnd, t);
@@ -273,17 +293,19 @@ class TParser {
     std::string text;
     std::size_t from = start.End;
     TTag t;
+    tags_.Keep(from);
     while (tags_.Next(t)) {
-      text += DecodeXmlText(xml_.substr(from, t.Begin - from));
+      text += DecodeXmlText(tags_.Bytes(from, t.Begin));
       from = t.End;
+      tags_.Keep(from);
       if (t.Closing && t.Depth == start.Depth) break;
     }
+    tags_.Keep(std::string::npos);
     n->Text = Utf8ToString(text);
     return n;
   }
 
-  std::string_view xml_;
-  TTagScanner tags_;
+  TTagStream& tags_;
   TDocument& doc_;
   std::vector<std::string> prefixes_;
   bool needPrefix_ = false;
@@ -357,13 +379,12 @@ std::optional<std::string> EncodingRefusal(const std::string& part, std::string_
 // told by its first bytes, and the text-part limit.
 class TTextPartGate {
  public:
-  TTextPartGate(std::string part, std::string* kept) : part_(std::move(part)), kept_(kept) {}
+  explicit TTextPartGate(std::string part) : part_(std::move(part)) {}
   // The refusal of the next bytes, or "".
   std::string Take(std::string_view bytes) {
     const std::int64_t limit = DocumentLimits().TextPartBytes;
     if (static_cast<std::int64_t>(bytes.size()) > limit - read_) return LimitText("bytes per text part", limit);
     read_ += static_cast<std::int64_t>(bytes.size());
-    if (kept_) kept_->append(bytes);
     if (!told_) {
       head_.append(bytes.substr(0, std::min(bytes.size(), kHead - head_.size())));
       if (auto refusal = EncodingRefusal(part_, head_, head_.size() >= kHead)) {
@@ -379,7 +400,6 @@ class TTextPartGate {
   // (and a part whose declaration never ends is malformed).
   static constexpr std::size_t kHead = 1024;
   std::string part_;
-  std::string* kept_;
   std::string head_;
   std::int64_t read_ = 0;
   bool told_ = false;
@@ -387,8 +407,8 @@ class TTextPartGate {
 
 }  // namespace
 
-std::unique_ptr<TXmlReader> DocxPartReader(TZipPackage& source, const std::string& part, std::string* kept) {
-  auto gate = std::make_shared<TTextPartGate>(part, kept);
+std::unique_ptr<TXmlReader> DocxPartReader(TZipPackage& source, const std::string& part) {
+  auto gate = std::make_shared<TTextPartGate>(part);
   return source.OpenXml(part, [gate](std::string_view bytes) { return gate->Take(bytes); });
 }
 
@@ -418,11 +438,11 @@ std::int64_t Utf16Units(std::string_view utf8) {
 
 // The document's text part as it is inflated: checked by libxml2, its
 // elements counted, and its texts and paragraph marks (the most of the
-// document's length) too, each against its limit as it comes; the bytes
-// read are the part whole.
-std::string ReadTextPart(TZipPackage& source, const std::string& part) {
-  std::string xml;
-  const auto reader = DocxPartReader(source, part, &xml);
+// document's length) too, each against its limit as it comes. Nothing of
+// it is kept: the model, which may cost many times the bytes of the
+// elements it holds, is made only from a part that passed.
+void CheckTextPart(TZipPackage& source, const std::string& part) {
+  const auto reader = DocxPartReader(source, part);
   std::int64_t elements = 0, characters = 0;
   int textDepth = -1;  // of the text element being read
   const auto main = [&] {
@@ -445,7 +465,6 @@ std::string ReadTextPart(TZipPackage& source, const std::string& part) {
       case TXmlReader::Other: break;
     }
   }
-  return xml;
 }
 
 }  // namespace
@@ -457,8 +476,15 @@ std::shared_ptr<TDocument> ReadDocx(const TDocxPackage& package) {
   // not be is refused now, before anything is changed.
   doc->Source->CheckCopyable();
   doc->MainPart = package.MainPart;
-  const std::string xml = ReadTextPart(*doc->Source, doc->MainPart);
-  TParser(xml, *doc).Run();
+  TZipPackage& source = *doc->Source;
+  const std::int64_t inflated = source.Inflated;
+  CheckTextPart(source, doc->MainPart);
+  // The part that passed is inflated again into the model, its bytes
+  // counted once.
+  source.Inflated = inflated;
+  TZipPackage::TPartBytes bytes = source.OpenPart(doc->MainPart);
+  TTagStream tags(doc->MainPart, std::move(bytes.Pull), std::move(bytes.Failure));
+  TParser(tags, *doc).Run();
   doc->Complete();
   CheckCharacters(doc->MainPart, doc->Characters);
   return doc;

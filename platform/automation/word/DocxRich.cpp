@@ -126,8 +126,8 @@ struct TElementCount {
 };
 thread_local TElementCount* tCount = nullptr;
 
-// A text part through libxml2's reader with the safe settings, read as it
-// is inflated.
+// A text part through the package's XML reader (libxml2 with the safe
+// settings), read as it is inflated.
 class TPart {
  public:
   TPart(TZipPackage& source, const std::string& name)

@@ -3,18 +3,38 @@
 // format says; bad ones raise naming the file and change nothing.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <tuple>
 
 #include "AutomationTestSupport.h"
 #include "platform/automation/package/Package.h"
 #include "platform/automation/word/Docx.h"
+#include "platform/automation/word/DocxRich.h"
+#include "platform/core/BoundedChild.h"
 #include "tests/support_automation/DocumentFiles.h"
 
 namespace {
 
 using TLines = std::vector<String>;
+
+// The address sanitizer reserves address space of its own, far past any
+// cap on a process's data.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 class DocumentFile : public WordTest {
  protected:
@@ -255,27 +275,28 @@ TEST_F(DocumentFile, BadDocumentsRaiseNamingTheFileAndChangeNothing) {
   EXPECT_EQ(DocumentLines(dir.File(u"safe.docx")), TLines{u"safe"});
 }
 
-// Deflate bombs (a file of a megabyte or less whose text part inflates to
-// hundreds of megabytes) are refused when the part passes a limit, naming
-// the file: the part is read and checked as it is inflated, never made
-// whole first. What was inflated before the refusal, as the package counts
-// it, is a little more than the limit that stopped it.
-TEST_F(DocumentFile, DeflateBombsAreRefusedWhenTheyPassALimit) {
+// Deflate bombs: a file of a megabyte or so whose text part inflates to
+// hundreds of megabytes, each refused by a limit.
+struct TBomb {
+  const char* Label;
+  std::string Head, Unit;
+  std::size_t Units;
+  std::string Tail;
+  const char* Reason;
+  std::int64_t Stop;  // bytes at which a limit stops the part
+  std::function<void(TDocumentLimits&)> Limit = nullptr;
+};
+
+constexpr std::size_t kMB = std::size_t(1) << 20;
+
+std::vector<TBomb> Bombs() {
   const std::string open = "<w:document xmlns:w=\"" + std::string(kWordNs) + "\"><w:body>";
   const std::string close = "</w:body></w:document>";
-  constexpr std::size_t kMB = std::size_t(1) << 20;
   std::string paragraphs;
   for (int i = 0; i < 1 << 16; ++i) paragraphs += "<w:p/>";
-  struct Case {
-    const char* Label;
-    std::string Head, Unit;
-    std::size_t Units;
-    std::string Tail;
-    const char* Reason;
-    std::int64_t Stop;  // bytes at which a limit stops the part
-    std::function<void(TDocumentLimits&)> Limit = nullptr;
-  };
-  const Case cases[] = {
+  std::string comments;
+  for (int i = 0; i < 1024; ++i) comments += "<w:p/><!--" + std::string(1000, 'A') + "-->";
+  return {
       {"one text of 1,000 MB", open + "<w:p><w:r><w:t>", std::string(kMB, 'A'), 1000, "</w:t></w:r></w:p>" + close,
        "part word/document.xml: line 1: ", 10'000'000},
       {"600 MB of empty paragraphs", open, paragraphs, 1600, close,
@@ -289,9 +310,18 @@ TEST_F(DocumentFile, DeflateBombsAreRefusedWhenTheyPassALimit) {
        "<w:p><w:r><w:instrText>" + std::string(kMB, ' ') + "</w:instrText></w:r></w:p>", 300, close,
        "the limit of 4194304 bytes per text part is exceeded", 4 << 20,
        [](TDocumentLimits& l) { l.TextPartBytes = 4 << 20; }},
+      {"800 MB of comments between paragraphs", open, comments, 800'000'000 / comments.size(), close,
+       "the limit of 268435456 bytes per text part is exceeded", std::int64_t(256) << 20},
   };
+}
+
+// Deflate bombs are refused when the part passes a limit, naming the file:
+// the part is read and checked as it is inflated, never made whole first.
+// What was inflated before the refusal, as the package counts it, is a
+// little more than the limit that stopped it.
+TEST_F(DocumentFile, DeflateBombsAreRefusedWhenTheyPassALimit) {
   const TParts parts = DocumentParts("");
-  for (const Case& c : cases) {
+  for (const TBomb& c : Bombs()) {
     SCOPED_TRACE(c.Label);
     TDocumentLimitsGuard guard;
     if (c.Limit) c.Limit(DocumentLimits());
@@ -307,6 +337,75 @@ TEST_F(DocumentFile, DeflateBombsAreRefusedWhenTheyPassALimit) {
     EXPECT_GE(package.Source->Inflated, c.Stop);
     EXPECT_LT(package.Source->Inflated, c.Stop + std::int64_t(kMB));
   }
+}
+
+// The data a process holds, from its status.
+std::int64_t DataBytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmData:")) return std::stoll(line.substr(7)) * 1024;
+  return 0;
+}
+
+// What refusing a bomb costs: no more than the text-part limit and a
+// margin for the piece being read, whichever limit refuses it and whichever
+// reader reads it (the document server's, or Word.Basic's, which reads the
+// style sheet too). Each read runs in a child process whose data may not
+// grow past that; the address sanitizer's own memory cannot be capped so,
+// and its builds read uncapped.
+TEST_F(DocumentFile, RefusingABombCostsAtMostTheTextPartLimitAndAMargin) {
+  constexpr std::int64_t kMargin = std::int64_t(64) << 20;
+  const auto application = [](std::shared_ptr<const std::string> bytes) {
+    fw::word::ReadDocx(fw::word::OpenDocxPackage(std::move(bytes)));
+  };
+  const auto basic = [](std::shared_ptr<const std::string> bytes) {
+    gdi::rich::TDocument doc;
+    fw::word::TRichSection section;
+    fw::word::ReadDocxRich(std::move(bytes), doc, section);
+  };
+  const auto capped = [&](const char* label, const std::string& bytes, const char* reader,
+                          const std::function<void(std::shared_ptr<const std::string>)>& read, const char* reason) {
+    SCOPED_TRACE(std::string(label) + ", read by " + reader);
+    const auto shared = std::make_shared<const std::string>(bytes);
+    const fw::TChildRun run = fw::RunInChild(
+        [&]() -> std::string {
+          if (!kAddressSanitizer) {
+            rlimit cap{};
+            cap.rlim_cur = cap.rlim_max = static_cast<rlim_t>(DataBytes() + DocumentLimits().TextPartBytes + kMargin);
+            if (::setrlimit(RLIMIT_DATA, &cap) != 0) return "cannot cap the data";
+          }
+          try {
+            read(shared);
+            return "read";
+          } catch (const fw::package::TPackageError& e) {
+            return e.Reason;
+          }
+        },
+        600, 4096, "");
+    EXPECT_NE(run.Output.find(reason), std::string::npos)
+        << "said: " << run.Output << "; signal " << run.Signal << ", status " << run.ExitStatus;
+  };
+  if (kAddressSanitizer) std::printf("[ note ] the address sanitizer's builds read the bombs uncapped\n");
+  const TParts parts = DocumentParts("");
+  for (const TBomb& c : Bombs()) {
+    TDocumentLimitsGuard guard;
+    if (c.Limit) c.Limit(DocumentLimits());
+    const std::string bytes = ZipWithBomb(parts, "word/document.xml", c.Head, c.Unit, c.Units, c.Tail);
+    capped(c.Label, bytes, "Word.Application", application, c.Reason);
+    capped(c.Label, bytes, "Word.Basic", basic, c.Reason);
+  }
+  const std::string styles = "<w:styles xmlns:w=\"" + std::string(kWordNs) + "\">";
+  const TParts withStyles = DocumentParts(
+      "", {{"word/_rels/document.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+            "Id=\"rS\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+            "Target=\"styles.xml\"/></Relationships>"},
+           {"word/styles.xml", styles + "</w:styles>"}});
+  std::string comments;
+  for (int i = 0; i < 1024; ++i) comments += "<!--" + std::string(1000, 'A') + "-->";
+  capped("800 MB of comments in the style sheet",
+         ZipWithBomb(withStyles, "word/styles.xml", styles, comments, 800'000'000 / comments.size(), "</w:styles>"),
+         "Word.Basic", basic, "part word/styles.xml: the limit of 268435456 bytes per text part is exceeded");
 }
 
 }  // namespace
