@@ -50,8 +50,8 @@ using benchrich::TCountedRichEdit;
 struct TPrintFixture {
   std::string Folder;
   TForm* Form = nullptr;
-  TCountedRichEdit* Small = nullptr;  // about 10 pages
-  TCountedRichEdit* Large = nullptr;  // about 100 pages
+  TCountedRichEdit* Small = nullptr;    // about 10 pages
+  TCountedRichEdit* Large = nullptr;    // about 100 pages
   std::vector<std::string> Paragraphs;  // the large text's, UTF-8
   std::vector<std::string> SmallParagraphs;  // the small text's
 

@@ -11,11 +11,11 @@ namespace richtest {
 
 class TTestRichEdit : public TOpenRichEdit {
  public:
+  using TOpenRichEdit::TOpenRichEdit;
   using TqxCustomRichEdit::FLibHandle;
   using TqxCustomRichEdit::FPaintControl;
   using TqxDBRichEdit::CreateParams;
   using TqxDBRichEdit::DestroyHandle;
-  using TOpenRichEdit::TOpenRichEdit;
   UINT Refused = 0;
   Integer Executed = 0;  // editor windows asked for
   bool OpensEditor = false;  // the real editor window opens, else none
