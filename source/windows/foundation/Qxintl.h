@@ -53,34 +53,18 @@ class TList;
     ~C() override;                       \
     /* Takes over every value of Source, sub-objects included. */ \
     void CopyValuesFrom(const C& Source);
-#define QX_STR(N, D)                                 \
- public:                                             \
-  const String& N() const { return F##N; }           \
-  void Set##N(const String& Value) { F##N = Value; } \
-                                                     \
- private:                                            \
-  String F##N = D;
-#define QX_BOOL(N, D)                       \
- public:                                    \
-  bool N() const { return F##N; }           \
-  void Set##N(bool Value) { F##N = Value; } \
-                                            \
- private:                                   \
-  bool F##N = D;
-#define QX_INT(N, D)                           \
- public:                                       \
-  Integer N() const { return F##N; }           \
-  void Set##N(Integer Value) { F##N = Value; } \
-                                               \
- private:                                      \
-  Integer F##N = D;
-#define QX_COLOR(N, D)                        \
- public:                                      \
-  TColor N() const { return F##N; }           \
-  void Set##N(TColor Value) { F##N = Value; } \
-                                              \
- private:                                     \
-  TColor F##N = D;
+// One value: its getter and setter (Arg the type they pass) and its field.
+#define QX_VALUE(Type, Arg, N, D)          \
+ public:                                   \
+  Arg N() const { return F##N; }           \
+  void Set##N(Arg Value) { F##N = Value; } \
+                                           \
+ private:                                  \
+  Type F##N = D;
+#define QX_STR(N, D) QX_VALUE(String, const String&, N, D)
+#define QX_BOOL(N, D) QX_VALUE(bool, bool, N, D)
+#define QX_INT(N, D) QX_VALUE(Integer, Integer, N, D)
+#define QX_COLOR(N, D) QX_VALUE(TColor, TColor, N, D)
 /* The writer takes over the values of the object given; never adopts it. */
 #define QX_SUB(N, SC)                        \
  public:                                     \
@@ -96,6 +80,7 @@ class TList;
   ;
 #include "source/windows/foundation/QxIntlTable.def"
 #include "source/windows/foundation/QxIntlTableUndef.h"
+#undef QX_VALUE
 
 // ---- The settings component -----------------------------------------------------------
 
