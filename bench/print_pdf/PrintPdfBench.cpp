@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountedRichEdit.h"
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeadlessForm.h"
 #include "bench/support/PangoCairoPages.h"
@@ -67,7 +68,7 @@ void RichTextPdf(benchmark::State& state) {
   InitializeQxEdits();
   InitializeQxRichText();
   TForm* form = headlessform::MakeForm(600, 400);
-  auto* e = new TqxDBRichEdit(form);
+  auto* e = new benchrich::TCountedRichEdit(form);
   static_cast<TControl*>(e)->SetParent(form);
   e->SetBounds(0, 0, 500, 300);
   String text;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountedRichEdit.h"
 #include "bench/support/CpuRatios.h"
 #include "bench/support/HeadlessForm.h"
 #include "bench/support/HeapCount.h"
@@ -44,11 +45,13 @@ String Paragraph(int I) {
   return u"第" + IntToStr(I) + u"段：客戶資料的說明文字，列印預覽與頁首頁尾。";
 }
 
+using benchrich::TCountedRichEdit;
+
 struct TPrintFixture {
   std::string Folder;
   TForm* Form = nullptr;
-  TqxDBRichEdit* Small = nullptr;  // about 10 pages
-  TqxDBRichEdit* Large = nullptr;  // about 100 pages
+  TCountedRichEdit* Small = nullptr;    // about 10 pages
+  TCountedRichEdit* Large = nullptr;    // about 100 pages
   std::vector<std::string> Paragraphs;  // the large text's, UTF-8
   std::vector<std::string> SmallParagraphs;  // the small text's
 
@@ -68,8 +71,8 @@ struct TPrintFixture {
     SetPrinterOutput(String());
     fs::remove_all(Folder);
   }
-  TqxDBRichEdit* Make(int Count) {
-    auto* e = new TqxDBRichEdit(Form);
+  TCountedRichEdit* Make(int Count) {
+    auto* e = new TCountedRichEdit(Form);
     static_cast<TControl*>(e)->SetParent(Form);
     e->SetBounds(0, 0, 500, 300);
     String text;
@@ -108,7 +111,7 @@ int PangoCairoPdf(const TPrintFixture& f, int Pages) {
 void PrintPdf(benchmark::State& state) {
   TPrintFixture& f = Fixture();
   const int pages = static_cast<int>(state.range(0));
-  TqxDBRichEdit* e = pages == 100 ? f.Large : f.Small;
+  TCountedRichEdit* e = pages == 100 ? f.Large : f.Small;
   const String output = Utf8ToString("pdf:" + f.Pdf());
   if constexpr (heapcount::kHeapProgram) {
     double heap = 0;

@@ -27,9 +27,11 @@ constexpr int kEvery = 10;  // one paragraph in ten holds the word
 const String kFind = u"舊客戶";
 const String kReplace = u"新的客戶";
 
-// The control, noting when it replaces a selection.
+// The control, noting when it replaces a selection, with its replace
+// dialog in reach.
 class TTimedRichEdit : public TqxDBRichEdit {
  public:
+  using TqxCustomRichEdit::ReplaceDialog1;
   using TqxDBRichEdit::TqxDBRichEdit;
   void SetSelText(const String& Value) override {
     TqxDBRichEdit::SetSelText(Value);

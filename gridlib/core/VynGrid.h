@@ -2688,9 +2688,12 @@ class TVynStringGrid : public TBaseGrid, public TZUVStyleSupport {
   // ShowInplaceEdit with the caret at the end of the text.
   void ReopenEditorAfterSizing();
 
-  // The working state, made by the constructor.
+  // The working state, made by the constructor. A const member reads it
+  // through the const overload, so it writes only the fields the state
+  // marks mutable.
   std::unique_ptr<TVynGridState> FState;
-  TVynGridState& St() const { return *FState; }
+  TVynGridState& St() { return *FState; }
+  const TVynGridState& St() const { return *FState; }
 };
 
 void RegisterVynGridClasses();

@@ -252,6 +252,10 @@ struct TGridCellState {
   TGridRect FOldSelection{};
   bool FSelHidden = false;
   Integer FOldRowSel = -1;
+  // The only state a const member writes: the row index HiddenIndex builds
+  // when first asked after a change, and the listed levels' rows, which
+  // HiddenItems (behind the published GridItems) turns into items when
+  // first asked.
   mutable THiddenIndex FHiddenIndex;
   mutable std::vector<TListedLevel> FListedLevels;
   mutable Integer FListedRows = 0;

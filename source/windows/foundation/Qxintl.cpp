@@ -60,10 +60,10 @@ IMPLEMENT_ENUM_INFO(TqxGridPaintStyle, u"gpsBitmapCanvas", u"gpsDynamicDeviceCon
   static void Publish##C(TClassInfo& ci) { \
     using Self = C;                  \
     TClassBuilder<C> b(ci);
-#define QX_STR(N, D) b.Property(u## #N, &Self::F##N);
-#define QX_BOOL(N, D) b.Property(u## #N, &Self::F##N).Default(D);
-#define QX_INT(N, D) b.Property(u## #N, &Self::F##N).Default(D);
-#define QX_COLOR(N, D) b.Property(u## #N, &Self::F##N).Type(TypeInfoColor()).Default(D);
+#define QX_STR(N, D) b.Property(u## #N, &Self::N, &Self::Set##N);
+#define QX_BOOL(N, D) b.Property(u## #N, &Self::N, &Self::Set##N).Default(D);
+#define QX_INT(N, D) b.Property(u## #N, &Self::N, &Self::Set##N).Default(D);
+#define QX_COLOR(N, D) b.Property(u## #N, &Self::N, &Self::Set##N).Type(TypeInfoColor()).Default(D);
 #define QX_SUB(N, SC) b.Property(u## #N, &Self::N, &Self::Set##N);
 #define QX_END(C) \
   }               \

@@ -42,6 +42,8 @@ class TControl;
 class TList;
 
 // ---- The sub-objects (generated from QxIntlTable.def) ------------------------------
+// Each value is a private field behind its getter and setter, through which
+// it is also published.
 
 #define QX_CLASS(C)                      \
   class C : public TPersistent {         \
@@ -51,39 +53,34 @@ class TList;
     ~C() override;                       \
     /* Takes over every value of Source, sub-objects included. */ \
     void CopyValuesFrom(const C& Source);
-#define QX_STR(N, D)                                  \
- public:                                              \
-  const String& N() const { return F##N; }            \
-  void Set##N(const String& Value) { F##N = Value; }  \
-  String F##N = D;
-#define QX_BOOL(N, D)                         \
- public:                                      \
-  bool N() const { return F##N; }             \
-  void Set##N(bool Value) { F##N = Value; }   \
-  bool F##N = D;
-#define QX_INT(N, D)                            \
- public:                                        \
-  Integer N() const { return F##N; }            \
-  void Set##N(Integer Value) { F##N = Value; }  \
-  Integer F##N = D;
-#define QX_COLOR(N, D)                         \
- public:                                       \
-  TColor N() const { return F##N; }            \
-  void Set##N(TColor Value) { F##N = Value; }  \
-  TColor F##N = D;
+// One value: its getter and setter (Arg the type they pass) and its field.
+#define QX_VALUE(Type, Arg, N, D)          \
+ public:                                   \
+  Arg N() const { return F##N; }           \
+  void Set##N(Arg Value) { F##N = Value; } \
+                                           \
+ private:                                  \
+  Type F##N = D;
+#define QX_STR(N, D) QX_VALUE(String, const String&, N, D)
+#define QX_BOOL(N, D) QX_VALUE(bool, bool, N, D)
+#define QX_INT(N, D) QX_VALUE(Integer, Integer, N, D)
+#define QX_COLOR(N, D) QX_VALUE(TColor, TColor, N, D)
 /* The writer takes over the values of the object given; never adopts it. */
-#define QX_SUB(N, SC)                                         \
- public:                                                      \
-  SC* N() const { return F##N; }                              \
-  void Set##N(SC* Value) {                                    \
-    if (Value) F##N->CopyValuesFrom(*Value);                  \
-  }                                                           \
+#define QX_SUB(N, SC)                        \
+ public:                                     \
+  SC* N() const { return F##N; }             \
+  void Set##N(SC* Value) {                   \
+    if (Value) F##N->CopyValuesFrom(*Value); \
+  }                                          \
+                                             \
+ private:                                    \
   SC* F##N = nullptr;
 #define QX_END(C) \
   }               \
   ;
 #include "source/windows/foundation/QxIntlTable.def"
 #include "source/windows/foundation/QxIntlTableUndef.h"
+#undef QX_VALUE
 
 // ---- The settings component -----------------------------------------------------------
 

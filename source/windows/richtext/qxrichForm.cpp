@@ -538,7 +538,7 @@ void TqxRichEditForm::LayoutWindow() {
   // Before the opener has placed the rich edit and the ruler there is
   // nothing to lay out.
   if (!RichEdit1 || !RulerPanel) return;
-  RichEdit1->SkipPaint = true;
+  qxrichtext::TRichEditCompanions::SetSkipPaint(*RichEdit1, true);
   bool failed = false;
   const bool printerWidth = RichEdit1->EffectiveEditWidth() == TqxRichEditWidth::rewPrinterSize;
   try {
@@ -575,7 +575,7 @@ void TqxRichEditForm::LayoutWindow() {
   } catch (...) {
     failed = true;
   }
-  RichEdit1->SkipPaint = false;
+  qxrichtext::TRichEditCompanions::SetSkipPaint(*RichEdit1, false);
   RichEdit1->Invalidate();
   if (failed) ShowMessage(u"Error in resize");
 }

@@ -85,6 +85,10 @@ class IOleObject;
 class TqxDBRichEdit;
 struct PARAFORMAT2;
 
+namespace qxrichtext {
+struct TRichEditCompanions;
+}
+
 // ---- Enumerations and sets ----------------------------------------------------------
 
 enum class TqxRichEditWidth : Byte { rewWindowSize, rewPrinterSize };
@@ -541,6 +545,11 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   TqxRTFNotifyEvent OnMenuSaveAndExitClick;
   TNotifyEvent OnSpellCheck;
 
+  // The run-time switches (indices 0 to 11), public like the other
+  // controls' Patch arrays: other code may change them.
+  Variant Patch;
+
+ protected:
   // ---- Internal state, in declared order ----
   Integer StartingFindPos = 0;
   bool InResetToStart = false;
@@ -593,7 +602,6 @@ class TqxCustomRichEdit : public TCustomRichEdit {
   TFontDialog* FontDialog1 = nullptr;
   TColor LastColor = qxRichNoColor;
   Integer TotalPages = 0;
-  Variant Patch;
 
  protected:
   // ---- Platform overrides ----
@@ -641,6 +649,17 @@ class TqxCustomRichEdit : public TCustomRichEdit {
 
  private:
   friend class TqxRichEditStrings;
+  // The few internal values the editor window, the print preview, the
+  // ruler and the OLE callback use (qxrichedInternal.h).
+  friend struct qxrichtext::TRichEditCompanions;
+  // The default pop-up menu's items in their order, each with its caption
+  // setting, the option that shows it and its action.
+  struct TPopupRow;
+  static const TPopupRow kPopupRows[];
+  // Reads the default pop-up menu's captions again from the settings.
+  void RefreshPopupCaptions();
+  // Opens Dialog for a find run (Other is the second find dialog).
+  bool OpenFindDialog(TFindDialog* Dialog, TFindDialog* Other);
   // One find run with the find or the replace dialog: replacing the match
   // at the caret first when Replace, then the next match, again while the
   // dialog asks for Replace All. True when a match was found or replaced.

@@ -117,8 +117,6 @@ void CopySettings(TqxCustomRichEdit* Caller, TqxDBRichEdit* Inner) {
   Inner->SetPrintPageSize(Caller->PrintPageSize());
   Inner->SetHighlightColor(Caller->HighlightColor());
   if (Caller->EditorOptions().Contains(TqxRichEditOption::reoUseBackColor)) Inner->SetColor(Caller->Color());
-  if (Inner->EffectiveEditWidth() == TqxRichEditWidth::rewPrinterSize && Inner->FontDialog1)
-    Inner->FontDialog1->SetOptions(Inner->FontDialog1->Options() + fdWysiwyg);
   if (qxIsDesigning(Caller)) {
     Inner->SetEditorOptions(DesignEditorOptions());
     Inner->SetReadOnly(false);
@@ -170,6 +168,9 @@ bool TqxCustomRichEdit::Execute() {
     DialogRichEdit = inner;
     form->OrigRichEdit = this;
     CopySettings(this, inner);
+    // At the printer's width the font dialog shows the faces both can use.
+    if (inner->EffectiveEditWidth() == TqxRichEditWidth::rewPrinterSize && inner->FontDialog1)
+      inner->FontDialog1->SetOptions(inner->FontDialog1->Options() + fdWysiwyg);
     PlaceWindow(this, form);
     DoCreateDialog(form);
     accepted = form->ShowModal() == mrOk;

@@ -100,5 +100,5 @@ void TqxCustomRichEdit::Loaded() {
   TCustomRichEdit::Loaded();
   if (qxIsDesigning(this)) return;
   if (!Visible() && HandleAllocated()) ShowWindow(Handle(), SW_HIDE);
-  if (DefaultPopupMenu) qxrichtext::RefreshPopupCaptions(this);
+  if (DefaultPopupMenu) RefreshPopupCaptions();
 }

@@ -92,28 +92,28 @@ void KeepSelectionWhileHiding(TqxCustomRichEdit* Edit, bool Hide) {
   Edit->SetSelLength(length);
 }
 
+}  // namespace
+
 // The search text offered: the selection unless it is empty or spans a
 // line break, else the last one searched for. A run starts at the caret,
 // and the selection shows while a dialog is up (what it was is kept once,
 // when the first of the two dialogs opens, so a second Execute cannot lose
 // it).
-bool OpenFindDialog(TqxCustomRichEdit* Edit, TFindDialog* Dialog, TFindDialog* Other) {
+bool TqxCustomRichEdit::OpenFindDialog(TFindDialog* Dialog, TFindDialog* Other) {
   if (!Dialog) return false;
-  const String selected = Edit->GetSelText();
+  const String selected = GetSelText();
   const bool usable = !selected.empty() && selected.find_first_of(u"\r\n") == String::npos;
-  Dialog->SetFindText(usable ? selected : Edit->LastSearchText);
-  Edit->InResetToStart = false;
-  Edit->StartingFindPos = Edit->SelStart();
-  if (!IsUp(Dialog) && !IsUp(Other)) Edit->OrigHideSelection = Edit->HideSelection();
-  KeepSelectionWhileHiding(Edit, false);
+  Dialog->SetFindText(usable ? selected : LastSearchText);
+  InResetToStart = false;
+  StartingFindPos = SelStart();
+  if (!IsUp(Dialog) && !IsUp(Other)) OrigHideSelection = HideSelection();
+  KeepSelectionWhileHiding(this, false);
   return Dialog->Execute();
 }
 
-}  // namespace
+bool TqxCustomRichEdit::ExecuteFindDialog() { return OpenFindDialog(FindDialog1, ReplaceDialog1); }
 
-bool TqxCustomRichEdit::ExecuteFindDialog() { return OpenFindDialog(this, FindDialog1, ReplaceDialog1); }
-
-bool TqxCustomRichEdit::ExecuteReplaceDialog() { return OpenFindDialog(this, ReplaceDialog1, FindDialog1); }
+bool TqxCustomRichEdit::ExecuteReplaceDialog() { return OpenFindDialog(ReplaceDialog1, FindDialog1); }
 
 // Either dialog's Find Next searches with the find dialog's match-case and
 // whole-word settings.

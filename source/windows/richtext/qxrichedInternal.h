@@ -1,6 +1,7 @@
 // Internal to source/windows/richtext: what the rich edit's source files
-// share across their roles (with the window's helpers: the scoped value,
-// the Patch switches, the pop-up captions).
+// share across their roles (with the window's helpers: the scoped value and
+// the Patch switches), and the few internal values of the control that its
+// companions outside the class use.
 #pragma once
 
 #include <utility>
@@ -34,5 +35,18 @@ bool IsWideMemo(TField* Field);
 // The ruler's scale spans the panel less 6 pixels at each end and 4 above
 // and below, whatever its size.
 void FitRulerRect(TqxRulerPanel* Ruler);
+
+// What the control's companions read or write of its internal state, and
+// nothing more: the editor window holds the control's painting while it
+// lays itself out, the print preview counts the pages, the ruler scales at
+// the screen's pixels per inch, and the OLE callback's context menu takes
+// the pending pop-up.
+struct TRichEditCompanions {
+  static void SetSkipPaint(TqxCustomRichEdit& Edit, bool Value);
+  static void SetTotalPages(TqxCustomRichEdit& Edit, Integer Value);
+  static Integer ScreenPixelsPerInch(const TqxCustomRichEdit& Edit);
+  static bool BeforePopup(const TqxCustomRichEdit& Edit);
+  static void ClearBeforePopup(TqxCustomRichEdit& Edit);
+};
 
 }  // namespace qxrichtext

@@ -21,15 +21,6 @@ using Labels = TqxRichEditPopupMenuLabels;
 using Option = TqxRichEditPopupOption;
 using E = TqxCustomRichEdit;
 
-// The default menu's items in their order: the item, its caption setting
-// (none for a separator), the option that shows it and its action.
-struct TPopupRow {
-  TMenuItem* E::*Item;
-  const String& (Labels::*Caption)() const;
-  Option Shown;
-  void (*Action)(E& Edit, TMenuItem* Item);
-};
-
 // Flips a check item: the style is set to the opposite of its mark.
 template <void (E::*Set)(bool)>
 void Toggle(E& Edit, TMenuItem* Item) {
@@ -38,13 +29,23 @@ void Toggle(E& Edit, TMenuItem* Item) {
   Item->SetChecked(on);
 }
 
-const TPopupRow kPopupRows[] = {
+}  // namespace
+
+// A row of the default menu: the item, its caption setting (none for a
+// separator), the option that shows it and its action.
+struct TqxCustomRichEdit::TPopupRow {
+  TMenuItem* E::*Item;
+  const String& (Labels::*Caption)() const;
+  Option Shown;
+  void (*Action)(E& Edit, TMenuItem* Item);
+};
+
+const TqxCustomRichEdit::TPopupRow TqxCustomRichEdit::kPopupRows[] = {
     {&E::PopupEdit, &Labels::EditCaption, Option::rpoPopupEdit, [](E& e, TMenuItem*) { e.Execute(); }},
     {&E::PopupSep1, nullptr, Option::rpoPopupEdit, nullptr},
     {&E::PopupCut, &Labels::CutCaption, Option::rpoPopupCut, [](E& e, TMenuItem*) { e.CutToClipboard(); }},
     {&E::PopupCopy, &Labels::CopyCaption, Option::rpoPopupCopy, [](E& e, TMenuItem*) { e.CopyToClipboard(); }},
-    {&E::PopupPaste, &Labels::PasteCaption, Option::rpoPopupPaste,
-     [](E& e, TMenuItem*) { e.PasteFromClipboard(); }},
+    {&E::PopupPaste, &Labels::PasteCaption, Option::rpoPopupPaste, [](E& e, TMenuItem*) { e.PasteFromClipboard(); }},
     {&E::PopupSep2, nullptr, Option::rpoPopupEdit, nullptr},
     {&E::PopupBold, &Labels::BoldCaption, Option::rpoPopupBold, &Toggle<&E::SetBold>},
     {&E::PopupItalic, &Labels::ItalicCaption, Option::rpoPopupItalic, &Toggle<&E::SetItalic>},
@@ -65,6 +66,8 @@ const TPopupRow kPopupRows[] = {
     {&E::PopupSpellCheck, &Labels::SpellCheckCaption, Option::rpoPopupMSWordSpellCheck,
      [](E& e, TMenuItem*) { e.MSWordSpellChecker(); }},
 };
+
+namespace {
 
 // The captions in use: the global settings', else the defaults.
 template <class F>
@@ -120,19 +123,15 @@ IUnknown** AsUnknown(T** p) {
 
 }  // namespace
 
-namespace qxrichtext {
-
-void RefreshPopupCaptions(TqxCustomRichEdit* Edit) {
-  if (!Edit->DefaultPopupMenu) return;
-  WithLabels([Edit](const Labels& labels) {
+void TqxCustomRichEdit::RefreshPopupCaptions() {
+  if (!DefaultPopupMenu) return;
+  WithLabels([this](const Labels& labels) {
     for (const TPopupRow& row : kPopupRows) {
-      TMenuItem* item = Edit->*row.Item;
+      TMenuItem* item = this->*row.Item;
       if (item && row.Caption) item->SetCaption((labels.*row.Caption)());
     }
   });
 }
-
-}  // namespace qxrichtext
 
 // ---- The default menu ----------------------------------------------------------------------
 
@@ -146,7 +145,7 @@ void TqxCustomRichEdit::CreateDefaultPopupMenu() {
     DefaultPopupMenu->Items()->Add(item);
     this->*row.Item = item;
   }
-  qxrichtext::RefreshPopupCaptions(this);
+  RefreshPopupCaptions();
 }
 
 void TqxCustomRichEdit::PopupItemClick(TObject* Sender) {

@@ -310,3 +310,19 @@ void TqxCustomRichEdit::DoCloseDialog(TForm* Form) {
 void TqxCustomRichEdit::DoCreateDialog(TForm* Form) {
   if (OnCreateDialog) OnCreateDialog(Form);
 }
+
+// ---- What the companions use ----
+
+namespace qxrichtext {
+
+void TRichEditCompanions::SetSkipPaint(TqxCustomRichEdit& Edit, bool Value) { Edit.SkipPaint = Value; }
+
+void TRichEditCompanions::SetTotalPages(TqxCustomRichEdit& Edit, Integer Value) { Edit.TotalPages = Value; }
+
+Integer TRichEditCompanions::ScreenPixelsPerInch(const TqxCustomRichEdit& Edit) { return Edit.ScreenPixelsPerInch; }
+
+bool TRichEditCompanions::BeforePopup(const TqxCustomRichEdit& Edit) { return Edit.BeforePopup; }
+
+void TRichEditCompanions::ClearBeforePopup(TqxCustomRichEdit& Edit) { Edit.BeforePopup = false; }
+
+}  // namespace qxrichtext

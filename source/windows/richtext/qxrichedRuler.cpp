@@ -28,7 +28,10 @@ constexpr double kCmPerInch = 2.537;
 // other two.
 constexpr Integer kMarkerGap = 48;
 
-Integer ScreenPpi(TqxCustomRichEdit* Edit) { return Edit->ScreenPixelsPerInch > 0 ? Edit->ScreenPixelsPerInch : 96; }
+Integer ScreenPpi(TqxCustomRichEdit* Edit) {
+  const Integer ppi = qxrichtext::TRichEditCompanions::ScreenPixelsPerInch(*Edit);
+  return ppi > 0 ? ppi : 96;
+}
 
 bool InCentimetres(TqxCustomRichEdit* Edit) { return Edit->MeasurementUnits() == TqxMeasurementUnits::muCentimeters; }
 

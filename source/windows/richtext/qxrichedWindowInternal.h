@@ -29,7 +29,4 @@ class TKeepValue {
 // array or the element is not set.
 bool PatchOn(const TqxCustomRichEdit* Edit, Integer Index);
 
-// Reads the default pop-up menu's captions again from the settings.
-void RefreshPopupCaptions(TqxCustomRichEdit* Edit);
-
 }  // namespace qxrichtext

@@ -56,14 +56,14 @@ HRESULT TRichEditOleCallback::GetDragDropEffect(BOOL fDrag, DWORD grfKeyState, D
 HRESULT TRichEditOleCallback::GetContextMenu(WORD, IOleObject*, CHARRANGE*, HMENU* lphmenu) {
   if (lphmenu) *lphmenu = 0;
   auto* edit = dynamic_cast<TqxCustomRichEdit*>(FOwner);
-  if (!edit || !edit->BeforePopup || !edit->PopupMenu()) return S_OK;
+  if (!edit || !qxrichtext::TRichEditCompanions::BeforePopup(*edit) || !edit->PopupMenu()) return S_OK;
   POINT at{};
   GetCursorPos(&at);
   TPopupMenu* menu = edit->PopupMenu();
   // From Windows 2000 on the rich edit adds the object's items first.
   if (Win32MajorVersion() >= 5) menu = static_cast<TControl*>(edit)->GetPopupMenu();
   if (menu) menu->Popup(at.X, at.Y);
-  edit->BeforePopup = false;
+  qxrichtext::TRichEditCompanions::ClearBeforePopup(*edit);
   return S_OK;
 }
 

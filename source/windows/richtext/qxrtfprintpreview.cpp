@@ -15,6 +15,7 @@
 #include "source/windows/edits/Qxdbcomb.h"
 #include "source/windows/foundation/Qxdbspin.h"
 #include "source/windows/richtext/qxriched.h"
+#include "source/windows/richtext/qxrichedInternal.h"
 #include "source/windows/richtext/qxrichedPrintInternal.h"
 
 using namespace qxrichtext;
@@ -133,7 +134,7 @@ void TqxRtfPreviewForm::CountPages() {
       } else {
         start = length;
       }
-      FRichedit->TotalPages = n;
+      qxrichtext::TRichEditCompanions::SetTotalPages(*FRichedit, n);
     }
   } catch (...) {
     FCounted = true;

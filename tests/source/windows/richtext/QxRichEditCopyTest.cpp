@@ -25,7 +25,7 @@ String withoutLastBreak(String Text) {
 class QxRichEditCopyTest : public QxRichEditShownFixture {
  protected:
   // A rich edit holding "粗體 plain" with its first two characters bold.
-  TqxDBRichEdit* formatted() {
+  richtest::TOpenRichEdit* formatted() {
     auto* e = edit(u"粗體 plain");
     e->SetSelStart(0);
     e->SetSelLength(2);
@@ -61,7 +61,7 @@ TEST_F(QxRichEditCopyTest, ACopyTakesTheTextAndItsFormatsByEitherMethodLeavingNo
   };
   testsupport::ScopedEnv env("TMPDIR", tmp.Path());
   for (const Case& c : cases) {
-    TqxDBRichEdit* source = formatted();
+    auto* source = formatted();
     source->SetRichEditCopyMethod(c.Method);
     TCustomRichEdit* dest = c.PlatformDest ? static_cast<TCustomRichEdit*>(platformEdit()) : edit(u"舊的文字");
     source->CopyRichEditTo(dest);
@@ -81,7 +81,7 @@ TEST_F(QxRichEditCopyTest, WithoutATemporaryFileTheCopySaysSoAndLeavesTheDestina
   fs::create_directories(deep);
   ASSERT_GT(deep.string().size(), 256u);
   testsupport::ScopedEnv env("TMPDIR", deep.string());
-  TqxDBRichEdit* source = formatted();
+  auto* source = formatted();
   source->SetRichEditCopyMethod(TqxRichEditCopyMethod::recmByTempFile);
   TqxDBRichEdit* dest = edit(u"舊的文字");
   dialogLog();
@@ -119,7 +119,7 @@ TEST_F(QxRichEditCopyTest, ADestinationWithALengthLimitLoadsWithOneMoreAndKeepsI
 TEST_F(QxRichEditCopyTest, AppendingAddsTheOtherRichEditsTextWithItsFormatsAtTheEnd) {
   TqxDBRichEdit* target = edit(u"前文");
   target->SetSelStart(0);
-  TqxDBRichEdit* source = formatted();
+  auto* source = formatted();
   source->SetPlainText(true);
   target->AppendRichEditFrom(source);
   const String text = target->Lines()->Text();

@@ -43,7 +43,7 @@ TEST_F(QxRichEditExecuteFirebird, ABlobNotYetLoadedIsLoadedSoTheWindowShowsTheSt
   toRecord(1);
   for (const char16_t* column : {u"WMEMO", u"BBLOB"}) {
     SCOPED_TRACE(StringToUtf8(column));
-    TqxDBRichEdit* e = bound(column, false, 10);
+    auto* e = bound(column, false, 10);
     ASSERT_FALSE(e->IsMemoLoaded());
     String shown;
     bool bold = false;
@@ -64,7 +64,7 @@ TEST_F(QxRichEditExecuteFirebird, ABlobNotYetLoadedIsLoadedSoTheWindowShowsTheSt
 
 TEST_F(QxRichEditExecuteFirebird, OkWithoutChangesLeavesTheFieldAloneButTakesTheMarginsAndPaper) {
   toRecord(2);
-  TqxDBRichEdit* e = bound(u"WMEMO", true, 10);
+  auto* e = bound(u"WMEMO", true, 10);
   show(form);
   ASSERT_EQ(e->PrintPageSize(), 1);
   EXPECT_TRUE(execute(e, {[&](TqxRichEditForm* f) {
@@ -92,11 +92,11 @@ TEST_F(QxRichEditExecuteFirebird, OkWithoutChangesLeavesTheFieldAloneButTakesThe
 // as rich text, a VARCHAR as the text itself (which used to be dropped).
 TEST_F(QxRichEditExecuteFirebird, AnEditAcceptedWithOkIsReadBackByAFreshQuery) {
   toRecord(2);
-  TqxDBRichEdit* memo = bound(u"WMEMO", true, 10);
-  TqxDBRichEdit* blob = bound(u"BBLOB", true, 100);
-  TqxDBRichEdit* text = bound(u"VC", true, 190);
+  auto* memo = bound(u"WMEMO", true, 10);
+  auto* blob = bound(u"BBLOB", true, 100);
+  auto* text = bound(u"VC", true, 190);
   show(form);
-  for (TqxDBRichEdit* e : {memo, blob, text}) {
+  for (auto* e : {memo, blob, text}) {
     SCOPED_TRACE(StringToUtf8(e->DataField()));
     EXPECT_TRUE(execute(e, {[&](TqxRichEditForm* f) {
                               click(f->RichEdit1);
@@ -126,7 +126,7 @@ TEST_F(QxRichEditExecuteFirebird, AnEditAcceptedWithOkIsReadBackByAFreshQuery) {
 TEST_F(QxRichEditExecute, EditorPositionCentresTheWindowOrPlacesIt) {
   TRect area;
   qxGetWorkArea(area);
-  TqxDBRichEdit* e = editor();
+  auto* e = editor();
   struct TCase {
     const char* Name;
     Integer Left, Top, Width, Height;
@@ -159,7 +159,7 @@ TEST_F(QxRichEditExecute, EditorPositionCentresTheWindowOrPlacesIt) {
 }
 
 TEST_F(QxRichEditExecute, TheRulerIs25PixelsHighAt96PixelsPerInchAnd27At120) {
-  TqxDBRichEdit* e = editor();
+  auto* e = editor();
   const Integer saved = Screen->PixelsPerInch();
   struct TCase {
     Integer Ppi, Height;
@@ -204,7 +204,7 @@ TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
   auto* panel = new TPanel(form);
   panel->SetParent(form);
   for (const TCase& c : cases) {
-    TqxDBRichEdit* e = editor();
+    auto* e = editor();
     auto* user = new TSpeedButton(form);
     user->SetParent(panel);
     TFreeWatch<TSpeedButton> userAlive(user);
@@ -237,7 +237,7 @@ TEST_F(QxRichEditExecute, TheEndStepsRunWhenTheWindowFails) {
 // A plain-text control gets its edit back as text, not as the rich text
 // markup of the editor's copy.
 TEST_F(QxRichEditExecute, APlainTextControlGetsItsEditBackAsText) {
-  TqxDBRichEdit* e = editor(u"");
+  auto* e = editor(u"");
   e->SetPlainText(true);
   e->Lines()->SetText(u"臺北的客戶");
   e->SetModified(false);

@@ -48,7 +48,7 @@ class QxRichEditFormCommandsTest : public QxRichEditorFixture {
 
   // Execute on E with the steps run, one each time a loop waits, inside the
   // window (or a menu or list it opened); true when it closed with OK.
-  bool runEditor(TqxCustomRichEdit* E, std::vector<std::function<void()>> steps) {
+  bool runEditor(richtest::TOpenRichEdit* E, std::vector<std::function<void()>> steps) {
     std::vector<std::function<void(TqxRichEditForm*)>> run;
     for (auto& s : steps)
       run.push_back([this, s](TqxRichEditForm* f) {
@@ -57,8 +57,8 @@ class QxRichEditFormCommandsTest : public QxRichEditorFixture {
       });
     return execute(E, run);
   }
-  TqxDBRichEdit* edit(const String& Text) {
-    TqxDBRichEdit* e = editor(Text);
+  richtest::TOpenRichEdit* edit(const String& Text) {
+    richtest::TOpenRichEdit* e = editor(Text);
     e->SetSelStart(0);
     return e;
   }
@@ -88,7 +88,7 @@ class QxRichEditFormCommandsTest : public QxRichEditorFixture {
 // going back to the Windows name.
 TEST_F(QxRichEditFormCommandsTest, ANewDocumentStartsInAFaceTheFontListHolds) {
   const String drawn = ResolveFontFamily(std::make_unique<TFont>()->Name());
-  TqxDBRichEdit* e = edit(u"");
+  auto* e = edit(u"");
   e->HandleNeeded();
   EXPECT_EQ(e->DefAttributes()->Name(), drawn);
   e->Font()->SetSize(10);
@@ -491,7 +491,7 @@ TEST_F(QxRichEditFormCommandsTest, TheParagraphDialogsOKMovesTheRulersLeftMarker
   e->SetMeasurementUnits(TqxMeasurementUnits::muInches);
   Integer before = 0, after = 0, ppi = 0;
   runEditor(e, {[&] {
-                  ppi = ed->RichEdit1->ScreenPixelsPerInch;
+                  ppi = richtest::Opened(ed->RichEdit1)->ScreenPixelsPerInch;
                   before = ed->RulerPanel->LeftDragButton->Left();
                   choose(ed->Paragraph1);
                 },
@@ -749,7 +749,7 @@ TEST_F(QxRichEditFormCommandsTest, PageSetupAtPrinterWidthResizesTheRulerToTheNe
   Integer before = 0, after = 0, ppi = 0;
   double paperInches = 0;
   runEditor(e, {[&] {
-                  ppi = ed->RichEdit1->ScreenPixelsPerInch;
+                  ppi = richtest::Opened(ed->RichEdit1)->ScreenPixelsPerInch;
                   ASSERT_EQ(ed->RichEdit1->EffectiveEditWidth(), TqxRichEditWidth::rewPrinterSize);
                   before = ed->RulerPanel->Width();
                   answerNext(mrOk, u"PageSetupDlg", u"Left=2;Right=1.5");

@@ -18,10 +18,18 @@ namespace {
 constexpr const char* kRtf = "{\\rtf1\\ansi {\\b \\u31895?\\u39636?}\\u26222?\\u36890?}";
 const auto kRtfSize = static_cast<std::uint32_t>(std::char_traits<char>::length(kRtf));
 
+// Opens whether the form file held "Data"; its class is still
+// TqxDBRichEdit in the files it writes and reads.
+class TFormFileRichEdit : public TqxDBRichEdit {
+ public:
+  using TqxCustomRichEdit::NewDataFormat;
+  using TqxDBRichEdit::TqxDBRichEdit;
+};
+
 class QxRichEditFormFileTest : public QxRichTextFixture {
  protected:
-  TqxDBRichEdit* edit(TComponent* Owner) {
-    auto* e = new TqxDBRichEdit(Owner);
+  TFormFileRichEdit* edit(TComponent* Owner) {
+    auto* e = new TFormFileRichEdit(Owner);
     e->SetBounds(10, 10, 300, 80);
     return e;
   }

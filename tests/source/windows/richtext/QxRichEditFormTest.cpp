@@ -104,7 +104,7 @@ TEST_F(QxRichEditForm, EachSetOfOptionsShowsWhatItAllows) {
        {"Toolbar", "FormatBar", "StatusBar", "Ruler", "LoadButton1", "SaveAsButton"}},
   };
   for (const TCase& c : cases) {
-    TqxDBRichEdit* e = editor();
+    auto* e = editor();
     e->SetEditorOptions(c.Options);
     e->SetReadOnly(c.ReadOnly);
     if (c.Speller) e->OnSpellCheck = TNotifyEvent(&spell, &SpellHandler::Spell);
@@ -142,7 +142,7 @@ TEST_F(QxRichEditForm, HiddenButtonsLeaveNoGapOnTheBars) {
       {"neither, no spell button", {O::reoShowPrint, O::reoShowPrintPreview}, false, 38},
   };
   for (const TCase& c : cases) {
-    TqxDBRichEdit* e = editor();
+    auto* e = editor();
     e->SetEditorOptions(qxDefaultRichEditorOptions - c.Removed);
     if (c.Speller) e->OnSpellCheck = TNotifyEvent(&spell, &SpellHandler::Spell);
     execute(
@@ -200,7 +200,7 @@ TEST_F(QxRichEditForm, UserButtonsAreLentToTheToolbarAndRaisedButtonsLoseTheirBe
       {"the first, raised", true, false, false},
   };
   for (const TCase& c : cases) {
-    TqxDBRichEdit* e = editor();
+    auto* e = editor();
     e->SetUserSpeedButton1(c.First ? first : nullptr);
     e->SetUserSpeedButton2(c.Second ? second : nullptr);
     TqxRichEditOptions options = qxDefaultRichEditorOptions;
@@ -255,7 +255,7 @@ TEST_F(QxRichEditForm, HintsAndMenuCaptionsComeFromTheLanguageSettings) {
     bool Hints;
   } const cases[] = {{"with hints", true}, {"without hints", false}};
   for (const TCase& c : cases) {
-    TqxDBRichEdit* e = editor();
+    auto* e = editor();
     TqxRichEditOptions options = qxDefaultRichEditorOptions;
     if (!c.Hints) options -= O::reoShowHints;
     e->SetEditorOptions(options);
@@ -289,7 +289,7 @@ TEST_F(QxRichEditForm, HintsAndMenuCaptionsComeFromTheLanguageSettings) {
 }
 
 TEST_F(QxRichEditForm, TheRichEditFillsWhatTheBarsLeaveAndFollowsTheViewItems) {
-  TqxDBRichEdit* e = editor();
+  auto* e = editor();
   execute(e, {[&](TqxRichEditForm* f) {
             const Integer frame = 2 * GetSystemMetrics(SM_CXSIZEFRAME);
             struct TCase {
@@ -332,7 +332,7 @@ TEST_F(QxRichEditForm, TheRichEditFillsWhatTheBarsLeaveAndFollowsTheViewItems) {
               EXPECT_EQ(f->FormatBar1->Checked(), f->FormatBar->Visible()) << c.Name;
               EXPECT_EQ(f->Toolbar->Visible(), f->ToolBarBevel->Visible()) << c.Name;
               EXPECT_EQ(f->FormatBar->Visible(), f->FormatBarBevel->Visible()) << c.Name;
-              EXPECT_FALSE(r->SkipPaint) << c.Name;
+              EXPECT_FALSE(richtest::Opened(r)->SkipPaint) << c.Name;
             }
             // A wider window: the rich edit, the ruler and the status bar follow.
             f->SetWidth(f->Width() + 100);
@@ -345,7 +345,7 @@ TEST_F(QxRichEditForm, TheRichEditFillsWhatTheBarsLeaveAndFollowsTheViewItems) {
 }
 
 TEST_F(QxRichEditForm, AFailingLayoutStepShowsErrorInResizeWithPaintingOnAgain) {
-  TqxDBRichEdit* e = editor();
+  auto* e = editor();
   execute(e, {[&](TqxRichEditForm* f) {
             const size_t before = dialogLog().size();
             // Without its panels the status bar cannot take the hint panel's width.
@@ -353,7 +353,7 @@ TEST_F(QxRichEditForm, AFailingLayoutStepShowsErrorInResizeWithPaintingOnAgain) 
             f->LayoutWindow();
             ASSERT_EQ(dialogLog().size(), before + 1);
             EXPECT_EQ(dialogLog().back().Text, u"Error in resize");
-            EXPECT_FALSE(f->RichEdit1->SkipPaint);
+            EXPECT_FALSE(richtest::Opened(f->RichEdit1)->SkipPaint);
             close(f, mrCancel);
           }});
 }
@@ -362,7 +362,7 @@ TEST_F(QxRichEditForm, AFailingLayoutStepShowsErrorInResizeWithPaintingOnAgain) 
 // each a swatch of its colour (the Tag) before its caption, the selected
 // one in the highlight colours with a black outline.
 TEST_F(QxRichEditForm, TheColourMenuIsMeasuredAndDrawnByTheWindow) {
-  TqxDBRichEdit* e = editor();
+  auto* e = editor();
   e->Font()->SetColor(clMaroon);
   execute(
       e, {[&](TqxRichEditForm* f) {

@@ -197,6 +197,7 @@ TEST_F(QxRichEditFormattingTest, HeaderFooterAndMarginsAssignOnlyFromTheirOwnCla
 // that records each call and then asks the base, which does nothing yet.
 class TRecordingRichEdit : public TqxDBRichEdit {
  public:
+  using TqxCustomRichEdit::RichEditForm;
   explicit TRecordingRichEdit(TComponent* AOwner) : TqxDBRichEdit(AOwner) {}
   bool Execute() override { return Note("Execute", TqxDBRichEdit::Execute()); }
   bool ExecuteFindDialog() override { return Note("ExecuteFindDialog", TqxDBRichEdit::ExecuteFindDialog()); }

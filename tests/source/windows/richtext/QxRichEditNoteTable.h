@@ -10,6 +10,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "source/windows/richtext/qxriched.h"
+#include "tests/source/windows/richtext/OpenRichEdit.h"
 #include "tests/support/FbTestDatabase.h"
 
 // 臺北 in bold, then 客戶.
@@ -29,9 +30,10 @@ class QxRichEditNoteTable : public Fixture {
                   MoreRows);
     this->providerSet(db->Database(), u"select ID, WMEMO, BBLOB, VC from NOTE order by ID", 100);
   }
-  // A rich edit on the fixture's form bound to Field.
-  TqxDBRichEdit* bound(const String& Field, bool AutoDisplay = true, Integer Top = 10) {
-    auto* e = new TqxDBRichEdit(this->form);
+  // A rich edit on the fixture's form bound to Field (an open one, its
+  // internal state in reach).
+  richtest::TOpenRichEdit* bound(const String& Field, bool AutoDisplay = true, Integer Top = 10) {
+    auto* e = new richtest::TOpenRichEdit(this->form);
     e->SetBounds(10, Top, 300, 80);
     e->SetAutoDisplay(AutoDisplay);
     e->SetParent(this->form);

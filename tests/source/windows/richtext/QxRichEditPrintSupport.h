@@ -11,6 +11,7 @@
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Printers.h"
+#include "tests/source/windows/richtext/OpenRichEdit.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
 #include "tests/support/ScopedEnv.h"
 
@@ -50,9 +51,10 @@ class QxRichEditPrintFixture : public QxRichTextFixture {
     delete SetPrinter(previous.release());
   }
 
-  // A rich edit on the shown form holding Text.
-  TqxDBRichEdit* edit(const String& Text) {
-    auto* e = new TqxDBRichEdit(form);
+  // A rich edit on the shown form holding Text (an open one, its internal
+  // state in reach).
+  richtest::TOpenRichEdit* edit(const String& Text) {
+    auto* e = new richtest::TOpenRichEdit(form);
     e->SetBounds(10, 10, 400, 200);
     e->SetParent(form);
     show(form);

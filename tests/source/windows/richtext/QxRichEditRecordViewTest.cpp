@@ -21,6 +21,14 @@ class QxRichEditRecordView : public QxRecordViewFixture {
     QxRecordViewFixture::TearDown();
     FinalizeQxRichText();
   }
+  // The editor window open over Rich (the record view made the rich edit,
+  // so its own note of the window is out of the test's reach); nil when
+  // there is none.
+  static TqxRichEditForm* editorOver(TqxCustomRichEdit* Rich) {
+    for (Integer i = 0; i < Screen->CustomFormCount(); ++i)
+      if (auto* f = DynCast<TqxRichEditForm>(Screen->CustomForms(i)); f && f->OrigRichEdit == Rich) return f;
+    return nullptr;
+  }
 };
 
 TEST_F(QxRichEditRecordView, ARichTextMemoIsShownAndEditedInTheBoundRichEdit) {
@@ -60,7 +68,7 @@ TEST_F(QxRichEditRecordView, ThePopupEditItemOpensTheEditorAndItsOkReachesTheFie
                             ASSERT_NE(rich, nullptr);
                             whenIdle({[&] { key('E'); },  // the pop-up's "&Edit"
                                       [&] {
-                                        auto* f = DynCast<TqxRichEditForm>(rich->RichEditForm);
+                                        auto* f = editorOver(rich);
                                         ASSERT_NE(f, nullptr) << "the editor window is open";
                                         opened = f->RichEdit1->TCustomRichEdit::Text();
                                         click(f->RichEdit1);

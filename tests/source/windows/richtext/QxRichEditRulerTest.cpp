@@ -68,7 +68,7 @@ class QxRichEditRulerTest : public QxRichEditPrintFixture {
   // Black or not at a point of the painted ruler.
   bool black(TqxRulerPanel* r, Integer x, Integer y) { return pixel(r, x, y) == COLORREF(0); }
 
-  TqxDBRichEdit* richEdit = nullptr;
+  richtest::TOpenRichEdit* richEdit = nullptr;
 };
 
 TEST_F(QxRichEditRulerTest, TheScaleShowsEightTicksAnInchOrFourACentimetreTheMiddleOneLonger) {

@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "source/windows/richtext/qxrich.h"
+#include "tests/source/windows/richtext/OpenRichEdit.h"
 #include "tests/source/windows/richtext/QxRichTextTestSupport.h"
 
 class QxRichEditorFixture : public QxRichTextFixture {
  protected:
-  // An unbound rich edit on the test form holding Text.
-  TqxDBRichEdit* editor(const String& Text = u"臺北的客戶") {
-    auto* e = new TqxDBRichEdit(form);
+  // An unbound rich edit on the test form holding Text (an open one, so the
+  // editor window's rich edit is open too).
+  richtest::TOpenRichEdit* editor(const String& Text = u"臺北的客戶") {
+    auto* e = new richtest::TOpenRichEdit(form);
     e->SetBounds(10, 10, 300, 80);
     e->SetParent(form);
     e->Lines()->SetText(Text);
@@ -23,7 +25,7 @@ class QxRichEditorFixture : public QxRichTextFixture {
   // Runs R's Execute: each step runs once while the window waits (input
   // given in a step is handled after it); the last step should close it.
   // Answers Execute's answer.
-  bool execute(TqxCustomRichEdit* R, std::vector<std::function<void(TqxRichEditForm*)>> Steps) {
+  bool execute(richtest::TOpenRichEdit* R, std::vector<std::function<void(TqxRichEditForm*)>> Steps) {
     std::vector<std::function<void()>> run;
     for (auto& s : Steps)
       run.push_back([R, s] {

@@ -8,10 +8,12 @@ namespace {
 
 using QxRichTextStartTest = QxRichTextFixture;
 
-// Opens the numbering style, which has no property of its own.
+// Opens the numbering style, which has no property of its own, and the
+// focused colour kept while the frame's non-focus colour shows.
 class TOpenRichEdit : public TqxDBRichEdit {
  public:
   using TqxCustomRichEdit::FNumberingStyle;
+  using TqxCustomRichEdit::LastColor;
   using TqxDBRichEdit::TqxDBRichEdit;
 };
 

@@ -1,20 +1,21 @@
-// A bound rich edit for the tests, with the window's life in the test's
-// hands, the editor windows it is asked for counted (and opened when
-// told), and (when told) a window that answers 0 to one OLE message, as a
-// control without OLE support would.
+// A bound rich edit for the tests, with its internal state in reach (an
+// open rich edit), the window's life in the test's hands, the editor
+// windows it is asked for counted (and opened when told), and (when told)
+// a window that answers 0 to one OLE message, as a control without OLE
+// support would.
 #pragma once
 
-#include "source/windows/richtext/qxriched.h"
+#include "tests/source/windows/richtext/OpenRichEdit.h"
 
 namespace richtest {
 
-class TTestRichEdit : public TqxDBRichEdit {
+class TTestRichEdit : public TOpenRichEdit {
  public:
+  using TOpenRichEdit::TOpenRichEdit;
   using TqxCustomRichEdit::FLibHandle;
   using TqxCustomRichEdit::FPaintControl;
   using TqxDBRichEdit::CreateParams;
   using TqxDBRichEdit::DestroyHandle;
-  using TqxDBRichEdit::TqxDBRichEdit;
   UINT Refused = 0;
   Integer Executed = 0;  // editor windows asked for
   bool OpensEditor = false;  // the real editor window opens, else none

@@ -12,18 +12,20 @@
 
 #include "QxRichTextGtkFixture.h"
 #include "platform/ui/CommonDialogs.h"
+#include "tests/source/windows/richtext/OpenRichEdit.h"
 
 namespace {
 
 class QxRichEditDialogsGtkTest : public QxRichTextGtkFixture {};
 
-// A shown form with a rich edit of Chinese text, its first word selected.
+// A shown form with a rich edit of Chinese text, its first word selected
+// (an open one, its find dialogs in reach).
 TqxDBRichEdit* MakeEdit() {
   auto* form = TForm::CreateNew<TForm>(Application);
   form->SetPosition(TPosition::poDesigned);
   form->SetBounds(40, 40, 520, 300);
   form->SetCaption(u"客戶備註");
-  auto* e = new TqxDBRichEdit(form);
+  auto* e = new richtest::TOpenRichEdit(form);
   e->SetBounds(8, 8, 490, 250);
   static_cast<TControl*>(e)->SetParent(form);
   e->Lines()->SetText(
@@ -62,8 +64,8 @@ TEST_F(QxRichEditDialogsGtkTest, EachDialogShowsOnTheServerAsItDrawsHeadless) {
        {},
        u"FontDialog"},
       {"richedit-find-dialog", MakeEdit, [](TqxDBRichEdit* e) { e->ExecuteFindDialog(); },
-       [](TqxDBRichEdit* e) { return UpOrNull(e->FindDialog1); },
-       [](TqxDBRichEdit* e, TCustomForm*) { e->FindDialog1->CloseDialog(); },
+       [](TqxDBRichEdit* e) { return UpOrNull(richtest::Opened(e)->FindDialog1); },
+       [](TqxDBRichEdit* e, TCustomForm*) { richtest::Opened(e)->FindDialog1->CloseDialog(); },
        [this](TqxDBRichEdit* e, TCustomForm* d) {
          const TRect a = static_cast<TCustomForm*>(e->Owner())->BoundsRect(), b = d->BoundsRect();
          saveScreenArea(TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
@@ -71,8 +73,8 @@ TEST_F(QxRichEditDialogsGtkTest, EachDialogShowsOnTheServerAsItDrawsHeadless) {
                         "richedit-find-over-text-gtk");
        }},
       {"richedit-replace-dialog", MakeEdit, [](TqxDBRichEdit* e) { e->ExecuteReplaceDialog(); },
-       [](TqxDBRichEdit* e) { return UpOrNull(e->ReplaceDialog1); },
-       [](TqxDBRichEdit* e, TCustomForm*) { e->ReplaceDialog1->CloseDialog(); }},
+       [](TqxDBRichEdit* e) { return UpOrNull(richtest::Opened(e)->ReplaceDialog1); },
+       [](TqxDBRichEdit* e, TCustomForm*) { richtest::Opened(e)->ReplaceDialog1->CloseDialog(); }},
   };
   for (const TModalCase& c : cases) {
     SCOPED_TRACE(c.name);

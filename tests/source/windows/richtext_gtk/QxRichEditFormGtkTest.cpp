@@ -26,6 +26,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "source/windows/richtext/qxrich.h"
+#include "tests/source/windows/richtext/OpenRichEdit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/XPointer.h"
 
@@ -41,8 +42,8 @@ const char16_t kNote[] =
 class QxRichEditFormGtkTest : public QxRichTextGtkFixture {
  protected:
   // A customer's note (a wide memo holding RTF) in a bound rich edit on a
-  // shown form.
-  TqxDBRichEdit* makeBound() {
+  // shown form (an open one, so the editor window's rich edit is open too).
+  richtest::TOpenRichEdit* makeBound() {
     auto* form = TForm::CreateNew<TForm>(Application);
     form->SetPosition(TPosition::poDesigned);
     form->SetBounds(60, 60, 420, 260);
@@ -53,7 +54,7 @@ class QxRichEditFormGtkTest : public QxRichTextGtkFixture {
     notes->AppendRecord({Variant(String(kNote))});
     auto* source = new TDataSource(form);
     source->SetDataSet(notes);
-    auto* e = new TqxDBRichEdit(form);
+    auto* e = new richtest::TOpenRichEdit(form);
     e->SetBounds(10, 10, 380, 180);
     static_cast<TControl*>(e)->SetParent(form);
     e->SetDataSource(source);
@@ -195,7 +196,8 @@ TEST_F(QxRichEditFormGtkTest, AnEditorOpenedByF2TakesChineseBoldAColourFindsPrev
     clickOn(w->FindButton);
   });
   steps.Until([&] {
-    find = w->RichEdit1->FindDialog1 ? w->RichEdit1->FindDialog1->Form() : nullptr;
+    TFindDialog* dialog = richtest::Opened(w->RichEdit1)->FindDialog1;
+    find = dialog ? dialog->Form() : nullptr;
     return find && find->Visible() && drawn(find);
   });
   steps.Then([&] {
@@ -219,7 +221,7 @@ TEST_F(QxRichEditFormGtkTest, AnEditorOpenedByF2TakesChineseBoldAColourFindsPrev
   });
   steps.Then([&] {
     stage = "closing the find dialog";
-    w->RichEdit1->FindDialog1->CloseDialog();
+    richtest::Opened(w->RichEdit1)->FindDialog1->CloseDialog();
   });
   // The preview, shown from the toolbar.
   steps.Then([&] {

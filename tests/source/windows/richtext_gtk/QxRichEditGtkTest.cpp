@@ -14,6 +14,7 @@
 #include "source/windows/edits/QxEdits.h"
 #include "source/windows/richtext/QxRichText.h"
 #include "source/windows/richtext/qxriched.h"
+#include "tests/source/windows/richtext/OpenRichEdit.h"
 #include "tests/support_gtk/TimedSteps.h"
 #include "tests/support_gtk/XPointer.h"
 
@@ -32,7 +33,7 @@ class QxRichEditGtkTest : public QxRichTextGtkFixture {
     notes->AppendRecord({Variant(String(u"{\\rtf1\\ansi {\\b \\u23458?\\u25142?} \\par}"))});
     auto* source = new TDataSource(form);
     source->SetDataSet(notes);
-    edit = new TqxDBRichEdit(form);
+    edit = new richtest::TOpenRichEdit(form);
     edit->SetBounds(10, 10, 380, 180);
     static_cast<TControl*>(edit)->SetParent(form);
     edit->SetDataSource(source);
@@ -40,7 +41,7 @@ class QxRichEditGtkTest : public QxRichTextGtkFixture {
     return form;
   }
   TClientDataSet* notes = nullptr;
-  TqxDBRichEdit* edit = nullptr;
+  richtest::TOpenRichEdit* edit = nullptr;  // its pop-up items in reach
   gtktest::XPointer x;
 };
 
