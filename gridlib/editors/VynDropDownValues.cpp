@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "gridlib/editors/DropDownParts.h"
+#include "gridlib/render/VynUtil.h"
 #include "platform/core/FlagScope.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysRoutines.h"
@@ -46,10 +47,6 @@ String NumberText(TDropDownEditType Type, const String& Value) {
     case TDropDownEditType::etMoney: return MoneyNumberText(Value);
     default: return String();
   }
-}
-// Value with the characters From..To (counted from 0) replaced by Insert.
-String Replaced(const String& Value, Integer From, Integer To, const String& Insert) {
-  return Value.substr(0, static_cast<std::size_t>(From)) + Insert + Value.substr(static_cast<std::size_t>(To));
 }
 bool StartsWith(const String& S, const String& P) { return S.size() >= P.size() && S.compare(0, P.size(), P) == 0; }
 bool EndsWith(const String& S, const String& P) {
@@ -161,7 +158,7 @@ bool TVynCustomDropDown::ValueReads(const String& Value) {
 }
 
 bool TVynCustomDropDown::ReplacementReads(Integer From, Integer To, const String& Insert) {
-  return ValueReads(Replaced(GetText(), From, To, Insert));
+  return ValueReads(ReplacedSelection(GetText(), From, To - From, Insert));
 }
 
 void TVynCustomDropDown::SetFloatValue(Extended Value) {
