@@ -52,6 +52,11 @@ TCharVerdict FloatChar(Char Ch, StringView Text, Integer SelStart, Integer SelLe
     const bool atStart = SelStart == 0 && Text.find(u'-') == StringView::npos;
     return atStart || sel.find(u'-') != StringView::npos ? Entered() : Beeped(false);
   }
+  // A character that makes the text a number no double holds (a zero
+  // after the "1E20" a large value shows) is refused like a second
+  // decimal separator.
+  if (Ch >= 32 && FloatTextOutOfRange(ReplacedSelection(Text, SelStart, SelLength, StringView(&Ch, 1))))
+    return Dropped(false);
   return Entered();
 }
 
@@ -125,9 +130,7 @@ TPasteOutcome PasteText(TEditorType Kind, String V, StringView Text, Integer Sel
   // One line pasted from a spreadsheet arrives with its line break.
   const std::size_t br = V.find(u"\r\n");
   if (br != String::npos && br + 2 == V.size()) V.resize(br);
-  String n(Text.substr(0, SelStart));
-  n += V;
-  n += Text.substr(SelStart + SelLength);
+  String n = ReplacedSelection(Text, SelStart, SelLength, V);
   if (LengthLimit > 0 && static_cast<Integer>(n.size()) > LengthLimit) return TPasteOutcome::TooLong;
   switch (Kind) {
     case K::edNumeric:
@@ -136,7 +139,7 @@ TPasteOutcome PasteText(TEditorType Kind, String V, StringView Text, Integer Sel
       break;
     case K::edFloat: {
       const Integer kind = NumberTextKind(n);
-      if (kind != ntkInteger && kind != ntkDecimal) return TPasteOutcome::WrongKind;
+      if ((kind != ntkInteger && kind != ntkDecimal) || FloatTextOutOfRange(n)) return TPasteOutcome::WrongKind;
       break;
     }
     case K::edMixedCase: n = ProperCase(n); break;

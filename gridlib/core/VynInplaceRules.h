@@ -6,11 +6,13 @@
 //
 // - TypedChar: the verdict for one typed character. The kinds without a
 //   rule (the special kinds) enter nothing. Upper- and lower-casing map a
-//   single unit and leave surrogate halves as they are.
+//   single unit and leave surrogate halves as they are. The float kind
+//   drops a character that makes the text a number no double holds.
 // - PasteText: the text after pasting V over the selection, or false when
 //   the paste is refused (too long for a positive limit, or not of the
-//   kind). One trailing CR LF is trimmed first. A refused paste never
-//   splits a surrogate pair because nothing of it lands.
+//   kind; for the float kind also a number no double holds). One trailing
+//   CR LF is trimmed first. A refused paste never splits a surrogate pair
+//   because nothing of it lands.
 // - LookupCompletion: the first item that begins with the typed prefix
 //   (upper-cased unless case-sensitive; an empty prefix matches nothing)
 //   completes it with at most 255 of the item's further characters.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "gridlib/editors/qyrspin.h"
+#include "gridlib/render/VynUtil.h"
 #include "platform/core/DateUtils.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
@@ -298,6 +299,10 @@ bool TQyrSpinEdit::IsValidChar(Char Key) {
       const Integer p = static_cast<Integer>(sep) + 1;
       if (start >= p && static_cast<Integer>(text.size()) >= p + FPrecision) return false;
     }
+    // Nor one that makes the text a number no double holds: a large value
+    // shows as "1E20", and zeros typed after it would read no more.
+    const auto length = static_cast<Integer>(selected.size());
+    if (Key >= 32 && FloatTextOutOfRange(ReplacedSelection(text, start, length, String(1, Key)))) return false;
   }
   if (FSpinType == TSpinType::sptTime && Key == fs.TimeSeparator &&
       std::count(text.begin(), text.end(), fs.TimeSeparator) >= 2)

@@ -31,8 +31,11 @@
 //    are the image lists of the item selector and of the buttons.
 //  - Typed values (TDropDownEditType): every typed and pasted text passes the
 //    type's filter; what the filters let in reads as a number for the
-//    numeric types. Direct calls with text that is no number raise the
-//    platform's conversion error (SetText with a precision, GetFloatValue).
+//    numeric types: a key, Backspace, Delete, a cut or a paste that would
+//    leave a number no double holds ("1E2000" after "1E20", which large
+//    values show) or no number at all ("1E") is refused silently. Direct
+//    calls with text that is no number raise the platform's conversion
+//    error (SetText with a precision, GetFloatValue).
 //    Money regrouping keeps the integral digits of any finite value; hex
 //    conversions saturate at the 64-bit range.
 //  - Text is the value without Prefix and Suffix (a suffix goes only when
@@ -984,6 +987,14 @@ class TVynCustomDropDown : public TCustomMaskEdit, public TZUVStyleSupport {
   bool WholeValueSelected();
   bool TypeCharacter(Char& Key, const TWMKey& Message);
   bool FloatCharacter(Char& Key);
+  // Whether Value reads as a number for the edit type (GetFloatValue does
+  // not raise for it); always for the types that are no numbers. The key,
+  // deletion, cut and paste filters keep every value readable with it.
+  bool ValueReads(const String& Value);
+  // The value with the characters From..To replaced by Insert reads.
+  bool ReplacementReads(Integer From, Integer To, const String& Insert);
+  // Key, typed over the selection, leaves a value that reads.
+  bool TypedKeyReads(Char Key);
   bool SeparatorFitsGroups(Integer Caret, const String& Value);
   void ToggleSign();
   void PasteText();

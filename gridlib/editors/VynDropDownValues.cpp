@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "gridlib/editors/DropDownParts.h"
+#include "gridlib/render/VynUtil.h"
 #include "platform/core/FlagScope.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysRoutines.h"
@@ -34,6 +35,18 @@ String MoneyNumberText(const String& Text) {
   if (!s.empty() && s.back() == FormatSettings().DecimalSeparator) s.pop_back();
   if (s.empty() || s == u"-" || !HasDigit(s)) return String();
   return s;
+}
+// The number a value of a numeric type reads as, without its thousand
+// separators; empty for a value that reads as 0 (a sign or a separator
+// without digits is a number being typed) and for the other types.
+String NumberText(TDropDownEditType Type, const String& Value) {
+  switch (Type) {
+    case TDropDownEditType::etNumeric:
+    case TDropDownEditType::etFloat:
+      return Value == u"Error" || !HasDigit(Value) ? String() : StripThousandSeparators(Value);
+    case TDropDownEditType::etMoney: return MoneyNumberText(Value);
+    default: return String();
+  }
 }
 bool StartsWith(const String& S, const String& P) { return S.size() >= P.size() && S.compare(0, P.size(), P) == 0; }
 bool EndsWith(const String& S, const String& P) {
@@ -129,17 +142,23 @@ Extended TVynCustomDropDown::GetFloatValue() {
     }
     case TDropDownEditType::etNumeric:
     case TDropDownEditType::etFloat:
-      // A sign or a separator without digits ("-", "-.") is a number being
-      // typed: 0.
-      if (text.empty() || text == u"Error" || !HasDigit(text)) return 0;
-      return EditStrToFloat(text);
     case TDropDownEditType::etMoney: {
-      const String s = MoneyNumberText(text);
-      return s.empty() ? 0 : EditStrToFloat(s);
+      const String number = NumberText(FEditType, text);
+      return number.empty() ? 0 : StrToFloat(number);
     }
     case TDropDownEditType::etHex: return static_cast<Extended>(HexToInt(text));
     default: return 0;
   }
+}
+
+bool TVynCustomDropDown::ValueReads(const String& Value) {
+  const String number = NumberText(FEditType, Value);
+  double v = 0;
+  return number.empty() || TryStrToFloat(number, v);
+}
+
+bool TVynCustomDropDown::ReplacementReads(Integer From, Integer To, const String& Insert) {
+  return ValueReads(ReplacedSelection(GetText(), From, To - From, Insert));
 }
 
 void TVynCustomDropDown::SetFloatValue(Extended Value) {
@@ -445,6 +464,13 @@ bool TVynCustomDropDown::TypeCharacter(Char& Key, const TWMKey&) {
   return false;
 }
 
+bool TVynCustomDropDown::TypedKeyReads(Char Key) {
+  // The edit window types no control character.
+  if (Key < 32 || Key == 127) return true;
+  const TValueSelection v = ValueSelection();
+  return ReplacementReads(v.Start, v.End, String(1, Key));
+}
+
 void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
   if (Designing(this)) {
     InheritedMessage(Message);
@@ -534,8 +560,12 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
       return;
     }
   }
-  // Backspace.
+  // Backspace, unless what it leaves of a number does not read.
   if (key == 8) {
+    if (!ReplacementReads(v.Start < v.End ? v.Start : std::max(0, v.Start - 1), v.End, String())) {
+      finish();
+      return;
+    }
     const bool whole = WholeValueSelected();
     pass();
     if (whole) TCustomMaskEdit::Change();
@@ -557,7 +587,7 @@ void TVynCustomDropDown::HandleCharMessage(TWMKey& Message) {
     SetSel(v.Prefix + 1, v.Prefix + 1);
   // The edit type decides.
   const Integer selStart = v.Prefix + v.Start;
-  if (TypeCharacter(key, Message)) {
+  if (TypeCharacter(key, Message) && TypedKeyReads(key)) {
     pass();
     switch (FEditType) {
       case TDropDownEditType::etString:
@@ -600,6 +630,15 @@ bool TVynCustomDropDown::EditingKeyDown(TWMKey& Message) {
   const TValueSelection v = ValueSelection();
   if (!FSuffix.empty() && (key == VK_RIGHT || key == VK_DELETE) && v.Start >= v.Length() && v.End >= v.Length())
     return false;
+  // Delete (Shift+Delete cuts) leaves a number that reads. With Ctrl and
+  // nothing selected the window deletes up to a word's end, which it
+  // decides: every end it may reach must leave a number that reads.
+  if (key == VK_DELETE && !shift) {
+    if (v.Start < v.End) return ReplacementReads(v.Start, v.End, String());
+    const Integer last = GetKeyState(VK_CONTROL) < 0 ? v.Length() : std::min(v.End + 1, v.Length());
+    for (Integer to = v.End + 1; to <= last; ++to)
+      if (!ReplacementReads(v.Start, to, String())) return false;
+  }
   if (!FPrefix.empty()) {
     const Integer p = v.Prefix;
     if (key == VK_LEFT && v.Start <= 0 && v.End <= 0) return false;
@@ -729,12 +768,14 @@ void TVynCustomDropDown::WMCopy(TMessage& Message) {
 
 void TVynCustomDropDown::WMCut(TMessage& Message) {
   if (!FEditorEnabled || ReadOnly()) return;
-  // What is cut is the value's part of the selection (as the event says).
+  // What is cut is the value's part of the selection (as the event says),
+  // and only when what is left of a number reads.
   if (!FPrefix.empty() || !FSuffix.empty()) ClampSelection();
+  const TValueSelection v = ValueSelection();
+  if (!ReplacementReads(v.Start, v.End, String())) return;
   TFlagScope block(FBlockCopy);
   bool allow = true;
   if (OnClipboardCut) {
-    const TValueSelection v = ValueSelection();
     OnClipboardCut(this, v.Value.substr(static_cast<std::size_t>(v.Start), static_cast<std::size_t>(v.End - v.Start)),
                    allow);
   }
@@ -760,13 +801,6 @@ void TVynCustomDropDown::PasteText() {
   if (MaxLength() > 0 && clipLength + v.Length() - (v.End - v.Start) > MaxLength()) return;
   const TFormatSettings& fs = FormatSettings();
   const bool hasMinus = newValue.find(u'-') != String::npos;
-  // A numeric value is taken only when it reads as a number (a sign only in
-  // front).
-  auto readable = [&](const String& s) {
-    double d = 0;
-    const String stripped = StripThousandSeparators(s);
-    return !HasDigit(stripped) || TryStrToFloat(stripped, d);
-  };
   bool accepted = false;
   switch (FEditType) {
     case TDropDownEditType::etString:
@@ -775,7 +809,7 @@ void TVynCustomDropDown::PasteText() {
       accepted = true;
       break;
     case TDropDownEditType::etNumeric:
-      if (ClassifyNumber(newValue) != 0 || (!FSigned && hasMinus) || !readable(newValue)) return;
+      if (ClassifyNumber(newValue) != 0 || (!FSigned && hasMinus) || !ValueReads(newValue)) return;
       SetText(newValue);
       accepted = true;
       break;
@@ -784,7 +818,7 @@ void TVynCustomDropDown::PasteText() {
       if (ClassifyNumber(newValue) > 1) return;
       if (FPrecision == 0 && clip.find(fs.DecimalSeparator) != String::npos) return;
       if (hasMinus && !FSigned) return;
-      if (!readable(newValue)) return;
+      if (!ValueReads(newValue)) return;
       // With a precision the value is converted at once: a pasted sign or
       // separator without a digit would not read, and is refused.
       if (FPrecision > 0 && !newValue.empty() && !HasDigit(newValue)) return;

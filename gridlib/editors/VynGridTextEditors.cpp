@@ -9,6 +9,7 @@
 #include "gridlib/core/VynGrid.h"
 #include "gridlib/core/VynGridSettings.h"
 #include "gridlib/core/VynGridState.h"
+#include "gridlib/render/VynUtil.h"
 #include "platform/core/Locale.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Clipbrd.h"
@@ -69,8 +70,8 @@ String CompletedText(const String& Typed, std::size_t PrefixLen, const String& I
 // place of Length characters at Start of Text, each character judged as if
 // typed where it lands: digits; a minus sign only as the text's first
 // character and only once; with the float kind one decimal separator (when
-// it is a comma or a full stop, not the thousand separator). The plain
-// kind takes any text.
+// it is a comma or a full stop, not the thousand separator), and no number
+// no double holds. The plain kind takes any text.
 bool KindTakesPaste(TEditorType Kind, const String& Text, std::size_t Start, std::size_t Length, const String& Pasted) {
   const bool numeric = Kind == TEditorType::edNumericEditBtn;
   const bool isFloat = Kind == TEditorType::edFloatEditBtn;
@@ -94,7 +95,9 @@ bool KindTakesPaste(TEditorType Kind, const String& Text, std::size_t Start, std
     }
     return false;
   }
-  return true;
+  if (!isFloat) return true;
+  const auto start = static_cast<Integer>(Start), length = static_cast<Integer>(Length);
+  return !FloatTextOutOfRange(ReplacedSelection(Text, start, length, Pasted));
 }
 
 }  // namespace
@@ -601,6 +604,9 @@ void TGridEditBtn::HandleGridCharMessage(TWMChar& Message) {
           return;
         }
       }
+      // Nor a number no double holds (a zero after the "1E20" a large
+      // value shows): refused silently, as a second separator is.
+      if (ch >= 32 && FloatTextOutOfRange(ReplacedSelection(text, selStart, selLength, String(1, ch)))) return;
       break;
     }
     default: break;

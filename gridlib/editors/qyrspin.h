@@ -22,8 +22,10 @@
 // bounds mean no range. A year step from 29 February lands on 28 February.
 //
 // Characters pass IsValidChar (digits, the minus sign at the start, the
-// kind's separators; Backspace only while EditorEnabled); a refused one
-// beeps once. The keypad's decimal key types the decimal separator with
+// kind's separators; Backspace only while EditorEnabled; for a float never
+// one that makes the text a number no double holds, such as a zero typed
+// after the "1E20" a large value shows); a refused one beeps once. The
+// keypad's decimal key types the decimal separator with
 // ExcelStyleDecimalSeparator. With EditorEnabled off nothing can be typed,
 // pasted or cut, but the value still steps. ReadOnly steps only beep.
 //

@@ -72,6 +72,10 @@ void StringToOem(String& S);
 void OemToString(String& S);
 // 0 when either is empty or Sub is longer than S.
 Integer WidePos(const WideString& Sub, const WideString& S);
+// What typing or pasting Insert over an edit's selection leaves: S with
+// Length units from Start (counted from 0, as selections are) replaced,
+// both clamped to S.
+String ReplacedSelection(StringView S, Integer Start, Integer Length, StringView Insert);
 
 // ---- Line breaks and delimited text ----
 

@@ -106,6 +106,15 @@ Integer WidePos(const WideString& Sub, const WideString& S) {
   return p == WideString::npos ? 0 : static_cast<Integer>(p + 1);
 }
 
+String ReplacedSelection(StringView S, Integer Start, Integer Length, StringView Insert) {
+  const std::size_t from = std::min(static_cast<std::size_t>(std::max(Start, 0)), S.size());
+  const std::size_t to = std::min(from + static_cast<std::size_t>(std::max(Length, 0)), S.size());
+  String out(S.substr(0, from));
+  out += Insert;
+  out += S.substr(to);
+  return out;
+}
+
 // ---- Line breaks and delimited text ----
 
 // A copy (the fastest way to the result's memory), rewritten in place.

@@ -393,16 +393,22 @@ bool ConvertReal(const RealScan& scan, double& value) {
   return true;
 }
 
-bool TextToFloat(StringView s, double& value) {
+// The whole of s scanned as the float conversions read it (blanks around
+// the number, the locale's decimal separator): false for a text that is no
+// number, whatever its size.
+bool ScanFloatText(StringView s, RealScan& scan) {
   std::size_t i = 0, n = s.size();
   while (i < n && s[i] == u' ') ++i;
-  RealScan scan;
   bool ok;
   i = ScanReal(s, i, FormatSettings().DecimalSeparator, scan, ok);
   if (!ok) return false;
   while (i < n && s[i] == u' ') ++i;
-  if (i != n) return false;
-  return ConvertReal(scan, value);
+  return i == n;
+}
+
+bool TextToFloat(StringView s, double& value) {
+  RealScan scan;
+  return ScanFloatText(s, scan) && ConvertReal(scan, value);
 }
 
 }  // namespace
@@ -428,6 +434,14 @@ void Val(StringView s, double& value, Integer& code) {
 }
 
 bool TryStrToFloat(StringView s, double& value) { return TextToFloat(s, value); }
+
+bool FloatTextOutOfRange(StringView s) {
+  RealScan scan;
+  double v = 0;
+  if (!ScanFloatText(s, scan) || scan.count == 0) return false;
+  // Digits other than zeros: too large fails, too small reads as 0.
+  return !ConvertReal(scan, v) || v == 0;
+}
 
 double StrToFloat(StringView s) {
   double v;

@@ -153,6 +153,11 @@ enum class TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency }
 double StrToFloat(StringView s);
 double StrToFloatDef(StringView s, double defaultValue);
 bool TryStrToFloat(StringView s, double& value);
+// A number written as StrToFloat reads one whose exponent lies beyond the
+// double's range: too large ("1E400", a row of 310 digits), which the
+// conversions refuse, or too small ("1E-400"), which they read as 0 though
+// it is not 0. False for every other text, readable or not ("1E", "abc").
+bool FloatTextOutOfRange(StringView s);
 
 // Decimal rounding is half away from zero on the exact value.
 String FloatToStr(double value);  // ffGeneral, 15 significant digits

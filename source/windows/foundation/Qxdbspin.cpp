@@ -268,6 +268,9 @@ bool TqxDBSpinEdit::IsValidChar(Char Key) {
   bool valid = IsDateTimeEdit() || unboundDateOrTime || qxCharInSet(Key, u"0123456789+-") ||
                Key == FormatSettings().DecimalSeparator || Key < 32;
   if (valid && !FEditorEnabled) valid = Key < 32 && Key != 8;
+  // A number keeps within the double's range: a zero typed after the
+  // "1E20" a large value shows would read as no number.
+  if (valid && Key >= 32 && NumericValue() && FloatTextOutOfRange(GetTextAfterKey(Key))) valid = false;
   return valid;
 }
 

@@ -24,7 +24,9 @@
 // - Inside a data-aware grid, Up and Down with the whole text selected go
 //   to the grid; Alt+Up and Alt+Down spin.
 // - With EditorEnabled off, only control characters other than Backspace
-//   are typed, Delete beeps, and paste and cut do nothing.
+//   are typed, Delete beeps, and paste and cut do nothing. A numeric edit
+//   refuses a character that makes its text a number no double holds (a
+//   zero typed after the "1E20" a large value shows).
 #pragma once
 
 #include "source/windows/foundation/qxdbedit.h"

@@ -44,6 +44,9 @@
 // - A typed value is never dropped silently: a date text whose pivot scan
 //   fails, and a display-formatted number that does not parse, raise the
 //   standard validation error instead of leaving the old value in place.
+//   A key that would make a numeric field's text a number no double holds
+//   (a zero typed after the "1E20" a large value shows) beeps and is
+//   swallowed, as a character the field refuses is.
 // - Error colours: the first failure saves the colours, later failures keep
 //   them saved, the first success restores them; with both feedback colours
 //   at none only OnCheckValue reports.

@@ -210,6 +210,12 @@ void TqxDBCustomEdit::KeyPress(Char& Key) {
       MessageBeep(0);
       Key = 0;
     }
+    // Nor a number no numeric field holds: a zero typed after the "1E20"
+    // a large value shows would make the field refuse the text on posting.
+    if (Key >= 32 && DynCast<TNumericField>(field) && FloatTextOutOfRange(GetTextAfterKey(Key))) {
+      MessageBeep(0);
+      Key = 0;
+    }
   }
   bool inQxGrid = ParentNamed(this, u"TqxCustomDBGrid");
   switch (Key) {

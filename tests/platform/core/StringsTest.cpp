@@ -336,6 +336,23 @@ TEST(StringsTest, StrToFloatForms) {
   EXPECT_EQ(ConvertErrorOf([] { StrToFloat(u"1.2.3"); }), "'1.2.3' is not a valid floating point value");
 }
 
+TEST(StringsTest, ANumberBeyondTheDoublesRangeEitherWayIsOutOfRange) {
+  const String digits309 = u"1" + String(308, u'0');
+  struct Case {
+    String text;
+    bool outside;
+  } cases[] = {
+      {u"1E400", true},      {u" -1e309 ", true}, {digits309 + u"0", true}, {u"0.1E310", true}, {u"1E-400", true},
+      {u"-0.01E-330", true}, {u"1E308", false},   {digits309, false},       {u"1E-320", false}, {u"0E-400", false},
+      {u"1.5", false},       {u"1E", false},      {u"1E4000x", false},      {u"abc", false},    {u"", false},
+      {u"1,5E400", false},  // "," is no decimal separator here
+  };
+  TLocaleGuard guard;
+  for (const auto& c : cases) EXPECT_EQ(FloatTextOutOfRange(c.text), c.outside) << StringToUtf8(c.text);
+  FormatSettings().DecimalSeparator = u',';
+  EXPECT_TRUE(FloatTextOutOfRange(u"1,5E400"));
+}
+
 TEST(StringsTest, DecimalSeparatorIsReadAtEachCall) {
   TLocaleGuard guard;
   EXPECT_EQ(StrToFloat(u"1.5"), 1.5);
