@@ -206,7 +206,10 @@ bool ParseFloat(const String& S, double& Out) {
   errno = 0;
   char* end = nullptr;
   const double v = std::strtod(a.c_str(), &end);
-  if (errno == ERANGE || *end || !std::isfinite(v)) return false;
+  // strtod also reports a result in the subnormal range as out of range;
+  // that value is still the number written, as the editors read it. Only
+  // overflow and underflow to zero lose it.
+  if ((errno == ERANGE && v == 0) || *end || !std::isfinite(v)) return false;
   Out = v;
   return true;
 }

@@ -206,6 +206,7 @@ TEST_F(NumberRangeTest, NoKeyOrPasteLeavesANumberTheEditCannotRead) {
       {"spin edit, comma locale", K::Spin, true, "1E20", -1, "00", "", 1e200},
       {"grid float editor: zeros typed into the exponent", K::GridFloat, false, "1E20", -1, "00", "", 1e200},
       {"grid float editor: a zero typed into a small exponent", K::GridFloat, false, "1E-40", -1, "0", "", 1e-40},
+      {"grid float editor: a digit typed into a tiny exponent", K::GridFloat, false, "1E-30", -1, "9", "", 1e-309},
       {"grid float editor: digits pasted past the double's size", K::GridFloat, false, "1", -1, "", zeros308 + "0", 1},
       {"grid float edit with button: zeros typed", K::GridFloatButton, false, "1E20", -1, "00", "", 1e200},
       {"grid float edit with button: digits pasted", K::GridFloatButton, false, "1", -1, "", zeros308 + "0", 1},
