@@ -7,7 +7,9 @@
 //     against the same WM_KEYDOWN into a plain TEdit plus one
 //     FormatDateTime of the new value and one EM_SETSEL (aim: at most 2);
 //   - a whole date typed digit by digit, 8 digits into "dd/mm/yyyy",
-//     against 8 WM_CHAR into a plain TEdit (aim: at most 3);
+//     against 8 WM_CHAR into a plain TEdit (aim: at most 3); the focus, the
+//     segment and the starting date (the edit emptied) are set outside the
+//     timing, and both sides' texts are checked before it;
 //   - 100 unfocused pickers painting themselves on one form against the
 //     same pixels drawn straight onto each picker's and button's window:
 //     the client filled, qxDrawCellText of the same texts at the same
@@ -113,21 +115,36 @@ void BM_TypeWholeDate(benchmark::State& state) {
   edit->SetBounds(10, 50, 220, 22);
   form->Show();
   static const char16_t kDigits[] = u"17082025";
-  cpuratio::CompareAlternately(
-      state,
-      [&] {
-        picker->SetFocus();
-        picker->SetTokenPos(1);
-        picker->SelectSegment(picker->DateTime());
-        for (const char16_t* c = kDigits; *c; ++c) {
-          SendMessageW(picker->Handle(), WM_KEYDOWN, *c, 0);
-          SendMessageW(picker->Handle(), WM_CHAR, *c, 0);
-        }
-      },
-      [&] {
-        edit->SetText(String());
-        for (const char16_t* c = kDigits; *c; ++c) SendMessageW(edit->Handle(), WM_CHAR, *c, 0);
-      });
+  // Each side starts from the same state, made outside the timing: the
+  // picker focused on 05/03/2024 with its first segment selected, the edit
+  // empty.
+  const auto readyPicker = [&] {
+    picker->SetDateTime(EncodeDate(2024, 3, 5));
+    picker->SetFocus();
+    picker->SetTokenPos(1);
+    picker->SelectSegment(picker->DateTime());
+  };
+  const auto typeIntoPicker = [&] {
+    for (const char16_t* c = kDigits; *c; ++c) {
+      SendMessageW(picker->Handle(), WM_KEYDOWN, *c, 0);
+      SendMessageW(picker->Handle(), WM_CHAR, *c, 0);
+    }
+  };
+  const auto readyEdit = [&] { edit->SetText(String()); };
+  const auto typeIntoEdit = [&] {
+    for (const char16_t* c = kDigits; *c; ++c) SendMessageW(edit->Handle(), WM_CHAR, *c, 0);
+  };
+  // Both sides must show the digits typed before they are timed.
+  readyPicker();
+  typeIntoPicker();
+  readyEdit();
+  typeIntoEdit();
+  if (picker->Text() != u"17/08/2025" || edit->Text() != kDigits) {
+    state.SkipWithError("the digits did not give the date, or the edit does not show them");
+    form->Free();
+    return;
+  }
+  cpuratio::CompareAlternatelyFrom(state, readyPicker, typeIntoPicker, readyEdit, typeIntoEdit);
   if (picker->Text() != u"17/08/2025") state.SkipWithError("the digits did not give the date");
   form->Free();
 }
