@@ -34,12 +34,16 @@
 // unless ssoCaseSensitive is set, and folding every code it passes is most
 // of what it adds to an exact Locate.
 // "locates" is the number of Locate calls on the lookup set per step.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "bench/qx_lookup/LookupBench.h"
 #include "bench/qx_lookup/LookupData.h"
 #include "platform/db/DB.h"
+#include "platform/ui/StdCtrls.h"
 #include "source/windows/edits/qxdblook.h"
+#include "source/windows/grid/QxRecordScope.h"
 #include "source/windows/grid/Qxdbgrid.h"
 
 namespace {
@@ -97,17 +101,77 @@ std::string Label(int Rows, lookupdata::Where W) { return std::to_string(Rows) +
 
 // ---- The incremental search ---------------------------------------------------------------------
 
-// A data-aware grid as large as Combo's open drop-down, with its options
-// and row height (so the same rows and columns: no titles, no lines), on a
-// form of its own, over Table only while a reference runs: the paint of
-// the rows a key shows.
+// What a window paints while it is hooked: the update regions of its
+// WM_PAINT messages joined, and how many it handled.
+class TPaintLog : public TObject {
+ public:
+  explicit TPaintLog(TWinControl* Control) : control_(Control), saved_(Control->WindowProc) {
+    Control->WindowProc = TWndMethod(this, &TPaintLog::Proc);
+  }
+  ~TPaintLog() override {
+    control_->WindowProc = saved_;
+    DeleteObject(region_);
+  }
+  TPaintLog(const TPaintLog&) = delete;
+  TPaintLog& operator=(const TPaintLog&) = delete;
+  void Reset() {
+    SetRectRgn(region_, 0, 0, 0, 0);
+    Paints = 0;
+  }
+  HRGN Region() const { return region_; }
+  int Paints = 0;
+
+ private:
+  void Proc(TMessage& Message) {
+    if (Message.Msg == WM_PAINT && control_->HandleAllocated()) {
+      HRGN update = CreateRectRgn(0, 0, 0, 0);
+      if (GetUpdateRgn(control_->Handle(), update, FALSE) != NULLREGION) {
+        CombineRgn(region_, region_, update, RGN_OR);
+        ++Paints;
+      }
+      DeleteObject(update);
+    }
+    saved_(Message);
+  }
+  TWinControl* control_;
+  TWndMethod saved_;
+  HRGN region_ = CreateRectRgn(0, 0, 0, 0);
+};
+
+// The pixels of a window's client rectangle R, row by row.
+std::vector<COLORREF> ClientPixels(TWinControl* Control, const RECT& R) {
+  std::vector<COLORREF> out;
+  HDC dc = GetDC(Control->Handle());
+  for (int y = R.Top; y < R.Bottom; ++y)
+    for (int x = R.Left; x < R.Right; ++x) out.push_back(GetPixel(dc, x, y));
+  ReleaseDC(Control->Handle(), dc);
+  return out;
+}
+
+// The customer codes of the records a grid shows, top to bottom.
+std::vector<String> CodesInView(TqxCustomDBGrid* Grid) {
+  std::vector<String> codes;
+  TDataLink* link = Grid->DataLink();
+  for (Integer r = 0; r < link->RecordCount(); ++r) {
+    qxgrid::TRecordScope keep(link, r);
+    codes.push_back(link->DataSet()->FieldByName(u"CUST_NO")->AsString());
+  }
+  return codes;
+}
+
+// The reference's windows: a data-aware grid as large as Combo's open
+// drop-down, with its options and row height (so the same rows and
+// columns: no titles, no lines), over Table only while a reference runs,
+// and a plain edit of the combo's size and font; on a form of their own.
 struct RowsInView {
   TForm* Form = nullptr;
   TDataSource* Source = nullptr;
   TqxDBGrid* Grid = nullptr;
+  TEdit* Edit = nullptr;
   TDataSet* Table = nullptr;
   RowsInView(TqxDBCustomLookupCombo* Combo, TDataSet* ATable) : Table(ATable) {
-    Form = headlessform::MakeForm(Combo->Grid()->Width() + 100, Combo->Grid()->Height() + 100);
+    Form = headlessform::MakeForm(std::max(Combo->Grid()->Width(), Combo->Width()) + 100,
+                                  Combo->Grid()->Height() + Combo->Height() + 100);
     Source = new TDataSource(Form);
     Grid = new TqxDBGrid(Form);
     Grid->SetBounds(0, 0, Combo->Grid()->Width(), Combo->Grid()->Height());
@@ -117,6 +181,11 @@ struct RowsInView {
     Grid->SetParent(Form);
     Grid->SetDataSource(Source);
     Grid->SetDefaultRowHeight(Combo->Grid()->DefaultRowHeight());
+    Edit = new TEdit(Form);
+    Edit->SetBounds(0, Combo->Grid()->Height() + 50, Combo->Width(), Combo->Height());
+    Edit->Font()->Assign(Combo->Font());
+    Edit->SetHideSelection(false);
+    Edit->SetParent(Form);
   }
   // The same number of records in view as the drop-down (checked while
   // bound).
@@ -141,22 +210,24 @@ struct RowsInView {
     Grid->Update();
   }
   void Unbind() { Source->SetDataSet(nullptr); }
-  void Paint() {
-    Grid->Invalidate();
-    Grid->Update();
-  }
 };
 
 // Types the first Chars characters of the name at Where into the open
 // drop-down (one commit, or one commit per character with the clock
 // standing still between them, as keys typed within the search delay),
-// then lets the search timer run and the grid repaint; against Locate of
-// the same text with the same options plus one paint of the rows in view.
+// then lets the search timer run and the grid repaint. The reference does
+// the key's own work: the characters typed into its edit (painted after
+// each commit, as the combo's edit is), Locate of the same text with the
+// same options, the completion with the part not typed selected, and the
+// repaint of the rows the key repainted (recorded from one untimed key
+// beforehand: none where the key leaves the rows in view as they were) and
+// of its edit. Before the timing one step of each side is checked: the
+// same rows repainted, as many paints of the edit, the same text and
+// selection, the same pixels in the edit's text.
 // Completed: the text begins with the name's (the whole name with one
 // commit). FromFirst: the table is put on its first record before each
-// key, as before each reference, so that the key moves it (and the rows in
-// view); otherwise it stays where the reference left it, on the record the
-// key finds again.
+// step, so that the search moves it (and the rows in view); otherwise it
+// stays where the other side left it, on the record the step finds again.
 void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int Chars, bool PerCharacter,
                  bool FromFirst = false) {
   TCountedSet* table = lookupdata::SetOf(Rows);
@@ -175,41 +246,118 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
   f.Combo->SetFocus();
   Application->ProcessMessages();
   f.EnsureOpen();
+  const std::vector<String> commits =
+      PerCharacter ? [&] {
+        std::vector<String> each;
+        for (Char ch : typed) each.push_back(String(1, ch));
+        return each;
+      }()
+                   : std::vector<String>{typed};
+  TField* display = table->FieldByName(u"NAME");
+  // The rows the key repaints, recorded below.
+  HRGN rows = CreateRectRgn(0, 0, 0, 0);
   long locates = 0, steps = 0;
   bool completed = true;
-  Alternate(
-      state,
-      {[&] {
-         // The whole text selected, so that the commit replaces it.
-         view.Unbind();
-         if (FromFirst) table->First();
-         f.EnsureOpen();
-         f.Combo->SelectAll();
-         // The drop-down follows the reference's moves of the table: it
-         // repaints here, not inside the next key.
-         Application->ProcessMessages();
-         f.Combo->Grid()->Update();
-         locates -= table->Locates;
-       },
-       [&] {
-         if (PerCharacter)
-           for (Char ch : typed) Commit(String(1, ch));
-         else Commit(typed);
-         Advance(200);
-         f.Combo->Grid()->Update();
-         locates += table->Locates;
-         ++steps;
-         completed = completed && (PerCharacter ? f.Combo->Text().starts_with(expected) : f.Combo->Text() == expected);
-       }},
-      {[&] {
-         table->First();
-         view.Bind();
-       },
-       [&] {
-         benchmark::DoNotOptimize(table->Locate(u"NAME", Variant(typed), {LO::loCaseInsensitive, LO::loPartialKey}));
-         view.Paint();
-       }});
+  const Side ours{[&] {
+                    // The whole text selected, so that the commit replaces it.
+                    view.Unbind();
+                    if (FromFirst) table->First();
+                    f.EnsureOpen();
+                    f.Combo->SelectAll();
+                    // The drop-down follows the reference's moves of the
+                    // table: it repaints here, not inside the next key.
+                    Application->ProcessMessages();
+                    f.Combo->Grid()->Update();
+                    locates -= table->Locates;
+                  },
+                  [&] {
+                    for (const String& c : commits) Commit(c);
+                    Advance(200);
+                    f.Combo->Grid()->Update();
+                    locates += table->Locates;
+                    ++steps;
+                    completed = completed &&
+                                (PerCharacter ? f.Combo->Text().starts_with(expected) : f.Combo->Text() == expected);
+                  }};
+  const Side ref{[&] {
+                   if (FromFirst) table->First();
+                   view.Bind();
+                   view.Edit->SetText(f.Combo->Text());
+                   view.Edit->SelectAll();
+                   view.Edit->Update();
+                 },
+                 [&] {
+                   for (const String& c : commits) {
+                     for (Char ch : c) SendMessageW(view.Edit->Handle(), WM_CHAR, ch, 0);
+                     view.Edit->Update();
+                   }
+                   if (table->Locate(u"NAME", Variant(typed), {LO::loCaseInsensitive, LO::loPartialKey})) {
+                     const String name = display->AsString();
+                     view.Edit->SetText(name);
+                     view.Edit->SetSelStart(static_cast<Integer>(typed.size()));
+                     view.Edit->SetSelLength(static_cast<Integer>(name.size() - typed.size()));
+                   }
+                   ValidateRect(view.Grid->Handle(), nullptr);
+                   InvalidateRgn(view.Grid->Handle(), rows, FALSE);
+                   view.Grid->Update();
+                   view.Edit->Update();
+                 }};
+  // One untimed step of each side, so that the table is where a timed step
+  // finds it, then one of each with its paints recorded.
+  ours.Prepare();
+  ours.Run();
+  ref.Prepare();
+  ref.Run();
+  int oursEditPaints = 0, refEditPaints = 0, oursRowPaints = 0, refRowPaints = 0;
+  HRGN refRows = CreateRectRgn(0, 0, 0, 0);
+  {
+    TPaintLog grid(f.Combo->Grid()), edit(f.Combo);
+    ours.Prepare();
+    grid.Reset();
+    edit.Reset();
+    ours.Run();
+    CombineRgn(rows, grid.Region(), nullptr, RGN_COPY);
+    oursRowPaints = grid.Paints;
+    oursEditPaints = edit.Paints;
+  }
+  {
+    TPaintLog grid(view.Grid), edit(view.Edit);
+    ref.Prepare();
+    grid.Reset();
+    edit.Reset();
+    ref.Run();
+    CombineRgn(refRows, grid.Region(), nullptr, RGN_COPY);
+    refRowPaints = grid.Paints;
+    refEditPaints = edit.Paints;
+  }
+  // Checked before the timing: the same rows repainted, the edit painted as
+  // often with the same text, selection and pixels, the same records in
+  // view in both grids.
+  RECT oursText{}, refText{};
+  SendMessageW(f.Combo->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&oursText));
+  SendMessageW(view.Edit->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&refText));
+  const RECT text{0, 0, std::min(oursText.Right, refText.Right), std::min(oursText.Bottom, refText.Bottom)};
+  const char* fault = nullptr;
+  if (!EqualRgn(rows, refRows) || oursRowPaints != refRowPaints)
+    fault = "the reference does not repaint the rows the key repaints";
+  else if (oursEditPaints != refEditPaints)
+    fault = "the reference does not paint its edit as often as the key paints the combo";
+  else if (f.Combo->Text() != view.Edit->Text() || f.Combo->SelStart() != view.Edit->SelStart() ||
+           f.Combo->SelLength() != view.Edit->SelLength())
+    fault = "the reference's edit does not show the combo's text and selection";
+  else if (ClientPixels(f.Combo, text) != ClientPixels(view.Edit, text))
+    fault = "the reference's edit does not draw the combo's text";
+  else if (CodesInView(f.Combo->Grid()) != CodesInView(view.Grid))
+    fault = "the reference grid does not show the drop-down's records";
+  DeleteObject(refRows);
+  if (fault) {
+    view.Unbind();
+    DeleteObject(rows);
+    return state.SkipWithError(fault);
+  }
+  Alternate(state, ours, ref);
   view.Unbind();
+  DeleteObject(rows);
   if (!completed) return state.SkipWithError("the text was not completed with the name");
   state.counters["locates"] = static_cast<double>(locates) / static_cast<double>(steps);
   state.counters["aim"] = 1.5;
