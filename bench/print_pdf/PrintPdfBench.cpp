@@ -4,7 +4,10 @@
 //   RichTextPdf: Print of a Chinese rich text document of about 100 pages
 //     (numbered paragraphs, a header, a footer and separators) at the
 //     printer's 300 pixels per inch, against Pango and Cairo writing the
-//     same paragraphs (aim at most 2.5x; file at most 2x).
+//     same paragraphs in the same face and size on the same pages
+//     (bench/support/PangoCairoPages.h; the text and the page counts of
+//     both files checked before the timing); aim at most 2.5x, file at
+//     most 2x.
 //   GridPdf: the string grid's full print of 10^4 rows x 8 columns of short
 //     Chinese texts (counting and drawing, 154 pages), against Cairo and
 //     Pango drawing the texts, lines and fills the print draws (read from
@@ -85,9 +88,22 @@ void RichTextPdf(benchmark::State& state) {
   const std::string ours = Folder().File("rich.pdf"), ref = Folder().File("rich-reference.pdf");
   SetPrinterOutput(Utf8ToString("pdf:" + ours));
   Printer()->SetPrinterIndex(-1);
-  int refPages = 0;
+  // Before the timing: the edit holds the paragraphs, and the reference,
+  // set up from the page the edit prints on, fills as many pages.
+  e->Print(u"bench");
+  const pangocairopages::TPageSetup setup = pangocairopages::PageSetupOf(e);
+  int refPages = pangocairopages::WritePdf(ref, setup, paragraphs);
+  if (e->Text() != text || refPages != e->TotalPages || pangocairopages::PdfPageCount(ours) != e->TotalPages ||
+      pangocairopages::PdfPageCount(ref) != refPages) {
+    state.SkipWithError(("the reference does not print the edit's text on as many pages: " +
+                         std::to_string(e->TotalPages) + " against " + std::to_string(refPages))
+                            .c_str());
+    SetPrinterOutput(String());
+    form->Free();
+    return;
+  }
   cpuratio::CompareAlternately(
-      state, [&] { e->Print(u"bench"); }, [&] { refPages = pangocairopages::WritePdf(ref, paragraphs); });
+      state, [&] { e->Print(u"bench"); }, [&] { refPages = pangocairopages::WritePdf(ref, setup, paragraphs); });
   state.counters["pages"] = e->TotalPages;
   state.counters["ref_pages"] = refPages;
   state.counters["ours_kB"] = FileKb(ours);

@@ -3,7 +3,8 @@
 // per inch, each case in turns with its reference (CompareAlternately,
 // processor time of the thread):
 // - Print of the document to a PDF file, against Pango and Cairo writing
-//   the same paragraphs to a PDF of the same page and print area;
+//   the same paragraphs to a PDF in the same face and size on the same
+//   pages;
 // - the preview's page count and first page of the 100-page document,
 //   against Print of it to the recording printer;
 // - Page Down at page 90 against Page Down at page 10 (the preview shows
@@ -85,6 +86,7 @@ struct TPrintFixture {
     return e;
   }
   std::string Pdf() const { return Folder + "/print.pdf"; }
+  std::string ReferencePdf() const { return Folder + "/reference.pdf"; }
 };
 
 TPrintFixture& Fixture() {
@@ -98,16 +100,12 @@ void PrintTo(TqxDBRichEdit* Edit, const String& Output) {
   Edit->Print(u"bench");
 }
 
-// The same paragraphs through Pango and Cairo: one layout per paragraph
-// wrapped at the print area's width (the page less an inch each side),
-// pages of the same size, the header and footer texts on each.
-int PangoCairoPdf(const TPrintFixture& f, int Pages) {
-  return pangocairopages::WritePdf(f.Pdf(), Pages == 100 ? f.Paragraphs : f.SmallParagraphs);
-}
-
 // Print to a PDF file of 10 and 100 pages, in turns with Pango and Cairo
-// writing the same paragraphs ("ratio"); in bench_qx_richtext_memory the
-// peak heap growth of Print, and at 100 pages against at 10 ("heap vs 10").
+// writing the same paragraphs in the same face and size on the same pages
+// ("ratio"; bench/support/PangoCairoPages.h, set up from the page the edit
+// prints on, the text and both files' page counts checked before the
+// timing); in bench_qx_richtext_memory the peak heap growth of Print, and
+// at 100 pages against at 10 ("heap vs 10").
 void PrintPdf(benchmark::State& state) {
   TPrintFixture& f = Fixture();
   const int pages = static_cast<int>(state.range(0));
@@ -126,9 +124,20 @@ void PrintPdf(benchmark::State& state) {
     if (pages == 10) heapAt10 = heap;
     if (pages == 100 && heapAt10 > 0) state.counters["heap vs 10"] = heap / heapAt10;
   } else {
-    int refPages = 0;
+    const std::vector<std::string>& paragraphs = pages == 100 ? f.Paragraphs : f.SmallParagraphs;
+    String text;
+    for (const std::string& p : paragraphs) text += (text.empty() ? u"" : u"\r\n") + Utf8ToString(p);
+    PrintTo(e, output);
+    const pangocairopages::TPageSetup setup = pangocairopages::PageSetupOf(e);
+    int refPages = pangocairopages::WritePdf(f.ReferencePdf(), setup, paragraphs);
+    if (e->Text() != text || refPages != e->TotalPages || pangocairopages::PdfPageCount(f.Pdf()) != e->TotalPages ||
+        pangocairopages::PdfPageCount(f.ReferencePdf()) != refPages)
+      return state.SkipWithError(("the reference does not print the edit's text on as many pages: " +
+                                  std::to_string(e->TotalPages) + " against " + std::to_string(refPages))
+                                     .c_str());
     cpuratio::CompareAlternately(
-        state, [&] { PrintTo(e, output); }, [&] { refPages = PangoCairoPdf(f, pages); });
+        state, [&] { PrintTo(e, output); },
+        [&] { refPages = pangocairopages::WritePdf(f.ReferencePdf(), setup, paragraphs); });
     state.counters["pages"] = e->TotalPages;
     state.counters["ref_pages"] = refPages;
   }
