@@ -6,11 +6,15 @@
 //    the same statement opened in a bare client data set through a provider
 //    on the same connection;
 //  - export: the click to the saved workbook, the save dialog answered by
-//    a chooser of our own, against headless LibreOffice (start-up included)
-//    converting the same tab-separated text, written to a file, to a
-//    workbook; with the peak heap growth against the text's size (text_mb,
-//    UTF-16) and what the export still holds once it returns (held_mb: the
-//    workbook stays open in the server);
+//    a chooser of our own, against headless LibreOffice converting the same
+//    tab-separated text, written to a file, to a workbook, net of its
+//    start-up (bench/support/LibreOfficeYardstick.h: the same conversion of
+//    a one-cell text timed in each turn and taken off; lo_whole_ms and
+//    lo_startup_ms give both), after one checked export and conversion
+//    (both workbooks hold the same cells); with the peak heap growth
+//    against the text's size (text_mb, UTF-16) and what the export still
+//    holds once it returns (held_mb: the workbook stays open in the
+//    server);
 //  - print hand-over: the list copied, rpttemp.ini and both data files
 //    written, a previewer that does nothing, against SaveToFile of the list
 //    alone.
@@ -32,6 +36,7 @@
 #include "bench/support/BareFetch.h"
 #include "bench/support/CustomerGenerator.h"
 #include "bench/support/HeapCount.h"
+#include "bench/support/LibreOfficeYardstick.h"
 #include "bench/support/MainWindowTarget.h"
 #include "bench/support/Reported.h"
 #include "platform/automation/Automation.h"
@@ -46,7 +51,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Menus.h"
 #include "tests/app/MorvekDatabase.h"
-#include "tests/support/LibreOffice.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -151,8 +155,39 @@ void BM_Export(benchmark::State& state) {
   const std::string folder = StringToUtf8(Target().Folder());
   exportFile = Target().Folder() + u"customers.xls";
   ui::SetFileDialogProc(&ChooseExportFile);
-  std::vector<double> ours, ref;
-  double peak = 0, held = 0, text = 0;
+  // The text the export put on the clipboard, as a file for LibreOffice;
+  // its size in bytes (UTF-16).
+  const std::string text = folder + "/customers.txt";
+  std::string written;
+  const auto writeText = [&] {
+    const String tsv = Clipboard()->AsText();
+    written = StringToUtf8(tsv);
+    std::ofstream(text, std::ios::binary) << written;
+    return static_cast<double>(tsv.size() * sizeof(Char));
+  };
+  std::unique_ptr<lobench::TYardstick> lo;
+  if constexpr (!heapcount::kHeapProgram) {
+    // One export and its conversion, checked: the same cells in both
+    // workbooks.
+    f->CDS_DataMaster->First();
+    f->SpeedButton3->Click();
+    Application->ProcessMessages();
+    writeText();
+    DropRunningOleServers();
+    std::ofstream(folder + "/one.txt") << "1\n";
+    lo = std::make_unique<lobench::TYardstick>(
+        folder, "xlsx", lobench::KeepingLeadingZeros("Text - txt - csv (StarCalc):9,,76,1", written),
+        folder + "/one.txt");
+    lo->Convert(text, folder + "/lo");
+    const std::string diff = lobench::SameCells(folder, StringToUtf8(exportFile), folder + "/lo/customers.xlsx");
+    if (!diff.empty()) {
+      ui::SetFileDialogProc(nullptr);
+      return state.SkipWithError(("LibreOffice's workbook does not hold the export's cells: " + diff).c_str());
+    }
+  }
+  std::vector<double> ours;
+  std::vector<lobench::TTurn> turns;
+  double peak = 0, held = 0, textBytes = 0;
   for (auto _ : state) {
     f->CDS_DataMaster->First();
     {
@@ -165,26 +200,25 @@ void BM_Export(benchmark::State& state) {
       peak = std::max(peak, growth.Bytes());
       held = std::max(held, static_cast<double>(heapcount::liveBytes.load()) - static_cast<double>(before));
     }
-    // The same text, as a file, converted by LibreOffice (timed only: its
-    // heap is another process's).
-    const String tsv = Clipboard()->AsText();
-    text = static_cast<double>(tsv.size() * sizeof(Char));
-    if (!heapcount::kHeapProgram) {
-      std::ofstream(folder + "/customers.txt", std::ios::binary) << StringToUtf8(tsv);
-      const auto t0 = Clock::now();
-      if (!lotest::Convert(folder, {folder + "/customers.txt"}, "xlsx", folder + "/lo",
-                           "Text - txt - csv (StarCalc):9,,76,1"))
-        state.SkipWithError("LibreOffice failed");
-      ref.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-    }
+    // The same text converted by LibreOffice (timed only: its heap is
+    // another process's).
+    textBytes = writeText();
+    if (lo) turns.push_back(lo->Convert(text, folder + "/lo"));
     DropRunningOleServers();
   }
   ui::SetFileDialogProc(nullptr);
-  Report(state, ours, ref, peak, 0);
+  std::vector<double> net;
+  for (const lobench::TTurn& t : turns) net.push_back(t.Net());
+  Report(state, ours, net, peak, 0);
+  if (!turns.empty()) {
+    const lobench::TMedians m = lobench::Medians(turns);
+    state.counters["lo_whole_ms"] = m.Whole * 1e3;
+    state.counters["lo_startup_ms"] = m.StartUp * 1e3;
+  }
   if (!heapcount::kCounting) return;
-  state.counters["text_mb"] = text / 1e6;
+  state.counters["text_mb"] = textBytes / 1e6;
   state.counters["held_mb"] = held / 1e6;
-  if (text > 0) state.counters["peak_per_text"] = peak / text;
+  if (textBytes > 0) state.counters["peak_per_text"] = peak / textBytes;
 }
 BENCHMARK(benchsupport::Reported<BM_Export>)->Name("Export")->Iterations(3)->Unit(benchmark::kMillisecond);
 

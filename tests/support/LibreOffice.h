@@ -38,21 +38,27 @@ inline void SkipOrFailWithoutSoffice() {
   GTEST_SKIP() << "soffice is missing (tools/install-deps.sh installs libreoffice-calc-nogui)";
 }
 
-// Converts Files in one LibreOffice run to Target (a --convert-to value)
+// One LibreOffice run converting Files to Target (a --convert-to value)
 // into OutDir, with the profile in WorkDir/lo-profile; bounded to 180 s.
 // True when soffice ended well.
-inline bool Convert(const std::string& WorkDir, const std::vector<std::string>& Files, const std::string& Target,
-                    const std::string& OutDir, const std::string& InFilter = "") {
+inline bool ConvertOnce(const std::string& WorkDir, const std::vector<std::string>& Files, const std::string& Target,
+                        const std::string& OutDir, const std::string& InFilter = "") {
   std::string cmd = "cd '" + WorkDir + "' && timeout 180 soffice --headless --norestore "
                     "'-env:UserInstallation=file://" + WorkDir + "/lo-profile' " +
                     (InFilter.empty() ? "" : "'--infilter=" + InFilter + "' ") + "--convert-to '" + Target +
                     "' --outdir '" + OutDir + "'";
   for (const std::string& f : Files) cmd += " '" + f + "'";
   cmd += " >/dev/null 2>&1";
-  // A fresh profile's first start may end early (status 81) after setting the
-  // profile up, converting nothing; the second start finds it ready.
+  return std::system(cmd.c_str()) == 0;
+}
+
+// ConvertOnce, started a second time when the first run fails: a fresh
+// profile's first start may end early (status 81) after setting the
+// profile up, converting nothing; the second start finds it ready.
+inline bool Convert(const std::string& WorkDir, const std::vector<std::string>& Files, const std::string& Target,
+                    const std::string& OutDir, const std::string& InFilter = "") {
   for (int attempt = 0; attempt < 2; ++attempt)
-    if (std::system(cmd.c_str()) == 0) return true;
+    if (ConvertOnce(WorkDir, Files, Target, OutDir, InFilter)) return true;
   return false;
 }
 
