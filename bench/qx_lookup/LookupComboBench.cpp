@@ -138,6 +138,23 @@ class TPaintLog : public TObject {
   HRGN region_ = CreateRectRgn(0, 0, 0, 0);
 };
 
+// How often a step of a side painted its grid and its edit.
+struct TStepPaints {
+  int Rows = 0, Edit = 0;
+};
+
+// One step of Side after its untimed preparation, Grid's and Edit's paints
+// counted, the region Grid painted copied into Rows.
+TStepPaints PaintsOfStep(const Side& S, TWinControl* Grid, TWinControl* Edit, HRGN Rows) {
+  TPaintLog grid(Grid), edit(Edit);
+  S.Prepare();
+  grid.Reset();
+  edit.Reset();
+  S.Run();
+  CombineRgn(Rows, grid.Region(), nullptr, RGN_COPY);
+  return {grid.Paints, edit.Paints};
+}
+
 // The pixels of a window's client rectangle R, row by row.
 std::vector<COLORREF> ClientPixels(TWinControl* Control, const RECT& R) {
   std::vector<COLORREF> out;
@@ -308,28 +325,9 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
   ours.Run();
   ref.Prepare();
   ref.Run();
-  int oursEditPaints = 0, refEditPaints = 0, oursRowPaints = 0, refRowPaints = 0;
   HRGN refRows = CreateRectRgn(0, 0, 0, 0);
-  {
-    TPaintLog grid(f.Combo->Grid()), edit(f.Combo);
-    ours.Prepare();
-    grid.Reset();
-    edit.Reset();
-    ours.Run();
-    CombineRgn(rows, grid.Region(), nullptr, RGN_COPY);
-    oursRowPaints = grid.Paints;
-    oursEditPaints = edit.Paints;
-  }
-  {
-    TPaintLog grid(view.Grid), edit(view.Edit);
-    ref.Prepare();
-    grid.Reset();
-    edit.Reset();
-    ref.Run();
-    CombineRgn(refRows, grid.Region(), nullptr, RGN_COPY);
-    refRowPaints = grid.Paints;
-    refEditPaints = edit.Paints;
-  }
+  const TStepPaints oursPaints = PaintsOfStep(ours, f.Combo->Grid(), f.Combo, rows);
+  const TStepPaints refPaints = PaintsOfStep(ref, view.Grid, view.Edit, refRows);
   // Checked before the timing: the same rows repainted, the edit painted as
   // often with the same text, selection and pixels, the same records in
   // view in both grids.
@@ -338,9 +336,9 @@ void TypedSearch(benchmark::State& state, int Rows, lookupdata::Where Where, int
   SendMessageW(view.Edit->Handle(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&refText));
   const RECT text{0, 0, std::min(oursText.Right, refText.Right), std::min(oursText.Bottom, refText.Bottom)};
   const char* fault = nullptr;
-  if (!EqualRgn(rows, refRows) || oursRowPaints != refRowPaints)
+  if (!EqualRgn(rows, refRows) || oursPaints.Rows != refPaints.Rows)
     fault = "the reference does not repaint the rows the key repaints";
-  else if (oursEditPaints != refEditPaints)
+  else if (oursPaints.Edit != refPaints.Edit)
     fault = "the reference does not paint its edit as often as the key paints the combo";
   else if (f.Combo->Text() != view.Edit->Text() || f.Combo->SelStart() != view.Edit->SelStart() ||
            f.Combo->SelLength() != view.Edit->SelLength())

@@ -68,7 +68,10 @@ class TYardstick {
   // InFilter; OneCell is a file of the kind converted, one cell in it. The
   // first conversion of it makes the profile, untimed.
   TYardstick(std::string WorkDir, std::string Target, std::string InFilter, std::string OneCell)
-      : dir_(std::move(WorkDir)), target_(std::move(Target)), filter_(std::move(InFilter)), oneCell_(std::move(OneCell)) {
+      : dir_(std::move(WorkDir)),
+        target_(std::move(Target)),
+        filter_(std::move(InFilter)),
+        oneCell_(std::move(OneCell)) {
     if (!lotest::Convert(dir_, {oneCell_}, target_, dir_ + "/start-up", filter_))
       throw std::runtime_error("LibreOffice did not convert a one-cell file");
   }
@@ -122,8 +125,8 @@ inline std::string SameCells(const std::string& WorkDir, const std::string& A, c
       const std::string x = r < a.size() && c < a[r].size() ? a[r][c].Text : "";
       const std::string y = r < b.size() && c < b[r].size() ? b[r][c].Text : "";
       if (x != y)
-        return "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + ": \"" + x + "\" against \"" +
-               y + "\"";
+        return "row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + ": \"" + x + "\" against \"" + y +
+               "\"";
     }
   }
   return {};
