@@ -5,15 +5,17 @@
 //    middle or the end, or found nowhere, committed by the input method
 //    with the drop-down open and ShowMatchText: the search timer's
 //    IncrementalSearch, the completion and the repaint of the open grid,
-//    against Locate of the same text with the same options (case
-//    insensitive, partial) on the same set plus one paint of a data-aware
-//    grid of the drop-down's size over it (the rows a key must show).
+//    against the key's own work done plainly: the characters typed into a
+//    plain edit, Locate of the same text with the same options (case
+//    insensitive, partial) on the same set, the completion, and the
+//    repaint of the edit and of the rows the key repainted in a
+//    data-aware grid of the drop-down's size over the set (TypedSearch).
 //    Aim 1.5 at every size. The key finds the record the table is on (the
 //    reference left it there), or, in KeystrokeMoving, moves the table
 //    from its first record.
 //  - ThreeKeys: a three-character name committed one character at a time
-//    within the search delay, then the timer, at 10^5, against one Locate
-//    of the three characters plus the same paint. Aim 1.5.
+//    within the search delay, then the timer, at 10^5, against the same
+//    reference with the three characters typed one at a time. Aim 1.5.
 //  - MatchText: ShowMatchText in the closed combo: the first two
 //    characters of a name committed, searched on the key's release and
 //    completed, then the timer's interval (which must not search again),
