@@ -2,6 +2,7 @@
 // handling, forms made for the program), TScreen, TMonitor and THintWindow.
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/core/FileUtils.h"
 #include "platform/core/StringList.h"
@@ -44,6 +45,15 @@ TControl* HintControlOf(TControl* c) {
 String HintOf(TControl* c) {
   while (c && c->Hint().empty()) c = c->Parent();
   return c ? c->Hint() : String();
+}
+
+// Whether an error box's text gets a full stop: a text ending in a
+// character whose code is above the full stop's gets one (below it, a
+// bracket or a line break, it never did), unless that character already
+// ends a sentence (the full stop itself and "!" lie below).
+bool TakesFullStop(const String& msg) {
+  static constexpr std::u16string_view kSentenceEnds = u"。！？?…";
+  return !msg.empty() && msg.back() > u'.' && kSentenceEnds.find(msg.back()) == std::u16string_view::npos;
 }
 
 }  // namespace
@@ -288,7 +298,7 @@ void TApplication::HandleException(TObject* Sender) {
 
 void TApplication::ShowException(Exception* E) {
   String msg = E ? E->Message : String();
-  if (!msg.empty() && msg.back() > u'.') msg += u'.';
+  if (TakesFullStop(msg)) msg += u'.';
   // Without a display the box answers itself unseen: its text goes to the
   // standard error stream too, so that the error is seen.
   if (ui::Backend().Headless()) {

@@ -547,6 +547,9 @@ class TApplication : public TComponent {
   // OnException, else an error box with the exception's message. EAbort is
   // silent. Call inside a catch block.
   void HandleException(TObject* Sender);
+  // The error box: the message with a full stop added, except after a
+  // character whose code is below the full stop's or one that ends a
+  // sentence already (".", "!", "?", "。", "！", "？", "…").
   void ShowException(Exception* E);
   // Message boxes through the installed dialog implementation.
   Integer MessageBox(const Char* Text, const Char* Caption, Integer Flags = MB_OK);

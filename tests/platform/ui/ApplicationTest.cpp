@@ -1,6 +1,7 @@
 // The application object: data modules created beside forms, components
 // found by name, its hidden window, the hint window going away when told or
-// on a key, and its text whole inside its frame.
+// on a key, and its text whole inside its frame; the error box's full
+// stop.
 #include "UiTestControls.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -79,6 +80,38 @@ TEST_F(ApplicationTest, AHintWindowShowsTheWholeHeightOfTheTextItWasMeasuredFor)
     EXPECT_GE(hint.ClientHeight(), 2 + textHeight) << StringToUtf8(text);
   }
   hint.ReleaseHandle();
+}
+
+// The error box ends its text with a full stop, but not after one of any
+// script nor after another mark that ends a sentence; a text ending in a
+// character whose code is below the full stop's (a bracket, a line break)
+// gets none either.
+TEST_F(ApplicationTest, AnErrorBoxAddsAFullStopOnlyToATextThatDoesNotEndASentence) {
+  const struct {
+    const char* Name;
+    String Message, Shown;
+  } cases[] = {
+      {"a Latin text", u"connection shutdown", u"connection shutdown."},
+      {"a number last", u"error 335544721", u"error 335544721."},
+      {"a Chinese text", u"找不到客戶資料", u"找不到客戶資料."},
+      {"a full stop", u"The file is locked.", u"The file is locked."},
+      {"a Chinese full stop", u"連線中斷，請重新登入後再繼續。", u"連線中斷，請重新登入後再繼續。"},
+      {"a Chinese exclamation mark", u"資料已被修改！", u"資料已被修改！"},
+      {"a Chinese question mark", u"要覆蓋舊檔嗎？", u"要覆蓋舊檔嗎？"},
+      {"a question mark", u"Overwrite the file?", u"Overwrite the file?"},
+      {"an exclamation mark", u"Stop!", u"Stop!"},
+      {"an ellipsis", u"請稍候…", u"請稍候…"},
+      {"a closing bracket", u"cannot open (code 5)", u"cannot open (code 5)"},
+      {"a line break", u"two\nlines\n", u"two\nlines\n"},
+      {"nothing", u"", u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Exception e(c.Message);
+    Application->ShowException(&e);
+    ASSERT_FALSE(dialogLog().empty());
+    EXPECT_EQ(StringToUtf8(dialogLog().back().Text), StringToUtf8(c.Shown));
+  }
 }
 
 }  // namespace
