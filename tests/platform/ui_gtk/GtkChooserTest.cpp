@@ -18,12 +18,12 @@
 #include "platform/core/PlatformTexts.h"
 #include "platform/core/SysUtils.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/gtk/GtkPrivate.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support_gtk/FakeInput.h"
 #include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_gtk/UnderDialog.h"
 
 namespace {
 
@@ -51,26 +51,6 @@ GtkWindow* ChooserWindow() {
   g_list_free(all);
   return found;
 }
-
-// Runs Step from a timer of the layer's loop while a dialog is up, until it
-// says it is done.
-class TUnderDialog : public TObject {
- public:
-  TUnderDialog(TComponent* Owner, std::function<bool()> Step) : step_(std::move(Step)) {
-    timer_ = new TTimer(Owner);
-    timer_->SetInterval(20);
-    timer_->SetOnTimer(TNotifyEvent(this, &TUnderDialog::Tick));
-  }
-  bool Done() const { return done_; }
-
- private:
-  void Tick(TObject*) {
-    if (!done_) done_ = step_();
-  }
-  std::function<bool()> step_;
-  TTimer* timer_;
-  bool done_ = false;
-};
 
 class GtkChooserTest : public GtkFixture {};
 

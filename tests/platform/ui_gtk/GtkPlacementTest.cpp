@@ -11,49 +11,20 @@
 
 #include <unistd.h>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
-#include "tests/support/ChildProgram.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support_gtk/GtkFixture.h"
+#include "tests/support_gtk/OpenboxFixture.h"
 #include "tests/support_gtk/XPlacement.h"
 
 namespace {
 
-class GtkPlacementTest : public GtkFixture {
+class GtkPlacementTest : public OpenboxFixture {
  protected:
-  void SetUp() override {
-    GtkFixture::SetUp();
-    if (IsSkipped()) return;
-    if (!testsupport::OnPath("openbox")) {
-      const char* ci = std::getenv("CI");
-      if (ci && std::string(ci) == "true") FAIL() << "openbox is missing (tools/install-deps.sh installs it)";
-      GTEST_SKIP() << "openbox is missing (tools/install-deps.sh installs it)";
-    }
-    if (gtktest::WindowManagerRunning()) GTEST_SKIP() << "another window manager runs on this display";
-    wm_ = std::make_unique<testsupport::ChildProgram>(std::vector<std::string>{"openbox", "--sm-disable"},
-                                                      std::vector<testsupport::ChildProgram::EnvChange>{},
-                                                      folder_.Path());
-    ASSERT_TRUE(pumpUntil([&] { return gtktest::WindowManagerRunning() || !wm_->Running(); }) &&
-                gtktest::WindowManagerRunning())
-        << wm_->Out() << wm_->Err();
-    // Its start over (the root's windows taken in hand) before the first
-    // window comes.
-    pumpWithin([] { return false; }, 500);
-  }
-  void TearDown() override {
-    GtkFixture::TearDown();
-    wm_.reset();
-    // Gone for the server too before the next test looks.
-    for (int i = 0; i < 500 && gtktest::WindowManagerRunning(); ++i) usleep(20000);
-  }
-
   // Where F is: its outer top-left as the layer has it, and what the
   // server shows.
   struct TSeen {
@@ -120,9 +91,6 @@ class GtkPlacementTest : public GtkFixture {
                                 << ", framed " << last.Framed << ")";
     expectAt(F, Want, shown, settled);
   }
-
-  testsupport::TempFolder folder_{"ferrowick-gtk-placement"};
-  std::unique_ptr<testsupport::ChildProgram> wm_;
 };
 
 TEST_F(GtkPlacementTest, CentredFormsAreAtTheCentreFromTheMomentTheWindowManagerShowsThem) {
