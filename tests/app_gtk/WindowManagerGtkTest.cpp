@@ -1,8 +1,12 @@
 // The program under a window manager (openbox, started by the test on its
 // X server), as an operator meets it, without a reachable database:
 //   - the boxes are modal (_NET_WM_STATE_MODAL); the import's question
-//     belongs to the main window (WM_TRANSIENT_FOR), and a click on the main
-//     window leaves it on top with the window manager's activation;
+//     belongs to the main window (WM_TRANSIENT_FOR), is a dialog
+//     (_NET_WM_WINDOW_TYPE_DIALOG) the window manager does not maximize
+//     while the main window can be minimized and maximized; a click on the
+//     main window leaves it on top with the window manager's activation;
+//     minimized all the same (openbox offers it, and takes the main window
+//     along), it comes back with the main window and keeps the keyboard;
 //   - the question and the GTK file chooser come in Traditional Chinese; a
 //     path typed into the chooser's location field and confirmed at once is
 //     taken;
@@ -13,12 +17,14 @@
 // Without openbox the test is skipped (failed under CI=true).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/app/ProgramFolder.h"
 #include "tests/support/ChildProgram.h"
@@ -126,6 +132,13 @@ TEST_F(WindowManagerGtkTest, TheBoxesStayAboveTheMainWindowAndTheChooserSpeaksCh
   ASSERT_NE(question, 0u) << program.Out() << program.Err();
   EXPECT_EQ(x_.TransientFor(question), main);
   EXPECT_TRUE(x_.HasState(question, "_NET_WM_STATE_MODAL"));
+  EXPECT_EQ(x_.AtomNames(question, "_NET_WM_WINDOW_TYPE"), std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+  const auto allows = [&](Window w, const std::string& Action) {
+    const std::vector<std::string> actions = x_.AtomNames(w, "_NET_WM_ALLOWED_ACTIONS");
+    return std::find(actions.begin(), actions.end(), Action) != actions.end();
+  };
+  EXPECT_FALSE(allows(question, "_NET_WM_ACTION_MAXIMIZE_HORZ") || allows(question, "_NET_WM_ACTION_MAXIMIZE_VERT"));
+  EXPECT_TRUE(allows(main, "_NET_WM_ACTION_MINIMIZE") && allows(main, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
   ASSERT_TRUE(x_.WindowManagerCaughtUp(seconds(30)));
   EXPECT_GT(Level(question), Level(main));
 
@@ -139,6 +152,15 @@ TEST_F(WindowManagerGtkTest, TheBoxesStayAboveTheMainWindowAndTheChooserSpeaksCh
   }
   EXPECT_EQ(x_.ActiveWindow(), question);
   Picture(question, program, "openbox-question.png");
+  x_.AskToMinimize(question);
+  ASSERT_TRUE(x_.WindowManagerCaughtUp(seconds(30)));
+  EXPECT_TRUE(x_.WaitUntil(
+      [&] {
+        return !x_.HasState(question, "_NET_WM_STATE_HIDDEN") && !x_.HasState(main, "_NET_WM_STATE_HIDDEN") &&
+               x_.ActiveWindow() == question;
+      },
+      seconds(30)))
+      << "the question and the main window stayed minimized, or the question lost the keyboard";
 
   // Yes (the default button); the chooser takes a path typed at once into
   // its location field.

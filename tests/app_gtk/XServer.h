@@ -383,12 +383,30 @@ class XServer {
     Window owner = 0;
     return XGetTransientForHint(dpy_, w, &owner) ? owner : 0;
   }
+  // The names of the atoms a property of W holds: "_NET_WM_WINDOW_TYPE"
+  // (the types the program gave it), "_NET_WM_ALLOWED_ACTIONS" (what the
+  // window manager lets the user do with it).
+  std::vector<std::string> AtomNames(Window w, const char* Property) {
+    std::vector<std::string> names;
+    for (unsigned long a : WindowList(w, Property, XA_ATOM)) {
+      char* name = XGetAtomName(dpy_, a);
+      names.push_back(name ? name : "");
+      if (name) XFree(name);
+    }
+    return names;
+  }
   // _NET_WM_STATE of W holds the state named ("_NET_WM_STATE_MODAL").
   bool HasState(Window w, const char* State) {
     const Atom want = XInternAtom(dpy_, State, False);
     for (unsigned long a : WindowList(w, "_NET_WM_STATE", XA_ATOM))
       if (a == want) return true;
     return false;
+  }
+  // Asks the window manager to minimize W, as a task bar or a pager does
+  // (WM_CHANGE_STATE to the root).
+  void AskToMinimize(Window w) {
+    XIconifyWindow(dpy_, w, DefaultScreen(dpy_));
+    XFlush(dpy_);
   }
   // The window that has the window manager's activation, or 0.
   Window ActiveWindow() {

@@ -2,7 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gdk/gdkx.h>
+
+#include <vector>
 
 namespace gtktest {
 namespace {
@@ -13,6 +16,28 @@ struct TConnection {
     if (Dpy) XCloseDisplay(Dpy);
   }
 };
+
+// A property of 32-bit items (windows, atoms) of a window.
+std::vector<unsigned long> Items(Display* Dpy, ::Window W, const char* Name, Atom Type) {
+  std::vector<unsigned long> items;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(Dpy, W, XInternAtom(Dpy, Name, False), 0, 1024, False, Type, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32)
+    items.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+  if (data) XFree(data);
+  return items;
+}
+
+std::string AtomName(Display* Dpy, Atom A) {
+  char* name = XGetAtomName(Dpy, A);
+  std::string s = name ? name : "";
+  if (name) XFree(name);
+  return s;
+}
 
 }  // namespace
 
@@ -60,16 +85,9 @@ int NoteBadWindow(Display*, XErrorEvent* e) {
 bool WindowManagerRunning() {
   TConnection c;
   if (!c.Dpy) return false;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  ::Window check = 0;
-  if (XGetWindowProperty(c.Dpy, DefaultRootWindow(c.Dpy), XInternAtom(c.Dpy, "_NET_SUPPORTING_WM_CHECK", False), 0, 1,
-                         False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-      count == 1 && format == 32)
-    check = *reinterpret_cast<::Window*>(data);
-  if (data) XFree(data);
+  const std::vector<unsigned long> checks =
+      Items(c.Dpy, DefaultRootWindow(c.Dpy), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  const ::Window check = checks.size() == 1 ? checks.front() : 0;
   if (!check) return false;
   badWindow = 0;
   XErrorHandler before = XSetErrorHandler(NoteBadWindow);
@@ -78,6 +96,29 @@ bool WindowManagerRunning() {
   XSync(c.Dpy, False);
   XSetErrorHandler(before);
   return !badWindow;
+}
+
+TXManaged ManagedOf(GdkWindow* Window) {
+  TXManaged m;
+  if (!Window || !GDK_IS_X11_WINDOW(Window)) return m;
+  m.Xid = GDK_WINDOW_XID(Window);
+  TConnection c;
+  if (!c.Dpy || !m.Xid) return m;
+  for (unsigned long type : Items(c.Dpy, m.Xid, "_NET_WM_WINDOW_TYPE", XA_ATOM))
+    m.Types.push_back(AtomName(c.Dpy, type));
+  for (unsigned long action : Items(c.Dpy, m.Xid, "_NET_WM_ALLOWED_ACTIONS", XA_ATOM))
+    m.Actions.push_back(AtomName(c.Dpy, action));
+  ::Window owner = 0;
+  if (XGetTransientForHint(c.Dpy, m.Xid, &owner)) m.TransientFor = owner;
+  return m;
+}
+
+void AskToMinimize(GdkWindow* Window) {
+  if (!Window || !GDK_IS_X11_WINDOW(Window)) return;
+  TConnection c;
+  if (!c.Dpy) return;
+  XIconifyWindow(c.Dpy, GDK_WINDOW_XID(Window), DefaultScreen(c.Dpy));
+  XSync(c.Dpy, False);
 }
 
 namespace {

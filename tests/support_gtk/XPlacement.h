@@ -1,11 +1,16 @@
 // Where the X server has a window of the program and its window manager's
-// frame, read on a connection of the test's own; whether a window manager
-// runs on the display; and a window manager of the test's own that frames
-// a window in two steps the test drives, as a busy one would. Kept apart from the framework's headers,
-// whose names the X headers' macros would clash with.
+// frame, read on a connection of the test's own; what the window manager
+// made of the window (its type, the actions it allows) and a minimizing
+// asked of it as a pager asks; whether a window manager runs on the
+// display; and a window manager of the test's own that frames a window in
+// two steps the test drives, as a busy one would. Kept apart from the
+// framework's headers, whose names the X headers' macros would clash with.
 #pragma once
 
 #include <gdk/gdk.h>
+
+#include <string>
+#include <vector>
 
 namespace gtktest {
 
@@ -19,6 +24,22 @@ struct TXPlacement {
 // Window: a top-level of the toolkit's (nothing when it has no X window).
 TXPlacement PlacementOf(GdkWindow* Window);
 bool WindowManagerRunning();
+
+// A top-level of the toolkit's as the X server has it: its X window, its
+// types as the program named them (_NET_WM_WINDOW_TYPE, atom names), the
+// actions the window manager allows on it (_NET_WM_ALLOWED_ACTIONS, atom
+// names; none before it manages the window) and the X window it is
+// transient for (WM_TRANSIENT_FOR; 0 when none).
+struct TXManaged {
+  unsigned long Xid = 0;
+  std::vector<std::string> Types;
+  std::vector<std::string> Actions;
+  unsigned long TransientFor = 0;
+};
+TXManaged ManagedOf(GdkWindow* Window);
+// Asks the window manager to minimize the window, as a task bar or a pager
+// does (WM_CHANGE_STATE to the root).
+void AskToMinimize(GdkWindow* Window);
 
 // Takes the display's window management (false when another manager has
 // it) on a connection of its own. A window mapped from then on is not

@@ -354,7 +354,9 @@ void TGtkBackend::CreateWindow(HWND wnd, const TBackendWindowParams& p) {
   gtk_window_set_accept_focus(gw, focusable);
   gtk_window_set_focus_on_map(gw, focusable);
   if (!p.Popup) {
+    // Set before the window is mapped: window managers read the type then.
     if (p.ToolWindow) gtk_window_set_type_hint(gw, GDK_WINDOW_TYPE_HINT_UTILITY);
+    else if (p.Dialog) gtk_window_set_type_hint(gw, GDK_WINDOW_TYPE_HINT_DIALOG);
     if (p.Topmost) gtk_window_set_keep_above(gw, TRUE);
     ApplyOwner(*w);
   }
@@ -379,6 +381,7 @@ void TGtkBackend::CreateWindow(HWND wnd, const TBackendWindowParams& p) {
   g_signal_connect(w->Window, "delete-event", G_CALLBACK(OnDelete), w);
   g_signal_connect(w->Window, "configure-event", G_CALLBACK(OnConfigure), w);
   g_signal_connect(w->Window, "grab-broken-event", G_CALLBACK(OnGrabBroken), w);
+  if (p.Dialog) g_signal_connect(w->Window, "unmap-event", G_CALLBACK(OnUnmap), w);
   if (!p.Popup) EnableGtkDrops(w->Window, wnd);
   wins_[wnd] = std::move(owned);
   SetWindowBounds(wnd, p.Bounds);
@@ -437,19 +440,21 @@ void TGtkBackend::SetWindowOwner(HWND wnd, HWND owner) {
   ApplyOwner(*w);
 }
 
+// The windows under a modal loop are disabled before its form shows: a
+// window whose owner is disabled is modal for it.
+bool TGtkBackend::ModalForOwner(const TWin& w) {
+  return w.Params.Owner && IsWindow(w.Params.Owner) && !IsWindowEnabled(w.Params.Owner);
+}
+
 void TGtkBackend::ShowWindow(HWND wnd, bool show, bool activate) {
   TWin* w = Find(wnd);
   if (!w) return;
   GtkWindow* gw = GTK_WINDOW(w->Window);
   if (show) {
     bool focusable = !w->Params.Popup && !w->Params.NoActivate;
-    // The windows under a modal loop are disabled before its form shows:
-    // a window whose owner is disabled is modal for it, so that the
-    // window manager keeps it above its owner and gives it the keyboard
-    // when the owner is clicked.
-    if (!w->Params.Popup)
-      gdk_window_set_modal_hint(GdkWin(*w),
-                                w->Params.Owner && IsWindow(w->Params.Owner) && !IsWindowEnabled(w->Params.Owner));
+    // A modal window is marked so, so that the window manager keeps it
+    // above its owner and gives it the keyboard when the owner is clicked.
+    if (!w->Params.Popup) gdk_window_set_modal_hint(GdkWin(*w), ModalForOwner(*w));
     gtk_window_set_focus_on_map(gw, focusable && activate);
     gtk_widget_show(w->Window);
     if (w->Params.Popup || w->Params.Topmost) gdk_window_raise(GdkWin(*w));
@@ -749,6 +754,24 @@ gboolean TGtkBackend::OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   // stays until it is destroyed there.
   Enqueue(K::Close, static_cast<TWin*>(data)->Wnd);
   return TRUE;
+}
+
+gboolean TGtkBackend::OnUnmap(GtkWidget* widget, GdkEvent*, gpointer data) {
+  // A window manager may offer to minimize a dialog all the same (openbox
+  // does, whatever its type), and minimizes the window it belongs to with
+  // it: a modal box would take the program off the screen, its input held
+  // by a window no one sees. Such a dialog (modal, or owned by no window)
+  // is brought back with the keyboard once the window manager has taken
+  // it off the screen (not before: openbox ends its minimizing later, and
+  // would take the keyboard away again), and its owner comes back with it.
+  // A dialog of an enabled owner comes and goes with that window as the
+  // window manager has it. The program's own hiding is no minimizing (the
+  // window is not visible for the layer any more when the news come).
+  auto* w = static_cast<TWin*>(data);
+  GdkWindow* g = gtk_widget_get_window(widget);
+  const bool minimized = g && (gdk_window_get_state(g) & GDK_WINDOW_STATE_ICONIFIED);
+  if (minimized && w->Visible && (!w->Params.Owner || ModalForOwner(*w))) gtk_window_present(GTK_WINDOW(widget));
+  return FALSE;
 }
 
 gboolean TGtkBackend::OnConfigure(GtkWidget*, GdkEventConfigure* ev, gpointer data) {

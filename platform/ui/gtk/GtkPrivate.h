@@ -3,7 +3,8 @@
 // toolkit types.
 //
 // Every GTK callback here only records: it turns the toolkit's event into
-// a TInputEvent for the layer's queue (or marks a window for drawing) and
+// a TInputEvent for the layer's queue (or marks a window for drawing, or
+// asks the toolkit to bring back a dialog a window manager minimized) and
 // returns. Control code runs when a message loop of the layer takes the
 // event, never from inside GTK, so GTK's own nested loops (a clipboard
 // wait, a native dialog) cannot re-enter it.
@@ -102,6 +103,7 @@ class TGtkBackend : public IBackend {
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer);
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer);
   static gboolean OnGrabBroken(GtkWidget*, GdkEventGrabBroken*, gpointer);
+  static gboolean OnUnmap(GtkWidget*, GdkEvent*, gpointer);
   static void OnCommit(GtkIMContext*, const gchar*, gpointer);
   static void OnPreeditStart(GtkIMContext*, gpointer);
   static void OnPreeditEnd(GtkIMContext*, gpointer);
@@ -109,6 +111,8 @@ class TGtkBackend : public IBackend {
   TWin* Find(HWND Wnd) const;
   // Makes the window transient for its owner's (Params.Owner).
   void ApplyOwner(TWin& W);
+  // Whether the window is modal for its owner: the owner is disabled.
+  static bool ModalForOwner(const TWin& W);
   void Key(TWin& W, GdkEventKey* Event);
   void SyncModifiers(guint State, Word Except);
   // Caps Lock and Num Lock as the X server holds them (Except: the key

@@ -92,6 +92,9 @@ struct TBackendWindowParams {
   bool NoActivate = false;    // showing or clicking does not activate it
   bool DropShadow = false;
   bool ToolWindow = false;
+  // A dialog frame (message boxes, dialog-bordered forms): no minimizing
+  // or maximizing, and kept on the screen while its owner is disabled.
+  bool Dialog = false;
   bool Sizeable = false;
   String Title;
   HWND Owner = 0;

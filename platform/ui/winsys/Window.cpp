@@ -96,6 +96,7 @@ TBackendWindowParams BackendParams(TWindow* w) {
   p.NoActivate = (w->ExStyle & WS_EX_NOACTIVATE) || (w->Style & WS_CHILD);
   p.DropShadow = (w->Class->Info.style & CS_DROPSHADOW) != 0;
   p.ToolWindow = (w->ExStyle & WS_EX_TOOLWINDOW) != 0;
+  p.Dialog = (w->ExStyle & WS_EX_DLGMODALFRAME) != 0;
   p.Sizeable = (w->Style & WS_THICKFRAME) != 0;
   p.Title = w->Text;
   p.Owner = w->Owner;
