@@ -48,11 +48,13 @@ class OpenboxFixture : public GtkFixture {
     // Gone for the server too before the next test looks, and for the
     // toolkit: until it has heard that the window manager's window went,
     // it asks the window manager (no one now) to activate a window instead
-    // of giving it the keyboard itself.
+    // of giving it the keyboard itself, and it would time that request
+    // before the window manager's last change of focus.
     for (int i = 0; i < 500 && gtktest::WindowManagerRunning(); ++i) usleep(20000);
     if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
     while (g_main_context_iteration(nullptr, FALSE)) {
     }
+    gtktest::UserActedNow();
   }
 
  private:

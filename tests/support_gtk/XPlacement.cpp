@@ -121,6 +121,19 @@ void AskToMinimize(GdkWindow* Window) {
   XSync(c.Dpy, False);
 }
 
+void UserActedNow() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return;
+  GdkWindowAttr attr{};
+  attr.window_type = GDK_WINDOW_TOPLEVEL;
+  attr.wclass = GDK_INPUT_ONLY;
+  attr.width = attr.height = 1;
+  attr.event_mask = GDK_PROPERTY_CHANGE_MASK;
+  GdkWindow* w = gdk_window_new(nullptr, &attr, 0);
+  gdk_x11_window_set_user_time(w, gdk_x11_get_server_time(w));
+  gdk_window_destroy(w);
+}
+
 namespace {
 constexpr int kBorder = 1, kTitle = 20;
 int anotherManager = 0;

@@ -24,6 +24,11 @@ struct TXPlacement {
 // Window: a top-level of the toolkit's (nothing when it has no X window).
 TXPlacement PlacementOf(GdkWindow* Window);
 bool WindowManagerRunning();
+// Makes the toolkit take the X server's time now for that of the user's
+// last action, which it gives the focus requests of the program's windows:
+// the server ignores one older than the last change of focus, which a
+// window manager that has gone may have made after the last input.
+void UserActedNow();
 
 // A top-level of the toolkit's as the X server has it: its X window, its
 // types as the program named them (_NET_WM_WINDOW_TYPE, atom names), the
