@@ -89,7 +89,7 @@ bool DrawMarkup(TCanvas* Canvas, TDrawMarkupParams& P) {
   const TColor brushColor = brush->Color();
   const TBrushStyle brushStyle = brush->Style();
   std::unique_ptr<TFont> font(Create<TFont>());
-  font->Assign(Canvas->Font());
+  SaveFont(font.get(), Canvas->Font());
 
   TMarkupEntry entry;
   entry.Font.Name = font->Name();

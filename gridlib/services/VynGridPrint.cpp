@@ -154,7 +154,7 @@ Integer TGridPrintEngine::Run() {
   auto font = std::make_unique<TFont>();
   auto pen = std::make_unique<TPen>();
   auto brush = std::make_unique<TBrush>();
-  font->Assign(FCanvas->Font());
+  SaveFont(font.get(), FCanvas->Font());
   pen->Assign(FCanvas->Pen());
   brush->Assign(FCanvas->Brush());
   auto restore = [&] {
@@ -468,7 +468,7 @@ void TGridPrintEngine::DrawMarkupIn(const String& Text, const TRect& LogicalRect
   LPtoDP(dc, p, 2);
   const int mode = GetMapMode(dc);
   auto font = std::make_unique<TFont>();
-  font->Assign(FCanvas->Font());
+  SaveFont(font.get(), FCanvas->Font());
   SetMapMode(dc, MM_TEXT);
   // Device units as MM_TEXT's logical ones (a moved origin included).
   DPtoLP(dc, p, 2);
@@ -536,7 +536,7 @@ void TGridPrintEngine::DrawPageHeaderFooter() {
     }
   }
 
-  FSavedFont->Assign(FCanvas->Font());
+  SaveFont(FSavedFont.get(), FCanvas->Font());
   FSavedBrush->Assign(FCanvas->Brush());
   FCanvas->Brush()->SetStyle(TBrushStyle::bsClear);
   const Integer pw = FPageWidth;

@@ -95,7 +95,7 @@ Integer TGridPrintEngine::LineTextHeight() {
   if (FGhHeight < 0 || f->Height() != FGhFont->Height() || f->Name() != FGhFont->Name() ||
       f->Style() != FGhFont->Style() || f->Orientation() != FGhFont->Orientation() ||
       f->Charset() != FGhFont->Charset()) {
-    FGhFont->Assign(f);
+    SaveFont(FGhFont.get(), f);
     FGhHeight = FCanvas->TextHeight(u"gh");
   }
   return FGhHeight;
@@ -106,7 +106,7 @@ TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
   String text = G.IsDataControlCell(ACol, ARow) ? String() : G.GetFormattedCellText(ACol, ARow);
   const Integer kind = CellTextKind(text, G.EnableHTML());
   if (kind == ctkMarkup) {
-    FSavedFont->Assign(FCanvas->Font());
+    SaveFont(FSavedFont.get(), FCanvas->Font());
     const Integer width = PS.NoAutoSize() ? G.ColWidths(G.RealToDisplayCol(ACol)) + 12 : 65535;
     const int mode = GetMapMode(dc);
     SetMapMode(dc, MM_TEXT);
@@ -134,7 +134,7 @@ TPoint TGridPrintEngine::MeasurePrintCell(Integer ACol, Integer ARow) {
   } else if (kind == ctkFormula) {
     G.GetCalcCellText(ACol, ARow, text);
   }
-  FSavedFont->Assign(FCanvas->Font());
+  SaveFont(FSavedFont.get(), FCanvas->Font());
   FCellFont->Assign(FSavedFont.get());
   FCellBrush->Assign(FCanvas->Brush());
   TAlignment ha = TAlignment::taLeftJustify;
@@ -218,7 +218,7 @@ Integer TGridPrintEngine::PrintGridRow(Integer Y, Integer FromCol, Integer ToCol
 
 void TGridPrintEngine::PrintCellContent(Integer RCol, Integer ARow, Integer Y, Integer RowHeight, const TRect& Cell) {
   FSavedBrush->Assign(FCanvas->Brush());
-  FSavedFont->Assign(FCanvas->Font());
+  SaveFont(FSavedFont.get(), FCanvas->Font());
   FCellBrush->Assign(FSavedBrush.get());
   FCellFont->Assign(FSavedFont.get());
   FCellFont->SetSize(FPrintFontSize);
@@ -335,7 +335,7 @@ void TGridPrintEngine::PrintCellContent(Integer RCol, Integer ARow, Integer Y, I
     POINT p[2] = {{textRect.Left, Y}, {textRect.Right, Y - RowHeight}};
     LPtoDP(dc, p, 2);
     const int mode = GetMapMode(dc);
-    FSavedFont->Assign(FCanvas->Font());
+    SaveFont(FSavedFont.get(), FCanvas->Font());
     SetMapMode(dc, MM_TEXT);
     DPtoLP(dc, p, 2);
     FCanvas->Font()->SetSize(PS.Font()->Size());

@@ -94,6 +94,11 @@ class TFont : public TGraphicsObject {
  public:
   TFont();
   ~TFont() override;
+  // Copies every property but PixelsPerInch, which the target keeps: from a
+  // font of another resolution it takes Size instead of Height (a screen
+  // font given to the printer's canvas prints at its point size; Height
+  // then rounds to whole points), from one of the same resolution Height
+  // exactly.
   void Assign(TPersistent* Source) override;
 
   // The HFONT, created on first use and kept until a property that it
@@ -141,6 +146,11 @@ class TFont : public TGraphicsObject {
   Integer orientation_ = 0;
   Integer pixelsPerInch_ = 96;
 };
+
+// Keeps Font in Saved to put it back later with Font->Assign(Saved): Saved
+// takes Font's resolution first, so the copy is exact (Height included) on
+// a canvas of any resolution, a printer's too.
+void SaveFont(TFont* Saved, TFont* Font);
 
 // Default: black, width 1, psSolid, pmCopy.
 class TPen : public TGraphicsObject {

@@ -42,7 +42,8 @@
 // of a page is (0, 0, 2100, -2970). The DC and its state last across pages
 // and documents. Between documents it measures text as on a page and draws
 // nothing. The canvas's font measures its Size at the printer's
-// resolution.
+// resolution and keeps it: a screen font assigned to it comes over at its
+// point size (TFont::Assign).
 //
 // A document: BeginDoc (PageNumber 1), NewPage (the next page), EndDoc
 // (the output is put in place). Abort drops the document: nothing of it is

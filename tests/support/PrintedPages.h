@@ -1,13 +1,14 @@
 // Printed pages read back for tests, header only (the program links the
 // graphics library): the images of a PDF as pdfimages lists them (page,
 // size, object: an image the file holds once lists the same object on every
-// use), a PDF page rendered by pdftoppm and a PNG page as 0x00RRGGBB
-// pixels; how many pixels of two pictures differ by more than a little in
-// some channel (a renderer's antialiasing where two edges meet, not a line
-// or a fill moved or missing), and how many have nothing like them nearby in
-// the other (a renderer resampling a picture or a pattern by part of a
-// pixel, or antialiasing a curve or a glyph, is like; a line, a fill or a
-// glyph missing or in the wrong colour is not).
+// use), the runs of text of a PDF with the point sizes they are set in, a
+// PDF page rendered by pdftoppm and a PNG page as 0x00RRGGBB pixels; how
+// many pixels of two pictures differ by more than a little in some channel
+// (a renderer's antialiasing where two edges meet, not a line or a fill
+// moved or missing), and how many have nothing like them nearby in the
+// other (a renderer resampling a picture or a pattern by part of a pixel,
+// or antialiasing a curve or a glyph, is like; a line, a fill or a glyph
+// missing or in the wrong colour is not).
 #pragma once
 
 #include <algorithm>
@@ -53,6 +54,45 @@ inline std::vector<TListedImage> ListedImages(const std::string& Pdf) {
     }
   }
   return images;
+}
+
+struct TPrintedText {
+  std::string Text;  // a run as pdftohtml writes it: UTF-8, its <b> and <i> kept
+  int Size = 0;      // the font's size in whole points
+};
+
+// The runs of text of every page, in the order pdftohtml reads them (a run
+// of each font).
+inline std::vector<TPrintedText> PrintedTexts(const std::string& Pdf) {
+  const std::string xml = CommandOutput("pdftohtml -xml -i -zoom 1 -stdout '" + Pdf + "'");
+  auto attribute = [](const std::string& Tag, const std::string& Name) {
+    const std::size_t at = Tag.find(" " + Name + "=\"");
+    if (at == std::string::npos) return std::string();
+    const std::size_t from = at + Name.size() + 3;
+    return Tag.substr(from, Tag.find('"', from) - from);
+  };
+  std::vector<std::pair<std::string, int>> sizes;  // font id, size
+  std::vector<TPrintedText> texts;
+  std::istringstream lines(xml);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t open = line.find('<');
+    if (open == std::string::npos) continue;
+    const std::size_t end = line.find('>', open);
+    const std::string tag = line.substr(open, end == std::string::npos ? std::string::npos : end - open);
+    if (tag.rfind("<fontspec ", 0) == 0) {
+      sizes.emplace_back(attribute(tag, "id"), std::atoi(attribute(tag, "size").c_str()));
+    } else if (tag.rfind("<text ", 0) == 0 && end != std::string::npos) {
+      TPrintedText t;
+      const std::size_t close = line.find("</text>", end);
+      t.Text = line.substr(end + 1, close == std::string::npos ? std::string::npos : close - end - 1);
+      const std::string font = attribute(tag, "font");
+      for (const auto& [id, size] : sizes)
+        if (id == font) t.Size = size;
+      texts.push_back(t);
+    }
+  }
+  return texts;
 }
 
 struct TPagePicture {

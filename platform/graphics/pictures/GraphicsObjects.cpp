@@ -95,21 +95,23 @@ void TFont::DescriptionChanged() {
   Changed();
 }
 
+// The target keeps its own resolution: a font of another one comes over at
+// its point size, so a screen font given to a printer's canvas prints as
+// large as it shows; at the same resolution the Height comes over as it is.
 void TFont::Assign(TPersistent* Source) {
   if (auto* f = DynCast<TFont>(Source)) {
     if (f == this) return;
-    bool same = name_ == f->name_ && height_ == f->height_ && style_ == f->style_ && charset_ == f->charset_ &&
+    const Integer height = pixelsPerInch_ == f->pixelsPerInch_ ? f->height_ : -MulDiv(f->Size(), pixelsPerInch_, 72);
+    bool same = name_ == f->name_ && height_ == height && style_ == f->style_ && charset_ == f->charset_ &&
                 pitch_ == f->pitch_ && orientation_ == f->orientation_;
-    bool colorSame = color_ == f->color_ && pixelsPerInch_ == f->pixelsPerInch_;
-    if (same && colorSame) return;
+    if (same && color_ == f->color_) return;
     name_ = f->name_;
-    height_ = f->height_;
+    height_ = height;
     style_ = f->style_;
     charset_ = f->charset_;
     pitch_ = f->pitch_;
     orientation_ = f->orientation_;
     color_ = f->color_;
-    pixelsPerInch_ = f->pixelsPerInch_;
     if (same) Changed();
     else DescriptionChanged();
     return;
@@ -226,6 +228,11 @@ void TFont::SetOrientation(Integer Value) {
 void TFont::SetPixelsPerInch(Integer Value) {
   if (Value <= 0 || Value == pixelsPerInch_) return;
   pixelsPerInch_ = Value;  // Height stays; only the reading of Size changes
+}
+
+void SaveFont(TFont* Saved, TFont* Font) {
+  Saved->SetPixelsPerInch(Font->PixelsPerInch());
+  Saved->Assign(Font);
 }
 
 // ---- TPen ----

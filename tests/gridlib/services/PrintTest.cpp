@@ -714,6 +714,59 @@ TEST_F(PrintTest, AMarkupTitleIsDrawnInTheHeader) {
   EXPECT_TRUE(PageShows(pages()[0], "r0c0"));
 }
 
+// Markup is set in device pixels at the printer's resolution: a markup
+// title prints at the header font's point size and a markup cell at the
+// print font's, as the plain texts beside them do, on any printer.
+TEST_F(PrintTest, MarkupTitlesAndCellsPrintAtTheirFontsPointSizes) {
+  for (Integer dpi : {300, 600}) {
+    printer->SetResolution(dpi, dpi);
+    TFileProbeGrid* g = numberedGrid(2, 2);
+    g->SetCells(1, 1, u"<b>bold</b> 客戶");
+    TPrintSettings* ps = g->PrintSettings();
+    ps->SetTitle(TPrintPosition::ppTopLeft);
+    ps->SetHeaderSize(50);
+    ps->TitleLines()->SetText(u"<b>Report</b> of customers");
+    ps->HeaderFont()->SetSize(12);
+    ps->Font()->SetSize(10);
+    ps->SetUseDisplayFont(false);
+    const std::string pdf = (std::filesystem::path(dir.Path()) / ("markup" + std::to_string(dpi) + ".pdf")).string();
+    SetPrinterOutput(Utf8ToString("pdf:" + pdf));
+    printer->SetPrinterIndex(-1);
+    g->Print();
+    std::map<std::string, int> sizes;
+    for (const testsupport::TPrintedText& t : testsupport::PrintedTexts(pdf)) sizes[t.Text] = t.Size;
+    // pdftohtml makes a run of each font's text.
+    for (const auto& [text, size] :
+         std::map<std::string, int>{{"<b>Report</b>", 12}, {"of customers", 12}, {"<b>bold</b>", 10}, {"r1c0", 10}})
+      EXPECT_EQ(sizes[text], size) << text << " at " << dpi << " dpi";
+  }
+}
+
+// The canvas font the engine keeps across a header, a cell or the whole
+// run comes back as it was, on a printer whose resolution makes its height
+// no whole number of points (10 points in 0.1 mm read 8.4 at 300 dpi).
+TEST_F(PrintTest, ThePrintersCanvasFontComesBackExactlyAfterEachPageAndTheRun) {
+  printer->SetResolution(300, 300);
+  TFileProbeGrid* g = numberedGrid(2, 150);
+  g->SetCells(1, 3, u"<b>bold</b> 客戶");
+  TPrintSettings* ps = g->PrintSettings();
+  ps->SetTitle(TPrintPosition::ppTopLeft);
+  ps->SetTitleText(u"客户名单");
+  ps->SetPageNr(TPrintPosition::ppBottomRight);
+  ps->Font()->SetSize(10);
+  std::vector<Integer> started, done;
+  g->OnPrintPage = on<decltype(g->OnPrintPage)>(
+      [&](TObject*, TCanvas* C, Integer, Integer, Integer) { started.push_back(C->Font()->Height()); });
+  g->OnPrintPageDone = on<decltype(g->OnPrintPageDone)>(
+      [&](TObject*, TCanvas* C, Integer, Integer, Integer, Integer, Integer) { done.push_back(C->Font()->Height()); });
+  printer->Canvas()->Font()->SetHeight(-40);
+  g->Print();
+  ASSERT_GE(done.size(), 2u);
+  EXPECT_EQ(started.front(), g->MapFontHeight(10));
+  EXPECT_EQ(done, std::vector<Integer>(done.size(), g->MapFontHeight(10)));
+  EXPECT_EQ(printer->Canvas()->Font()->Height(), -40);
+}
+
 TEST_F(PrintTest, PreviewDrawsTheChosenPageAndNothingBeyondTheLast) {
   TFileProbeGrid* g = numberedGrid(2, 300);
   g->PrintSettings()->SetPageNr(TPrintPosition::ppBottomRight);

@@ -193,6 +193,51 @@ TEST(GraphicsObjects, FontSizeAndHeight) {
   EXPECT_EQ(f.Size(), 16);
 }
 
+// A canvas keeps its own resolution (a printer's canvas font is at the
+// printer's): a font of another resolution assigned to it comes over at its
+// point size, not with its Height in the other's pixels; at the same
+// resolution the Height comes over exactly, a size between points included.
+// Kept with SaveFont and assigned back, the canvas's font is as it was.
+TEST(GraphicsObjects, AssignedFontsKeepTheirPointSizeAcrossResolutionsAndSavedOnesComeBackExactly) {
+  struct Row {
+    Integer fromPpi, fromHeight, toPpi, height, size;
+  };
+  const Row rows[] = {
+      {96, -11, 300, -33, 8},  {300, -33, 96, -11, 8}, {96, -16, 600, -100, 12},
+      {96, 16, 300, 50, -12},  // a cell height stays one
+      {300, -35, 300, -35, 8}, {96, -15, 96, -15, 11}, {100, -14, 100, -14, 10},
+  };
+  for (const Row& r : rows) {
+    TFont source;
+    source.SetPixelsPerInch(r.fromPpi);
+    source.SetHeight(r.fromHeight);
+    source.SetName(u"Arial");
+    source.SetStyle({TFontStyle::fsBold});
+    source.SetColor(clRed);
+    TBitmap b;
+    Blank(b, 4, 4);
+    TCanvas* c = b.Canvas();
+    c->Font()->SetPixelsPerInch(r.toPpi);
+    c->SetFont(&source);
+    const std::string row =
+        std::to_string(r.fromHeight) + " at " + std::to_string(r.fromPpi) + " to " + std::to_string(r.toPpi);
+    EXPECT_EQ(c->Font()->PixelsPerInch(), r.toPpi) << row;
+    EXPECT_EQ(c->Font()->Height(), r.height) << row;
+    EXPECT_EQ(c->Font()->Size(), r.size) << row;
+    EXPECT_EQ(c->Font()->Name(), u"Arial") << row;
+    EXPECT_EQ(c->Font()->Style(), TFontStyles{TFontStyle::fsBold}) << row;
+    EXPECT_EQ(c->Font()->Color(), clRed) << row;
+    EXPECT_EQ(source.PixelsPerInch(), r.fromPpi) << row;
+    EXPECT_EQ(source.Height(), r.fromHeight) << row;
+
+    TFont saved;
+    SaveFont(&saved, c->Font());
+    c->Font()->SetHeight(-1);
+    c->Font()->Assign(&saved);
+    EXPECT_EQ(c->Font()->Height(), r.height) << row << ", saved and put back";
+  }
+}
+
 TEST(GraphicsObjects, FontHandleDescribesTheFont) {
   TFont f;
   f.SetName(u"Times New Roman, Arial");  // one literal face name, kept as given

@@ -342,6 +342,35 @@ TEST_F(QxRichEditPrintTest, ARichTextPageIsTextAndLinesInThePdfAndRendersAsItsPn
   EXPECT_LT(testsupport::UnmatchedPixels(rendered, png), ink / 20);
 }
 
+// The header's and the footer's fonts are screen fonts: on a printer of
+// another resolution their texts keep the fonts' point sizes (a Height in
+// screen pixels taken as printer pixels prints 8 points at 2.6 on 300 dpi).
+TEST_F(QxRichEditPrintTest, HeaderAndFooterTextsPrintAtTheirFontsPointSizesOnAnyPrinter) {
+  struct Case {
+    Integer dpi, headerSize, footerSize;
+  };
+  for (const Case& c : {Case{300, 8, 12}, Case{600, 8, 10}, Case{72, 14, 8}}) {
+    testsupport::TempFolder dir;
+    const std::string pdf = dir.File("sizes.pdf");
+    printer->SetResolution(c.dpi, c.dpi);
+    SetPrinterOutput(Utf8ToString("pdf:" + pdf));
+    printer->SetPrinterIndex(-1);
+    auto* e = edit(u"本文");
+    e->PrintHeader()->SetCenterText(u"客戶資料報表");
+    e->PrintHeader()->Font()->SetSize(c.headerSize);
+    e->PrintFooter()->SetRightText(u"機密文件");
+    e->PrintFooter()->Font()->SetSize(c.footerSize);
+    e->Print(u"sizes");
+    Integer header = 0, footer = 0;
+    for (const testsupport::TPrintedText& t : testsupport::PrintedTexts(pdf)) {
+      if (t.Text == "客戶資料報表") header = t.Size;
+      if (t.Text == "機密文件") footer = t.Size;
+    }
+    EXPECT_EQ(header, c.headerSize) << c.dpi << " dpi";
+    EXPECT_EQ(footer, c.footerSize) << c.dpi << " dpi";
+  }
+}
+
 TEST_F(QxRichEditPrintTest, AChineseDocumentPrintsToAPdfWithItsHeaderFooterAndSeparators) {
   testsupport::TempFolder dir;
   const std::string pdf = dir.File("客戶.pdf");
